@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/scene/object.h"
+#include "platform/time/routine.h"
+#include "platform/time/time.h"
+
+namespace dg {
+
+class GameObject;
+class Transform;
+class Scene;
+class Engine;
+class Collider;
+class RoutineScheduler;
+
+// Gives a component its class name as text (used by analytics and settings keys, so it must
+// be the name written in the source, never a compiler's type name).
+#define DG_COMPONENT(Name)                                                  \
+public:                                                                     \
+    static constexpr const char* StaticClassName() { return #Name; }        \
+    const char* ClassName() const override { return StaticClassName(); }    \
+                                                                            \
+private:
+
+// Base of every behaviour attached to a game object.
+//
+// Lifecycle, in order: Awake (when its object is first active in the hierarchy), OnEnable,
+// Start (once, before its first FixedUpdate/Update/LateUpdate), FixedUpdate (each physics
+// step), Update, LateUpdate, OnDisable, OnDestroy. Inactive objects and disabled components
+// get no updates and no contacts. Override only what you need: the scene calls the update
+// hooks only on components whose class overrides them.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    virtual const char* ClassName() const { return "Component"; }
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+    const Time& time() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // True between OnEnable and OnDisable.
+    bool ActiveAndEnabled() const { return live_; }
+    bool Started() const { return started_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // --- timed routines ---------------------------------------------------------------
+    // Does nothing (returns an empty handle) when the object is not active.
+    RoutineHandle StartRoutine(Routine routine);
+    // Leaves the caller's handle as it is: game code that keeps a handle in a field decides
+    // itself when to clear it.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // --- lifecycle hooks --------------------------------------------------------------
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Contacts, delivered after the physics step. `other` is the other side's collider.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnCollisionStay(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
+
+    // Pointer dragging this object's collider (pressed on it, then held), and the release.
+    virtual void OnPointerDrag() {}
+    virtual void OnPointerUp() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class RoutineScheduler;
+
+    GameObject* gameObject_ = nullptr;
+    uint8_t hooks_ = 0;  // which update hooks the concrete class overrides
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable called, OnDisable not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    int routineCount_ = 0;
+};
+
+namespace detail {
+enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+
+template <class T>
+constexpr uint8_t HookMask() {
+    uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+        mask |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
+        mask |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+        mask |= kLateUpdateHook;
+    return mask;
+}
+}  // namespace detail
+
+}  // namespace dg

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/time/delay_queue.h"
+
+namespace dg {
+
+class Scene;
+class Random;
+class Log;
+class SettingsStore;
+class Vibration;
+class AnalyticsClient;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// The engine: the services every scene shares, the registered scenes and the active one.
+// One Tick is one frame. Nothing here is global: the program, a test or a benchmark each make
+// their own Engine.
+class Engine {
+public:
+    // Defaults fit tests: an in-memory store, random seeded with 0, a log to stderr, no
+    // vibration, analytics recorded in memory, delays on the simulated clock.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Random& random() { return *random_; }
+    Log& log() { return *log_; }
+    SettingsStore& store() { return *store_; }
+    Vibration& vibration() { return *vibration_; }
+    AnalyticsClient& analytics() { return *analytics_; }
+    Input& input() { return input_; }
+    FloatingJoystick& joystick() { return joystick_; }
+
+    void SetRandom(std::unique_ptr<Random> random);
+    void SetLog(std::unique_ptr<Log> log);
+    void SetStore(std::unique_ptr<SettingsStore> store);
+    void SetVibration(std::unique_ptr<Vibration> vibration);
+    void SetAnalytics(std::unique_ptr<AnalyticsClient> analytics);
+    // The clock of asynchronous delays for scenes loaded from now on. By default it is the
+    // engine's own frame time in milliseconds, which keeps headless runs reproducible.
+    void SetDelayClock(Clock clock) { delayClock_ = std::move(clock); }
+    int64_t SimulatedMilliseconds() const { return static_cast<int64_t>(simulatedMs_); }
+
+    // --- scenes ------------------------------------------------------------------------------
+    // Returns the build index (registration order, from 0).
+    int RegisterScene(std::string name, SceneBuilder builder);
+    // Requests a switch. It happens at the end of the current frame; with no active scene, at
+    // once. Unknown names or indices return false and change nothing.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    Scene* ActiveScene() { return scene_.get(); }
+    int SceneCount() const { return static_cast<int>(scenes_.size()); }
+
+    // One frame of `deltaTime` seconds: the joystick reads the input, the active scene runs its
+    // frame, a requested scene switch happens, the input's per-frame flags are cleared.
+    void Tick(float deltaTime);
+
+private:
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    void SwitchTo(int buildIndex);
+
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Vibration> vibration_;
+    std::unique_ptr<AnalyticsClient> analytics_;
+    Input input_;
+    FloatingJoystick joystick_;
+    Clock delayClock_;
+    double simulatedMs_ = 0.0;
+
+    std::vector<SceneEntry> scenes_;
+    std::unique_ptr<Scene> scene_;
+    int pendingScene_ = -1;
+    bool ticking_ = false;
+};
+
+}  // namespace dg

@@ -1,0 +1,31 @@
+#include "platform/scene/game_object.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene.h"
+
+namespace dg {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    scene_->ActivityChanged(*this);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    c.hooks_ = hooks;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_ && !pendingBuild_) scene_->AwakeAndEnable(*this);
+    return c;
+}
+
+}  // namespace dg

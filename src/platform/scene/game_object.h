@@ -1,0 +1,158 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
+
+namespace dg {
+
+class Scene;
+
+// A node of the scene: a name, its own active flag, a physics layer (0–31), a transform and an
+// ordered list of components. The scene owns it; Scene::Destroy removes it at the end of the
+// frame.
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    // Own flag. Setting the flag it already has does nothing. OnEnable/OnDisable run at once
+    // on every component whose effective activity changes, descendants included.
+    void SetActive(bool active);
+    bool ActiveSelf() const { return activeSelf_; }
+    // This object and all its ancestors are active.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool DestroyPending() const { return destroyPending_; }
+
+    // --- components ---------------------------------------------------------------------
+    // Adds a component; on an active object its Awake and OnEnable run before this returns.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    // First component of the type (a component destroyed this frame is still found).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This object first, then descendants depth-first in sibling order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    Component& Attach(std::unique_ptr<Component> component, uint8_t hooks);
+    template <class T, class Fn>
+    static bool VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool pendingBuild_ = false;  // made inside Scene::BeginBuild/EndBuild, callbacks held back
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// --- template implementations -------------------------------------------------------------
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from dg::Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component), detail::HookMask<T>());
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T, class Fn>
+bool GameObject::VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn) {
+    if (!includeInactive && !go.activeInHierarchy_) return true;
+    for (const auto& c : go.components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (!fn(t)) return false;
+        }
+    }
+    for (Transform* child : go.transform_.Children()) {
+        if (!VisitDepthFirst<T>(child->gameObject(), includeInactive, fn)) return false;
+    }
+    return true;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    VisitDepthFirst<T>(*this, includeInactive, [&](T* t) {
+        found = t;
+        return false;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    VisitDepthFirst<T>(*this, includeInactive, [&](T* t) {
+        out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+        if (auto* found = t->gameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace dg

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/prefab.h"
+#include "platform/time/delay_queue.h"
+#include "platform/time/routine_scheduler.h"
+#include "platform/time/time.h"
+
+namespace dg {
+
+class Engine;
+class PhysicsWorld;
+
+// One loaded scene: it owns every game object in it, runs their lifecycle and drives one
+// frame at a time.
+//
+// A frame (Tick): zero or more fixed steps (each: pending Starts, FixedUpdate, physics
+// simulation, contact callbacks), then pending Starts and Update, then routines, then pending
+// Starts and LateUpdate, then due delays, then deferred destruction.
+//
+// Start runs in the order components were enabled, and always before the component's first
+// FixedUpdate, Update or LateUpdate: pending Starts are flushed before each of those phases.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex, Clock delayClock);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+    Engine& engine() const { return engine_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayQueue& delays() { return delays_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+    // --- creating and destroying ---------------------------------------------------------
+    // A new empty, active object (at the parent's origin when a parent is given).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies of a template. The copy's Awake/OnEnable run before these return; Start later.
+    // Under a parent: the template's transform values are taken as local values.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // At a world pose, then attached to the parent keeping that pose.
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    // At a world position with the template's own rotation.
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position);
+    // The template's components, read without copying the template into play: a copy built
+    // once per scene under an inactive holder, never awoken.
+    const GameObject& PeekTemplate(const Prefab& prefab);
+
+    // Takes effect at the end of the frame; children go too. Until then the object still
+    // exists; afterwards every Ref to it tests false. Destroying twice does nothing.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    // Lifecycle callbacks are held back between BeginBuild and EndBuild (nestable); EndBuild
+    // then runs Awake and OnEnable on the active objects made meanwhile, in creation order.
+    void BeginBuild();
+    void EndBuild();
+
+    // --- finding -------------------------------------------------------------------------
+    // Active objects only, in creation order.
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    // --- the frame ---------------------------------------------------------------------------
+    void Tick(float deltaTime);
+    void FlushStarts();
+    void FlushDestroyed();
+
+    // Set by the render layer's camera component.
+    Component* MainCamera() const { return mainCamera_.get(); }
+    void SetMainCamera(Component* camera) { mainCamera_ = camera; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void ActivityChanged(GameObject& root);
+    void AwakeAndEnable(GameObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RegisterHooks(Component& c);
+    void MarkDestroyPending(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)());
+    static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    Time time_;
+    RoutineScheduler routines_;
+    DelayQueue delays_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    double accumulator_ = 0.0;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> fixedList_, updateList_, lateList_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<std::unique_ptr<Component>> graveyard_;
+    bool anyDestroyed_ = false;
+
+    int buildDepth_ = 0;
+    std::vector<GameObject*> builtObjects_;
+    GameObject* templateHolder_ = nullptr;
+    std::unordered_map<const Prefab*, GameObject*> peeked_;
+    Ref<Component> mainCamera_;
+};
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+    for (const auto& o : objects_) {
+        if (!o || !o->ActiveInHierarchy() || !o->IsAlive()) continue;
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (!o || !o->ActiveInHierarchy() || !o->IsAlive()) continue;
+        for (auto* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace dg

@@ -1,0 +1,185 @@
+#include "platform/scene/transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace dg {
+
+namespace {
+float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+Vector3 DivideSafe(Vector3 v, Vector3 by) {
+    return {v.x * SafeInverse(by.x), v.y * SafeInverse(by.y), v.z * SafeInverse(by.z)};
+}
+}  // namespace
+
+const std::shared_ptr<LifeToken>& Transform::lifeToken() const { return gameObject_->lifeToken(); }
+
+Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world;
+}
+
+Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
+void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+
+Vector3 Transform::LossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::Forward() const { return Rotation() * Vector3::forward(); }
+Vector3 Transform::Right() const { return Rotation() * Vector3::right(); }
+Vector3 Transform::Up() const { return Rotation() * Vector3::up(); }
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return DivideSafe(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+}
+
+Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }
+
+Vector3 Transform::InverseTransformDirection(Vector3 world) const {
+    return Quaternion::Inverse(Rotation()) * world;
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformVector(v) : v;
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    if (relativeTo == Space::Self) delta = TransformDirection(delta);
+    SetPosition(Position() + delta);
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        localRotation_ = localRotation_ * turn;
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
+    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self) {
+        localRotation_ = localRotation_ * turn;
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 direction = target - Position();
+    if (direction.SqrMagnitude() < 1e-10f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, Vector3 worldUp) {
+    LookAt(target.Position(), worldUp);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+}
+
+bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return true;
+    if (parent && parent->IsChildOf(*this)) return false;
+    const Vector3 position = Position();
+    const Quaternion rotation = Rotation();
+    const Vector3 scale = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        localScale_ = parent_ ? DivideSafe(scale, parent_->LossyScale()) : scale;
+    }
+    GameObject& go = *gameObject_;
+    const bool active = go.activeSelf_ && (!parent_ || parent_->gameObject_->activeInHierarchy_);
+    if (active != go.activeInHierarchy_) go.scene().ActivityChanged(go);
+    return true;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    for (Transform* child : children_) {
+        if (child->gameObject_->Name() == name) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace dg

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/object.h"
+
+namespace dg {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of one game object, relative to its parent.
+//
+// Local position is in the parent's space with the parent's scale included:
+// world = parent.position + parent.rotation * (parent.scale ⊙ local). World values are
+// computed from the chain of parents on every call (nothing is cached), so worker threads may
+// write distinct transforms as long as no one changes their parents meanwhile.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    const std::shared_ptr<LifeToken>& lifeToken() const;
+
+    // --- local pose ---------------------------------------------------------------------
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    // Degrees, each component in [0, 360); identity reads exactly (0, 0, 0).
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(Vector3 degrees);
+
+    // --- world pose ---------------------------------------------------------------------
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(Vector3 degrees);
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+
+    // --- conversions ----------------------------------------------------------------------
+    Vector3 TransformPoint(Vector3 local) const;         // scale, rotation and position
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const;     // rotation only
+    Vector3 InverseTransformDirection(Vector3 world) const;
+    Vector3 TransformVector(Vector3 local) const;        // scale and rotation
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    // --- movement -------------------------------------------------------------------------
+    void Translate(Vector3 delta, Space relativeTo = Space::World);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    // Turns forward toward the target with world up as up. A target at our own position
+    // keeps the current rotation.
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up());
+
+    // --- hierarchy --------------------------------------------------------------------------
+    Transform* Parent() const { return parent_; }
+    Transform& Root();
+    // Re-parents; with `worldPositionStays` the world position, rotation and scale are kept and
+    // the local values recomputed, otherwise the local values are kept. Refuses (returns
+    // false) to make an object its own ancestor. Activity follows the new parent.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Direct children only, first match in sibling order; inactive children count.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void DetachFromParent();
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace dg

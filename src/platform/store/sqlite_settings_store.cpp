@@ -1,0 +1,331 @@
+#include "platform/store/sqlite_settings_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace dg {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Journals SQLite may keep next to the file; they belong to the file they were written for.
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    return fs::path(file.string() + std::string(suffix));
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// SQLite binds a null pointer as SQL NULL; an empty key must stay an empty text.
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+    sqlite3_bind_text(statement, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
+                      SQLITE_TRANSIENT);
+}
+
+// NaN has no SQL value (SQLite stores it as NULL); NULL reads back as a NaN float.
+void BindValue(sqlite3_stmt* statement, const SettingValue& value) {
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int64(statement, 2, *i);
+    } else if (float f = std::get<float>(value); std::isnan(f)) {
+        sqlite3_bind_null(statement, 2);
+    } else {
+        sqlite3_bind_double(statement, 2, f);
+    }
+}
+
+bool IsDamaged(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+}  // namespace
+
+SqliteSettingsStore::SqliteSettingsStore(fs::path file, Log* log)
+    : file_(std::move(file)), log_(log) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() { Close(); }
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& file, Log* log) {
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, log));
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    std::string problem;
+    OpenStatus status = store->TryOpen(problem);
+    if (status == OpenStatus::kOk) return store;
+
+    const std::string name = file.string();
+    if (status == OpenStatus::kBusy) {
+        store->Close();
+        store->Report("settings store " + name + ": " + problem +
+                      " (is another copy of the game running?); settings are kept in memory "
+                      "only for this run");
+        return store;
+    }
+    size_t salvaged = store->Values().size();
+    std::string replaceProblem;
+    fs::path aside = store->Replace(replaceProblem);
+    if (store->IsPersistent()) {
+        std::string message = "settings store " + name + ": " + problem;
+        if (!aside.empty()) message += "; moved it to " + aside.string();
+        if (salvaged > 0) {
+            message += "; kept its " + std::to_string(salvaged) + " settings in a fresh file";
+        } else {
+            message += "; started again with defaults";
+        }
+        store->Report(message);
+    } else {
+        store->Report("settings store " + name + ": " + problem + "; " + replaceProblem +
+                      "; settings are kept in memory only for this run");
+    }
+    return store;
+}
+
+SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& problem) {
+    auto fail = [&](int code, const std::string& what) {
+        std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        problem = what + " (" + detail + ")";
+        int primary = code & 0xff;
+        Close();
+        bool transient =
+            primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+        return transient ? OpenStatus::kBusy : OpenStatus::kBad;
+    };
+
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 1000);
+
+    // The store is small, so a structural check at every start is cheap and catches damage
+    // before any value is trusted. Nothing is written before the file has passed the checks,
+    // so a bad file is set aside exactly as it was found.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read the file");
+    if (verdict != "ok") {
+        problem = "the file is damaged (" + verdict + ")";
+        Close();
+        return OpenStatus::kBad;
+    }
+
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS settings"
+                      " (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot create the settings table");
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "the file holds no readable settings table");
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 i = sqlite3_column_int64(select, 1);
+                // Only this store writes the file; an integer outside int32 is not ours.
+                if (i >= std::numeric_limits<int32_t>::min() &&
+                    i <= std::numeric_limits<int32_t>::max()) {
+                    MemorySettingsStore::Write(key, static_cast<int32_t>(i));
+                }
+                break;
+            }
+            case SQLITE_FLOAT:
+                MemorySettingsStore::Write(key,
+                                           static_cast<float>(sqlite3_column_double(select, 1)));
+                break;
+            case SQLITE_NULL:
+                MemorySettingsStore::Write(key, std::numeric_limits<float>::quiet_NaN());
+                break;
+            default:
+                break;  // text or blob: not written by this store
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return fail(rc, "cannot read the settings");
+
+    // A write-protected file opens read-only without complaint; find out now rather than
+    // at the first lost write. Its values are already read and survive into a fresh file.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem = "the file is read-only";
+        Close();
+        return OpenStatus::kBad;
+    }
+
+    // WAL with a sync on every commit: a commit is on disk when it returns, and a process
+    // killed mid-write leaves at worst an unfinished frame that the next open ignores.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot switch the file to write-ahead logging");
+
+    const char* statements[] = {
+        "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)",
+        "DELETE FROM settings WHERE key = ?1",
+        "DELETE FROM settings",
+    };
+    sqlite3_stmt** targets[] = {&insert_, &delete_, &deleteAll_};
+    for (int i = 0; i < 3; ++i) {
+        rc = sqlite3_prepare_v2(db_, statements[i], -1, targets[i], nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "cannot prepare the settings statements");
+    }
+    return OpenStatus::kOk;
+}
+
+void SqliteSettingsStore::Close() {
+    for (sqlite3_stmt** statement : {&insert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteSettingsStore::Report(const std::string& message) {
+    try {
+        (log_ ? *log_ : stderrLog_).Line(message);
+    } catch (...) {
+        // A log that fails must not take the store (or the game) down with it.
+    }
+}
+
+fs::path SqliteSettingsStore::Replace(std::string& problem) {
+    Close();
+    fs::path aside;
+    if (Exists(file_)) {
+        const std::string base = file_.string() + ".corrupt-" + UtcStamp();
+        aside = base;
+        for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+        std::error_code ec;
+        fs::rename(file_, aside, ec);
+        if (ec) {
+            problem = "could not move it aside (" + ec.message() + ")";
+            return {};
+        }
+    }
+    // A journal left beside the old file would be replayed into the new one.
+    for (const char* suffix : kJournalSuffixes) {
+        fs::path journal = WithSuffix(file_, suffix);
+        if (!Exists(journal)) continue;
+        std::error_code ec;
+        if (!aside.empty()) fs::rename(journal, WithSuffix(aside, suffix), ec);
+        if (aside.empty() || ec) fs::remove_all(journal, ec);
+        if (ec) {
+            problem = "could not move its journal " + journal.string() + " aside (" +
+                      ec.message() + ")";
+            return {};
+        }
+    }
+
+    std::string openProblem;
+    if (TryOpen(openProblem) != OpenStatus::kOk) {
+        problem = "could not create a fresh file: " + openProblem;
+        return {};
+    }
+    // Values read before the problem showed (a read-only file) go into the fresh file.
+    if (!Values().empty()) {
+        bool saved = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const auto& [key, value] : Values()) {
+            if (!saved) break;
+            BindKey(insert_, key);
+            BindValue(insert_, value);
+            saved = sqlite3_step(insert_) == SQLITE_DONE;
+            sqlite3_reset(insert_);
+        }
+        sqlite3_clear_bindings(insert_);
+        if (saved) saved = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!saved) {
+            problem = std::string("could not save the settings in a fresh file (") +
+                      sqlite3_errmsg(db_) + ")";
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            Close();
+            return {};
+        }
+    }
+    return aside.empty() ? file_ : aside;
+}
+
+bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what) {
+    int rc = sqlite3_step(statement);
+    std::string detail = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE) {
+        writeFailing_ = false;
+        return true;
+    }
+
+    const std::string name = file_.string();
+    // Damage found while running: save what is in memory (which already holds this write)
+    // into a fresh file, once; a second failure means the disk itself is the problem.
+    if (IsDamaged(rc) && !replacedAfterWriteError_) {
+        replacedAfterWriteError_ = true;
+        std::string problem;
+        fs::path aside = Replace(problem);
+        if (IsPersistent()) {
+            Report("settings store " + name + ": the file became damaged (" + detail +
+                   "); moved it to " + aside.string() + " and saved the current settings " +
+                   "in a fresh file");
+            return true;
+        }
+        Report("settings store " + name + ": the file became damaged (" + detail + "); " +
+               problem + "; settings are kept in memory only for this run");
+        return false;
+    }
+    if (!writeFailing_) {
+        Report("settings store " + name + ": could not save " + std::string(what) + " (" +
+               detail + "); the value is kept in memory");
+    }
+    writeFailing_ = true;
+    return false;
+}
+
+void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
+    MemorySettingsStore::Write(key, value);
+    if (!db_) return;
+    BindKey(insert_, key);
+    BindValue(insert_, value);
+    Commit(insert_, "'" + std::string(key) + "'");
+}
+
+void SqliteSettingsStore::Erase(std::string_view key) {
+    MemorySettingsStore::Erase(key);
+    if (!db_) return;
+    BindKey(delete_, key);
+    Commit(delete_, "the deletion of '" + std::string(key) + "'");
+}
+
+void SqliteSettingsStore::EraseAll() {
+    MemorySettingsStore::EraseAll();
+    if (!db_) return;
+    Commit(deleteAll_, "the deletion of all settings");
+}
+
+}  // namespace dg

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/services/log.h"
+#include "platform/store/settings_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dg {
+
+// The settings store on disk: one SQLite file, every value also held in memory for reads.
+// Each Set/Delete is its own committed transaction (WAL, synchronous=FULL) before it returns,
+// so a killed process loses no acknowledged write and never leaves a torn file.
+//
+// Open never fails: a file that cannot be used (not a database, damaged, a directory, no
+// permission) is reported once through the log, moved aside as "<name>.corrupt-<UTC time>"
+// and replaced by a fresh store; when even that fails the store lives in memory for this run.
+// A file held by another running process is left alone (memory only, reported).
+// Main thread only.
+class SqliteSettingsStore final : public MemorySettingsStore {
+public:
+    // log receives the problem reports and must outlive the store; null means stderr.
+    static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file,
+                                                     Log* log = nullptr);
+    ~SqliteSettingsStore() override;
+
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    const std::filesystem::path& File() const { return file_; }
+    // False when the store fell back to memory: writes are not kept after this run.
+    bool IsPersistent() const { return db_ != nullptr; }
+
+protected:
+    void Write(std::string_view key, SettingValue value) override;
+    void Erase(std::string_view key) override;
+    void EraseAll() override;
+
+private:
+    enum class OpenStatus { kOk, kBusy, kBad };
+
+    SqliteSettingsStore(std::filesystem::path file, Log* log);
+
+    OpenStatus TryOpen(std::string& problem);
+    void Close();
+    void Report(const std::string& message);
+    // Commits one prepared statement; false (and reported once per run of failures) on error.
+    bool Commit(sqlite3_stmt* statement, std::string_view what);
+    // Moves the damaged file and its journals aside and opens a fresh store with the values
+    // held in memory. Returns the new name, or empty on failure (problem says why).
+    std::filesystem::path Replace(std::string& problem);
+
+    std::filesystem::path file_;
+    Log* log_;
+    Log stderrLog_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    bool writeFailing_ = false;
+    bool replacedAfterWriteError_ = false;
+};
+
+}  // namespace dg

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+namespace dg {
+namespace {
+
+// Records every lifecycle call as "name:Hook" into a shared journal.
+class Recorder : public Component {
+    DG_COMPONENT(Recorder)
+public:
+    Recorder(std::vector<std::string>* journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* hook) { journal_->push_back(name_ + ":" + hook); }
+    std::vector<std::string>* journal_;
+    std::string name_;
+};
+
+class Passive : public Component {
+    DG_COMPONENT(Passive)
+};
+
+struct SceneFixture : ::testing::Test {
+    SceneFixture() {
+        engine.RegisterScene("Test", nullptr);
+        engine.LoadScene("Test");
+        // No physics steps unless a test asks for them: keeps the journals short.
+        scene().time().fixedDeltaTime = 1000.0f;
+    }
+    Scene& scene() { return *engine.ActiveScene(); }
+    std::vector<std::string> journal;  // outlives the engine: unloading still logs
+    Engine engine;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST(SceneLoad, CreationThenEnableThenStartBeforeFirstFrame) {
+    Journal journal;
+    Engine engine;
+    engine.RegisterScene("S", [&](Scene& s) {
+        s.CreateObject("a").AddComponent<Recorder>(&journal, "a");
+        s.CreateObject("b").AddComponent<Recorder>(&journal, "b");
+        GameObject& off = s.CreateObject("off");
+        off.AddComponent<Recorder>(&journal, "off");
+        off.SetActive(false);
+    });
+    engine.LoadScene("S");
+    EXPECT_EQ(journal, (Journal{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start",
+                                "b:Start"}));
+    journal.clear();
+    engine.Tick(0.02f);  // exactly one physics step
+    EXPECT_EQ(journal, (Journal{"a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update",
+                                "a:LateUpdate", "b:LateUpdate"}));
+}
+
+TEST_F(SceneFixture, ObjectMadeDuringPlayAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    GameObject& go = scene().CreateObject("late");
+    go.AddComponent<Recorder>(&journal, "late");
+    EXPECT_EQ(journal, (Journal{"late:Awake", "late:OnEnable"}));
+    journal.clear();
+    engine.Tick(0.01f);  // no physics step in this frame
+    EXPECT_EQ(journal, (Journal{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(SceneFixture, InactiveObjectAwakesOnFirstActivationAndStartsOnce) {
+    GameObject& go = scene().CreateObject("pooled");
+    go.SetActive(false);
+    auto& rec = go.AddComponent<Recorder>(&journal, "p");
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(rec.Started());
+    go.SetActive(true);
+    go.SetActive(true);  // same flag again: nothing
+    EXPECT_EQ(journal, (Journal{"p:Awake", "p:OnEnable"}));
+    engine.Tick(0.01f);
+    go.SetActive(false);
+    go.SetActive(true);
+    engine.Tick(0.01f);
+    EXPECT_EQ(journal, (Journal{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:LateUpdate",
+                                "p:OnDisable", "p:OnEnable", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(SceneFixture, DeactivatingAParentDisablesTheSubtreeButKeepsAnInactiveChildQuiet) {
+    GameObject& parent = scene().CreateObject("parent");
+    GameObject& child = scene().CreateObject("child", &parent.transform());
+    GameObject& sleeper = scene().CreateObject("sleeper", &parent.transform());
+    sleeper.SetActive(false);
+    parent.AddComponent<Recorder>(&journal, "parent");
+    child.AddComponent<Recorder>(&journal, "child");
+    sleeper.AddComponent<Recorder>(&journal, "sleeper");
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(journal, (Journal{"parent:OnDisable", "child:OnDisable"}));
+    journal.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"parent:OnEnable", "child:OnEnable"}));
+    EXPECT_FALSE(sleeper.ActiveInHierarchy());
+}
+
+TEST_F(SceneFixture, DisabledComponentGetsNoUpdatesAndAwakesAnyway) {
+    GameObject& go = scene().CreateObject("x");
+    go.SetActive(false);
+    auto& rec = go.AddComponent<Recorder>(&journal, "x");
+    rec.SetEnabled(false);
+    go.SetActive(true);
+    engine.Tick(0.02f);
+    EXPECT_EQ(journal, (Journal{"x:Awake"}));
+    rec.SetEnabled(true);
+    engine.Tick(0.01f);
+    EXPECT_EQ(journal, (Journal{"x:Awake", "x:OnEnable", "x:Start", "x:Update", "x:LateUpdate"}));
+}
+
+TEST_F(SceneFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
+    GameObject& parent = scene().CreateObject("parent");
+    GameObject& child = scene().CreateObject("child", &parent.transform());
+    auto& rec = child.AddComponent<Recorder>(&journal, "child");
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> recRef(rec);
+    engine.Tick(0.01f);
+    journal.clear();
+
+    scene().Destroy(&parent);
+    scene().Destroy(&parent);  // twice does nothing
+    EXPECT_TRUE(parentRef);
+    EXPECT_EQ(parent.transform().ChildCount(), 1);  // still there until the frame ends
+    EXPECT_EQ(child.GetComponent<Recorder>(), &rec);
+    engine.Tick(0.01f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(journal, (Journal{"child:Update", "child:LateUpdate", "child:OnDisable",
+                                "child:OnDestroy"}));
+    journal.clear();
+    engine.Tick(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SceneFixture, DestroyedComponentLeavesItsObject) {
+    GameObject& go = scene().CreateObject("x");
+    auto& rec = go.AddComponent<Recorder>(&journal, "x");
+    go.AddComponent<Passive>();
+    scene().Destroy(&rec);
+    EXPECT_NE(go.GetComponent<Recorder>(), nullptr);  // still found this frame
+    engine.Tick(0.01f);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(go.GetComponent<Passive>(), nullptr);
+    EXPECT_EQ(journal.back(), "x:OnDestroy");
+}
+
+TEST_F(SceneFixture, NeverAwokenComponentGetsNoOnDestroy) {
+    GameObject& go = scene().CreateObject("x");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(&journal, "x");
+    scene().Destroy(&go);
+    engine.Tick(0.01f);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SceneFixture, PrefabCopyExistsWholeBeforeAwakeAndCopiesAreDistinct) {
+    // The parent's Awake sees its child already built: the whole copy exists first.
+    struct Parent : Component {
+        DG_COMPONENT(Parent)
+    public:
+        void Awake() override { sawChild = transform().Find("Body") != nullptr; }
+        bool sawChild = false;
+    };
+    Prefab prefab("Craft", [](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("Craft");
+        root.AddComponent<Parent>();
+        s.CreateObject("Body", &root.transform());
+        return root;
+    });
+    GameObject& a = scene().Instantiate(prefab, Vector3{1, 0, 2}, Quaternion::identity());
+    GameObject& b = scene().Instantiate(prefab, Vector3{5, 0, 0}, Quaternion::identity());
+    EXPECT_NE(&a, &b);
+    EXPECT_TRUE(a.GetComponent<Parent>()->sawChild);
+    EXPECT_FALSE(a.GetComponent<Parent>()->Started());
+    EXPECT_EQ(a.transform().Position(), (Vector3{1, 0, 2}));
+    EXPECT_EQ(a.transform().Find("Body")->Position(), (Vector3{1, 0, 2}));
+    const GameObject& peeked = scene().PeekTemplate(prefab);
+    EXPECT_FALSE(peeked.ActiveInHierarchy());
+    EXPECT_FALSE(peeked.GetComponent<Parent>()->sawChild);  // never awoken
+}
+
+TEST_F(SceneFixture, FindObjectOfTypeSeesActiveObjectsOnly) {
+    GameObject& off = scene().CreateObject("off");
+    off.AddComponent<Passive>();
+    off.SetActive(false);
+    EXPECT_EQ(scene().FindObjectOfType<Passive>(), nullptr);
+    GameObject& on = scene().CreateObject("on");
+    auto& p = on.AddComponent<Passive>();
+    EXPECT_EQ(scene().FindObjectOfType<Passive>(), &p);
+    EXPECT_STREQ(p.ClassName(), "Passive");
+}
+
+TEST_F(SceneFixture, ComponentsInChildrenFollowHierarchyOrder) {
+    GameObject& root = scene().CreateObject("root");
+    GameObject& a = scene().CreateObject("a", &root.transform());
+    GameObject& a1 = scene().CreateObject("a1", &a.transform());
+    GameObject& b = scene().CreateObject("b", &root.transform());
+    auto& pb = b.AddComponent<Passive>();
+    auto& pa1 = a1.AddComponent<Passive>();
+    auto& pa = a.AddComponent<Passive>();
+    EXPECT_EQ(root.GetComponentsInChildren<Passive>(), (std::vector<Passive*>{&pa, &pa1, &pb}));
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Passive>(), &pb);
+    EXPECT_EQ(root.GetComponentInChildren<Passive>(true), &pa);
+    EXPECT_EQ(a1.GetComponentInParent<Passive>(), &pa1);
+}
+
+TEST(SceneSwitch, ReloadHappensAtTheEndOfTheFrameAndStaticRefsGoNone) {
+    Engine engine;
+    int builds = 0;
+    engine.RegisterScene("Game", [&](Scene& s) {
+        ++builds;
+        s.CreateObject("thing").AddComponent<Passive>();
+    });
+    engine.LoadScene("Game");
+    Ref<Passive> kept(engine.ActiveScene()->FindObjectOfType<Passive>());
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(engine.LoadScene("Missing"));
+    struct Reloader : Component {
+        DG_COMPONENT(Reloader)
+    public:
+        void Update() override { engine().LoadScene(scene().BuildIndex()); }
+    };
+    engine.ActiveScene()->CreateObject("r").AddComponent<Reloader>();
+    Scene* before = engine.ActiveScene();
+    EXPECT_EQ(before->BuildIndex(), 0);
+    engine.Tick(0.01f);
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(kept);
+    EXPECT_NE(engine.ActiveScene()->FindObjectOfType<Passive>(), nullptr);
+}
+
+}  // namespace
+}  // namespace dg
