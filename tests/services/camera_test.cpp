@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "services/camera_config.h"
+#include "services/camera_controller.h"
+
+namespace dg {
+namespace {
+
+struct CameraFixture : ::testing::Test {
+    CameraFixture() {
+        engine.RegisterScene("Cam", nullptr);
+        engine.LoadScene(0);
+        GameObject& go = scene().CreateObject("CameraConfig");
+        go.SetActive(false);
+        config = &go.AddComponent<CameraConfig>();
+        config->Distance = 20.0f;
+        go.SetActive(true);
+    }
+    Scene& scene() { return *engine.ActiveScene(); }
+    Engine engine;
+    CameraConfig* config = nullptr;
+};
+
+TEST_F(CameraFixture, ViewSequenceKeepsTheRunDistanceAcrossOtherViews) {
+    EXPECT_EQ(CameraConfig::instance.get(), config);
+    config->SetMenuMode();
+    EXPECT_FLOAT_EQ(config->Distance, 30.0f);
+    config->SetNormalMode();
+    EXPECT_FLOAT_EQ(config->Distance, 20.0f);
+
+    config->ChangeInGameDistance(1.4f);  // a growing craft: applied at the next run view
+    EXPECT_FLOAT_EQ(config->Distance, 20.0f);
+    EXPECT_FLOAT_EQ(config->LastDistance(), 28.0f);
+    config->SetNormalMode();
+    EXPECT_FLOAT_EQ(config->Distance, 28.0f);
+
+    config->OffsetRotation = {10, 0, 0};
+    config->SetUpgradeMode();
+    EXPECT_FLOAT_EQ(config->Distance, 21.0f);
+    EXPECT_EQ(config->OffsetRotation, (Vector3{0, 0, 0}));
+    config->SetNormalMode();
+    EXPECT_FLOAT_EQ(config->Distance, 28.0f);
+    EXPECT_EQ(config->OffsetRotation, (Vector3{10, 0, 0}));
+
+    config->ChangeInGameDistance(1.0f);  // a shrinking craft: at once
+    EXPECT_FLOAT_EQ(config->Distance, 20.0f);
+    EXPECT_FLOAT_EQ(config->LastDistance(), 20.0f);
+}
+
+TEST_F(CameraFixture, ShopViewIsRelativeAndChangeDistanceOnlyActsInTheRunView) {
+    config->SetShopMode();
+    config->SetShopMode();
+    EXPECT_FLOAT_EQ(config->OffsetPosition.z, -5.0f);
+    EXPECT_FLOAT_EQ(config->Distance, 0.0f);
+    EXPECT_FLOAT_EQ(config->OffsetRotation.y, -90.0f);
+    config->ChangeDistance(2.0f);
+    EXPECT_FLOAT_EQ(config->Distance, 0.0f);
+    config->SetNormalMode();
+    config->ChangeDistance(2.0f);
+    EXPECT_FLOAT_EQ(config->Distance, 40.0f);
+}
+
+TEST_F(CameraFixture, SecondConfigReplacesTheFirst) {
+    GameObject& first = config->gameObject();
+    GameObject& other = scene().CreateObject("Other");
+    auto& second = other.AddComponent<CameraConfig>();
+    EXPECT_EQ(CameraConfig::instance.get(), &second);
+    engine.Tick(0.01f);
+    EXPECT_EQ(first.GetComponent<CameraConfig>(), nullptr);  // only the component goes
+    EXPECT_TRUE(first.IsAlive());
+}
+
+TEST_F(CameraFixture, RigGlidesTowardItsTargetAndStaysWithoutOne) {
+    GameObject& rig = scene().CreateObject("Rig");
+    rig.SetActive(false);
+    rig.transform().SetLocalEulerAngles({50, 0, 0});
+    GameObject& cam = scene().CreateObject("Camera", &rig.transform());
+    GameObject& target = scene().CreateObject("Target");
+    target.transform().SetPosition({10, 0, 0});
+    auto& controller = rig.AddComponent<CameraController>();
+    controller.Cam = &cam.transform();
+    controller.FollowingTarget = &target.transform();
+    rig.SetActive(true);
+    engine.Tick(1.0f / 60.0f);
+    // The camera backs away from the rig along its own forward, at the config's distance.
+    EXPECT_NEAR(controller.StartCamPosition().Magnitude(), 20.0f, 1e-3f);
+    EXPECT_NEAR(controller.StartEulerRotation().x, 50.0f, 1e-3f);
+    for (int i = 0; i < 600; ++i) engine.Tick(1.0f / 60.0f);
+    EXPECT_NEAR(rig.transform().Position().x, 10.0f, 1e-3f);
+
+    scene().Destroy(&target);
+    engine.Tick(1.0f / 60.0f);
+    Vector3 before = rig.transform().Position();
+    for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60.0f);
+    EXPECT_EQ(rig.transform().Position(), before);
+}
+
+}  // namespace
+}  // namespace dg
