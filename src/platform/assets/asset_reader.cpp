@@ -80,7 +80,9 @@ std::string NumberText(double value) {
     return text;
 }
 
-bool IsComment(std::string_view key) { return key.substr(0, 2) == "//"; }
+bool IsComment(std::string_view key) {
+    return key.substr(0, 2) == "//";
+}
 
 // Finds a member written twice in one object, which JSON parsers silently collapse.
 struct DuplicateFinder {
@@ -149,8 +151,8 @@ std::optional<AssetError> Parse(std::string_view text, const std::string& name, 
         size_t at = what.find("at line ");
         if (at != std::string::npos) return AssetError{name, "", "invalid JSON " + what.substr(at)};
         size_t bracket = what.find("] ");
-        return AssetError{name, "",
-                          "invalid JSON: " + (bracket == what.npos ? what : what.substr(bracket + 2))};
+        return AssetError{
+            name, "", "invalid JSON: " + (bracket == what.npos ? what : what.substr(bracket + 2))};
     }
     if (finder.duplicatePath) return AssetError{name, *finder.duplicatePath, "appears twice"};
     return std::nullopt;
@@ -208,9 +210,15 @@ std::string AssetReader::MemberPath(std::string_view field) const {
     return path_.empty() ? std::string(field) : path_ + "." + std::string(field);
 }
 
-bool AssetReader::IsObject() const { return node_->is_object(); }
-bool AssetReader::IsArray() const { return node_->is_array(); }
-bool AssetReader::IsNull() const { return node_->is_null(); }
+bool AssetReader::IsObject() const {
+    return node_->is_object();
+}
+bool AssetReader::IsArray() const {
+    return node_->is_array();
+}
+bool AssetReader::IsNull() const {
+    return node_->is_null();
+}
 
 bool AssetReader::Has(std::string_view field) const {
     return node_->is_object() && node_->find(field) != node_->end();
@@ -262,7 +270,8 @@ AssetReader AssetReader::At(size_t index) const {
         Fail("needs at least " + std::to_string(index + 1) + " elements, has " +
              std::to_string(node_->size()));
     }
-    return AssetReaderAccess::Make(state_, &(*node_)[index], path_ + "[" + std::to_string(index) + "]");
+    return AssetReaderAccess::Make(state_, &(*node_)[index],
+                                   path_ + "[" + std::to_string(index) + "]");
 }
 
 int32_t AssetReader::AsInt() const {
@@ -270,12 +279,14 @@ int32_t AssetReader::AsInt() const {
     constexpr auto kMax = std::numeric_limits<int32_t>::max();
     if (node_->is_number_unsigned()) {
         auto value = node_->get<uint64_t>();
-        if (value > static_cast<uint64_t>(kMax)) Fail("integer " + node_->dump() + " does not fit in 32 bits");
+        if (value > static_cast<uint64_t>(kMax))
+            Fail("integer " + node_->dump() + " does not fit in 32 bits");
         return static_cast<int32_t>(value);
     }
     if (node_->is_number_integer()) {
         auto value = node_->get<int64_t>();
-        if (value < kMin || value > kMax) Fail("integer " + node_->dump() + " does not fit in 32 bits");
+        if (value < kMin || value > kMax)
+            Fail("integer " + node_->dump() + " does not fit in 32 bits");
         return static_cast<int32_t>(value);
     }
     if (node_->is_number_float()) {
@@ -292,7 +303,8 @@ int32_t AssetReader::AsInt() const {
 float AssetReader::AsFloat() const {
     if (!node_->is_number()) Fail(Expected("a number", *node_));
     auto value = node_->get<double>();
-    if (std::fabs(value) > FLT_MAX) Fail("number " + NumberText(value) + " is too large for a float");
+    if (std::fabs(value) > FLT_MAX)
+        Fail("number " + NumberText(value) + " is too large for a float");
     return static_cast<float>(value);
 }
 
@@ -322,10 +334,9 @@ Color AssetReader::AsColor() const {
         Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
     }
     if (!node_->is_array() || (node_->size() != 3 && node_->size() != 4)) {
-        Fail(node_->is_array()
-                 ? "expected [r, g, b] or [r, g, b, a], got " + std::to_string(node_->size()) +
-                       " numbers"
-                 : Expected("a colour (\"#RRGGBB\" or [r, g, b, a])", *node_));
+        Fail(node_->is_array() ? "expected [r, g, b] or [r, g, b, a], got " +
+                                     std::to_string(node_->size()) + " numbers"
+                               : Expected("a colour (\"#RRGGBB\" or [r, g, b, a])", *node_));
     }
     Color color{At(0).AsFloat(), At(1).AsFloat(), At(2).AsFloat(), 1.0f};
     if (node_->size() == 4) color.a = At(3).AsFloat();
@@ -384,17 +395,23 @@ AnimationCurve AssetReader::AsCurve() const {
     return AnimationCurve(std::move(keys));
 }
 
-int32_t AssetReader::ReadInt(std::string_view field) const { return Member(field).AsInt(); }
+int32_t AssetReader::ReadInt(std::string_view field) const {
+    return Member(field).AsInt();
+}
 int32_t AssetReader::ReadInt(std::string_view field, int32_t def) const {
     auto member = ReadOptional(field);
     return member ? member->AsInt() : def;
 }
-float AssetReader::ReadFloat(std::string_view field) const { return Member(field).AsFloat(); }
+float AssetReader::ReadFloat(std::string_view field) const {
+    return Member(field).AsFloat();
+}
 float AssetReader::ReadFloat(std::string_view field, float def) const {
     auto member = ReadOptional(field);
     return member ? member->AsFloat() : def;
 }
-bool AssetReader::ReadBool(std::string_view field) const { return Member(field).AsBool(); }
+bool AssetReader::ReadBool(std::string_view field) const {
+    return Member(field).AsBool();
+}
 bool AssetReader::ReadBool(std::string_view field, bool def) const {
     auto member = ReadOptional(field);
     return member ? member->AsBool() : def;
@@ -413,7 +430,9 @@ Vector3 AssetReader::ReadVector3(std::string_view field, Vector3 def) const {
     auto member = ReadOptional(field);
     return member ? member->AsVector3() : def;
 }
-Color AssetReader::ReadColor(std::string_view field) const { return Member(field).AsColor(); }
+Color AssetReader::ReadColor(std::string_view field) const {
+    return Member(field).AsColor();
+}
 Color AssetReader::ReadColor(std::string_view field, Color def) const {
     auto member = ReadOptional(field);
     return member ? member->AsColor() : def;
@@ -440,7 +459,9 @@ std::optional<AssetError> VisitAssetFile(const std::filesystem::path& file,
         return AssetError{name, "", "is a directory, not a file"};
     }
     std::ifstream in(file, std::ios::binary);
-    if (!in) return AssetError{name, "", std::string("cannot open the file (") + std::strerror(errno) + ")"};
+    if (!in)
+        return AssetError{name, "",
+                          std::string("cannot open the file (") + std::strerror(errno) + ")"};
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return AssetError{name, "", "cannot read the file"};
     return VisitAssetText(text, name, visit);

@@ -139,7 +139,8 @@ public:
         std::vector<T> out;
         const size_t n = Size();
         out.reserve(n);
-        for (size_t i = 0; i < n; ++i) out.push_back(parse(At(i)));
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(parse(At(i)));
         return out;
     }
 
@@ -155,14 +156,16 @@ public:
             if (entry.name == name) return entry.value;
         }
         std::vector<std::string_view> valid;
-        for (const EnumName<E>& entry : names) valid.push_back(entry.name);
+        for (const EnumName<E>& entry : names)
+            valid.push_back(entry.name);
         FailUnknownName(name, valid);
     }
 
     // A reference by name (a template, another asset...) resolved by lookup(std::string_view),
     // which returns something testable as a pointer; a null answer is "unknown <kind> 'name'".
     template <class Lookup>
-    auto ReadRef(std::string_view field, Lookup&& lookup, std::string_view kind = "template") const {
+    auto ReadRef(std::string_view field, Lookup&& lookup,
+                 std::string_view kind = "template") const {
         return Member(field).AsRef(std::forward<Lookup>(lookup), kind);
     }
     // The same, where an absent member or null means none.

@@ -46,7 +46,8 @@ void RecordingAnalytics::Report(std::string_view event, const AnalyticsParams& p
 void RecordingAnalytics::Flush() {
     if (throwOnFlush) throw std::runtime_error("analytics flush failed");
     ++flushCount;
-    for (Event& event : events) event.flushed = true;
+    for (Event& event : events)
+        event.flushed = true;
 }
 
 }  // namespace dg

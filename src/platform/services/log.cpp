@@ -12,7 +12,9 @@ void WriteLine(std::FILE* out, std::string_view line) {
 
 }  // namespace
 
-void Log::Line(std::string_view line) { WriteLine(stderr, line); }
+void Log::Line(std::string_view line) {
+    WriteLine(stderr, line);
+}
 
 FileLog::FileLog(const std::filesystem::path& file) : file_(std::fopen(file.c_str(), "a")) {
     if (!file_) WriteLine(stderr, "log: cannot open " + file.string() + ", logging to stderr");
@@ -22,6 +24,8 @@ FileLog::~FileLog() {
     if (file_) std::fclose(file_);
 }
 
-void FileLog::Line(std::string_view line) { WriteLine(file_ ? file_ : stderr, line); }
+void FileLog::Line(std::string_view line) {
+    WriteLine(file_ ? file_ : stderr, line);
+}
 
 }  // namespace dg

@@ -47,7 +47,8 @@ Tail ReadTail(const fs::path& file) {
         rest = firstBreak == rest.npos ? std::string_view() : rest.substr(firstBreak + 1);
     }
     while (!rest.empty()) {
-        while (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+        while (!rest.empty() && rest.back() == '\n')
+            rest.remove_suffix(1);
         size_t lineBreak = rest.rfind('\n');
         std::string_view last = lineBreak == rest.npos ? rest : rest.substr(lineBreak + 1);
         nlohmann::json line = nlohmann::json::parse(last, nullptr, false);
@@ -120,7 +121,11 @@ void OutboxAnalytics::Report(std::string_view event, const AnalyticsParams& para
         line["event"] = std::string(event);
         nlohmann::json& list = line["params"] = nlohmann::json::array();
         for (const auto& [key, value] : params) {
-            std::visit([&](const auto& v) { list.push_back(nlohmann::json::array({key, v})); }, value);
+            std::visit(
+                [&](const auto& v) {
+                    list.push_back(nlohmann::json::array({key, v}));
+                },
+                value);
         }
         // Bad UTF-8 in a name or text is replaced rather than failing the whole event.
         std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -24,10 +24,10 @@ uint64_t SplitMix(uint64_t x) {
 
 Random Random::FromClock() {
     // Two clocks and the object's address: generators made in the same tick still differ.
-    uint64_t seed = static_cast<uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    seed ^= SplitMix(static_cast<uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    seed ^= SplitMix(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     Random random(seed);
     random.Seed(seed ^ SplitMix(reinterpret_cast<uintptr_t>(&random)));
     return random;
@@ -55,7 +55,9 @@ uint32_t Random::NextUInt() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-int32_t Random::NextInt() { return static_cast<int32_t>(NextUInt() >> 1); }
+int32_t Random::NextInt() {
+    return static_cast<int32_t>(NextUInt() >> 1);
+}
 
 uint32_t Random::Below(uint32_t bound) {
     // Lemire's multiply-and-reject.
@@ -77,9 +79,13 @@ int32_t Random::Range(int32_t a, int32_t b) {
     return static_cast<int32_t>(a + static_cast<int64_t>(Below(span)));
 }
 
-float Random::Value() { return static_cast<float>(Below(kValueSteps + 1)) / kValueSteps; }
+float Random::Value() {
+    return static_cast<float>(Below(kValueSteps + 1)) / kValueSteps;
+}
 
-double Random::Signed() { return static_cast<double>(Value()) * 2.0 - 1.0; }
+double Random::Signed() {
+    return static_cast<double>(Value()) * 2.0 - 1.0;
+}
 
 float Random::Range(float a, float b) {
     // In double so that even the widest float range does not overflow; clamped because the

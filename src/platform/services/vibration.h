@@ -41,17 +41,26 @@ public:
         int32_t repeat = -1;           // kPattern
     };
 
-    void Vibrate() override { calls.push_back({Kind::kDefault}); }
+    void Vibrate() override { Add(Kind::kDefault); }
     void Vibrate(int64_t milliseconds) override {
-        calls.push_back({Kind::kDuration, milliseconds});
+        Add(Kind::kDuration).milliseconds = milliseconds;
     }
     void Vibrate(std::span<const int64_t> pattern, int32_t repeat) override {
-        calls.push_back({Kind::kPattern, 0, {pattern.begin(), pattern.end()}, repeat});
+        Call& call = Add(Kind::kPattern);
+        call.pattern.assign(pattern.begin(), pattern.end());
+        call.repeat = repeat;
     }
     bool HasVibrator() const override { return true; }
-    void Cancel() override { calls.push_back({Kind::kCancel}); }
+    void Cancel() override { Add(Kind::kCancel); }
 
     std::vector<Call> calls;
+
+private:
+    Call& Add(Kind kind) {
+        calls.emplace_back();
+        calls.back().kind = kind;
+        return calls.back();
+    }
 };
 
 }  // namespace dg

@@ -61,7 +61,9 @@ bool IsDamaged(int code) {
 SqliteSettingsStore::SqliteSettingsStore(fs::path file, Log* log)
     : file_(std::move(file)), log_(log) {}
 
-SqliteSettingsStore::~SqliteSettingsStore() { Close(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    Close();
+}
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& file, Log* log) {
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, log));
@@ -110,8 +112,8 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         return transient ? OpenStatus::kBusy : OpenStatus::kBad;
     };
 
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 1000);
@@ -147,7 +149,8 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
     if (rc != SQLITE_OK) return fail(rc, "the file holds no readable settings table");
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        std::string key(keyText ? keyText : "",
+                        static_cast<size_t>(sqlite3_column_bytes(select, 0)));
         switch (sqlite3_column_type(select, 1)) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 i = sqlite3_column_int64(select, 1);
@@ -182,8 +185,8 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
 
     // WAL with a sync on every commit: a commit is on disk when it returns, and a process
     // killed mid-write leaves at worst an unfinished frame that the next open ignores.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
-                      nullptr, nullptr);
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot switch the file to write-ahead logging");
 
     const char* statements[] = {
@@ -222,7 +225,8 @@ fs::path SqliteSettingsStore::Replace(std::string& problem) {
     if (Exists(file_)) {
         const std::string base = file_.string() + ".corrupt-" + UtcStamp();
         aside = base;
-        for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+        for (int n = 2; Exists(aside); ++n)
+            aside = base + "-" + std::to_string(n);
         std::error_code ec;
         fs::rename(file_, aside, ec);
         if (ec) {
@@ -238,8 +242,8 @@ fs::path SqliteSettingsStore::Replace(std::string& problem) {
         if (!aside.empty()) fs::rename(journal, WithSuffix(aside, suffix), ec);
         if (aside.empty() || ec) fs::remove_all(journal, ec);
         if (ec) {
-            problem = "could not move its journal " + journal.string() + " aside (" +
-                      ec.message() + ")";
+            problem =
+                "could not move its journal " + journal.string() + " aside (" + ec.message() + ")";
             return {};
         }
     }
@@ -269,7 +273,7 @@ fs::path SqliteSettingsStore::Replace(std::string& problem) {
             return {};
         }
     }
-    return aside.empty() ? file_ : aside;
+    return aside;
 }
 
 bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what) {
@@ -290,18 +294,18 @@ bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what)
         std::string problem;
         fs::path aside = Replace(problem);
         if (IsPersistent()) {
-            Report("settings store " + name + ": the file became damaged (" + detail +
-                   "); moved it to " + aside.string() + " and saved the current settings " +
-                   "in a fresh file");
+            Report("settings store " + name + ": the file became damaged (" + detail + "); " +
+                   (aside.empty() ? std::string() : "moved it to " + aside.string() + " and ") +
+                   "saved the current settings in a fresh file");
             return true;
         }
-        Report("settings store " + name + ": the file became damaged (" + detail + "); " +
-               problem + "; settings are kept in memory only for this run");
+        Report("settings store " + name + ": the file became damaged (" + detail + "); " + problem +
+               "; settings are kept in memory only for this run");
         return false;
     }
     if (!writeFailing_) {
-        Report("settings store " + name + ": could not save " + std::string(what) + " (" +
-               detail + "); the value is kept in memory");
+        Report("settings store " + name + ": could not save " + std::string(what) + " (" + detail +
+               "); the value is kept in memory");
     }
     writeFailing_ = true;
     return false;

@@ -51,7 +51,8 @@ private:
     // Commits one prepared statement; false (and reported once per run of failures) on error.
     bool Commit(sqlite3_stmt* statement, std::string_view what);
     // Moves the damaged file and its journals aside and opens a fresh store with the values
-    // held in memory. Returns the new name, or empty on failure (problem says why).
+    // held in memory. Returns where the old file went (empty when there was none); on
+    // failure the store is left in memory only and problem says why.
     std::filesystem::path Replace(std::string& problem);
 
     std::filesystem::path file_;

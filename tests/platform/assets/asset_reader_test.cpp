@@ -75,9 +75,8 @@ Chapter ReadChapter(const AssetReader& root) {
         wave.time = w.ReadFloat("_time");
         wave.count = w.ReadInt("_count");
         wave.boss = w.ReadBool("_boss", false);
-        wave.mobs = w.ReadList("_mobs", [](const AssetReader& mob) {
-            return mob.ReadRef("_template", FindTemplate);
-        });
+        wave.mobs = w.ReadList(
+            "_mobs", [](const AssetReader& mob) { return mob.ReadRef("_template", FindTemplate); });
         return wave;
     });
     return chapter;
@@ -134,10 +133,10 @@ TEST(AssetReaderTest, ValidNestedDocumentLoads) {
 }
 
 TEST(AssetReaderTest, MessageNamesFileFieldAndProblem) {
-    Result<Chapter> result = ParseAsset(
-        std::string(kChapter).replace(std::string(kChapter).find("\"_count\": 8"), 11,
-                                      "\"_count\": \"8\""),
-        "assets/chapter1.json", ReadChapter);
+    Result<Chapter> result =
+        ParseAsset(std::string(kChapter).replace(std::string(kChapter).find("\"_count\": 8"), 11,
+                                                 "\"_count\": \"8\""),
+                   "assets/chapter1.json", ReadChapter);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Message(),
               "assets/chapter1.json: field '_waves[2]._count': expected an integer, got a string");
@@ -190,19 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "_finalBoss", "unknown template 'Hydra'"},
         BadDocument{"UnknownEnum", R"("LEFT")", R"("SIDEWAYS")", "_side",
                     "unknown value 'SIDEWAYS' (expected one of UP, DOWN, LEFT, RIGHT, ADDON)"},
-        BadDocument{"SyntaxError", R"("_chapterTime": "10:00",)", R"("_chapterTime" "10:00",)",
-                    "", "invalid JSON at line 3, column 24: syntax error..."},
+        BadDocument{"SyntaxError", R"("_chapterTime": "10:00",)", R"("_chapterTime" "10:00",)", "",
+                    "invalid JSON at line 3, column 24: syntax error..."},
         BadDocument{"Truncated", R"(  ]
 })",
                     "  ]", "", "invalid JSON at line 16, column 4: syntax error..."},
         BadDocument{"MisspeltOptionalField", R"("_boss": true)", R"("_bosss": true)",
                     "_waves[1]._bosss", "unknown field"},
-        BadDocument{"UnknownFieldInCurveKey", R"("in": 0.5)", R"("inn": 0.5)",
-                    "_levelCurve[1].inn", "unknown field"},
+        BadDocument{"UnknownFieldInCurveKey", R"("in": 0.5)", R"("inn": 0.5)", "_levelCurve[1].inn",
+                    "unknown field"},
         BadDocument{"Duplicate", R"("_count": 3.0,)", R"("_count": 3, "_count": 4,)",
                     "_waves[1]._count", "appears twice"},
-        BadDocument{"FractionalInteger", R"("_count": 3.0)", R"("_count": 2.5)",
-                    "_waves[1]._count", "expected an integer, got 2.5"},
+        BadDocument{"FractionalInteger", R"("_count": 3.0)", R"("_count": 2.5)", "_waves[1]._count",
+                    "expected an integer, got 2.5"},
         BadDocument{"IntegerTooLarge", R"("_count": 8)", R"("_count": 3000000000)",
                     "_waves[2]._count", "integer 3000000000 does not fit in 32 bits"},
         BadDocument{"BoolAsNumber", R"("_boss": true)", R"("_boss": 1)", "_waves[1]._boss",
@@ -245,7 +244,8 @@ TEST(AssetReaderTest, FileProblems) {
     std::ofstream(dir / "list.json") << "[1, 2]";
     auto list = LoadAsset(dir / "list.json", ReadChapter);
     ASSERT_FALSE(list.Ok());
-    EXPECT_EQ(list.Error().Message(), (dir / "list.json").string() + ": expected an object, got an array");
+    EXPECT_EQ(list.Error().Message(),
+              (dir / "list.json").string() + ": expected an object, got an array");
 
     std::ofstream(dir / "chapter.json") << kChapter;
     auto good = LoadAsset(dir / "chapter.json", ReadChapter);

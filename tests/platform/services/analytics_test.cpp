@@ -59,7 +59,8 @@ protected:
     std::vector<std::string> Lines() const {
         std::ifstream in(dir_ / OutboxAnalytics::kFileName);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
 
@@ -82,7 +83,8 @@ TEST_F(OutboxAnalyticsTest, LinesParseBackWithOrderAndTypes) {
     std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     std::vector<nlohmann::json> events;
-    for (const std::string& line : lines) events.push_back(nlohmann::json::parse(line));
+    for (const std::string& line : lines)
+        events.push_back(nlohmann::json::parse(line));
 
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(events[i]["seq"], i + 1);

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<uint32_t> Draw(Random& random, int n) {
     std::vector<uint32_t> out;
-    for (int i = 0; i < n; ++i) out.push_back(random.NextUInt());
+    for (int i = 0; i < n; ++i)
+        out.push_back(random.NextUInt());
     return out;
 }
 
@@ -41,9 +42,11 @@ TEST(RandomTest, OneSeedGivesOneSequence) {
 TEST(RandomTest, SequenceIsPinned) {
     Random random(12345);
     std::array<int32_t, 6> ints{};
-    for (int32_t& v : ints) v = random.Range(0, 100);
+    for (int32_t& v : ints)
+        v = random.Range(0, 100);
     std::array<float, 3> floats{};
-    for (float& v : floats) v = random.Range(-1.0f, 1.0f);
+    for (float& v : floats)
+        v = random.Range(-1.0f, 1.0f);
     int32_t next = random.NextInt();
 
     EXPECT_EQ(ints, (std::array<int32_t, 6>{49, 24, 17, 77, 80, 28}));
@@ -64,7 +67,8 @@ TEST(RandomTest, IntegerRangeIsHalfOpen) {
             ASSERT_LT(v, c.b);
             ++seen[static_cast<size_t>(v - c.a)];
         }
-        for (int count : seen) EXPECT_GT(count, 0) << "[" << c.a << ", " << c.b << ")";
+        for (int count : seen)
+            EXPECT_GT(count, 0) << "[" << c.a << ", " << c.b << ")";
     }
 
     Random random(1);
@@ -80,8 +84,10 @@ TEST(RandomTest, IntegerRangeIsEvenlySpread) {
     Random random(99);
     std::array<int, 10> buckets{};
     const int draws = 100000;
-    for (int i = 0; i < draws; ++i) ++buckets[static_cast<size_t>(random.Range(0, 10))];
-    for (int count : buckets) EXPECT_NEAR(count, draws / 10, draws / 100);
+    for (int i = 0; i < draws; ++i)
+        ++buckets[static_cast<size_t>(random.Range(0, 10))];
+    for (int count : buckets)
+        EXPECT_NEAR(count, draws / 10, draws / 100);
 }
 
 TEST(RandomTest, FloatRangeIsClosedAndTakesEitherOrder) {

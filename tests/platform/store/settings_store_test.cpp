@@ -111,15 +111,14 @@ TEST_P(SettingsStoreContract, UnusualKeysAndValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, SettingsStoreContract,
-    testing::Values(
-        StoreCase{"Memory",
-                  [](const fs::path&, Log&) -> std::unique_ptr<SettingsStore> {
-                      return std::make_unique<MemorySettingsStore>();
-                  }},
-        StoreCase{"Sqlite",
-                  [](const fs::path& dir, Log& log) -> std::unique_ptr<SettingsStore> {
-                      return SqliteSettingsStore::Open(dir / "settings.db", &log);
-                  }}),
+    testing::Values(StoreCase{"Memory",
+                              [](const fs::path&, Log&) -> std::unique_ptr<SettingsStore> {
+                                  return std::make_unique<MemorySettingsStore>();
+                              }},
+                    StoreCase{"Sqlite",
+                              [](const fs::path& dir, Log& log) -> std::unique_ptr<SettingsStore> {
+                                  return SqliteSettingsStore::Open(dir / "settings.db", &log);
+                              }}),
     [](const testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -110,7 +110,8 @@ class UnusableFile : public SqliteSettingsStoreTest, public testing::WithParamIn
 std::string ValidStoreBytes(const fs::path& file) {
     {
         auto store = SqliteSettingsStore::Open(file);
-        for (int i = 0; i < 200; ++i) store->SetInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 200; ++i)
+            store->SetInt("key" + std::to_string(i), i);
     }
     // Fold the journal into the main file so the bytes are the whole database.
     sqlite3* db = nullptr;
@@ -123,38 +124,41 @@ std::string ValidStoreBytes(const fs::path& file) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnusableFile,
-    testing::Values(
-        BadFile{"Garbage",
-                [](const fs::path& f) {
-                    std::ofstream(f, std::ios::binary) << std::string(3000, '\x5a') << "junk";
-                }},
-        BadFile{"TruncatedHalf",
-                [](const fs::path& f) {
-                    std::string bytes = ValidStoreBytes(f);
-                    std::ofstream(f, std::ios::binary | std::ios::trunc)
-                        << bytes.substr(0, bytes.size() / 2);
-                }},
-        BadFile{"TruncatedHeader",
-                [](const fs::path& f) {
-                    std::string bytes = ValidStoreBytes(f);
-                    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes.substr(0, 60);
-                }},
-        BadFile{"DamagedPage",
-                [](const fs::path& f) {
-                    std::string bytes = ValidStoreBytes(f);
-                    // Scribble over the second page: the settings table itself.
-                    for (size_t i = 4096; i < 4096 + 64 && i < bytes.size(); ++i) bytes[i] = '\xff';
-                    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
-                }},
-        BadFile{"Directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
-        BadFile{"ForeignTable",
-                [](const fs::path& f) {
-                    sqlite3* db = nullptr;
-                    sqlite3_open(f.c_str(), &db);
-                    sqlite3_exec(db, "CREATE TABLE settings (name TEXT)", nullptr, nullptr,
-                                 nullptr);
-                    sqlite3_close(db);
-                }}),
+    testing::Values(BadFile{"Garbage",
+                            [](const fs::path& f) {
+                                std::ofstream(f, std::ios::binary)
+                                    << std::string(3000, '\x5a') << "junk";
+                            }},
+                    BadFile{"TruncatedHalf",
+                            [](const fs::path& f) {
+                                std::string bytes = ValidStoreBytes(f);
+                                std::ofstream(f, std::ios::binary | std::ios::trunc)
+                                    << bytes.substr(0, bytes.size() / 2);
+                            }},
+                    BadFile{"TruncatedHeader",
+                            [](const fs::path& f) {
+                                std::string bytes = ValidStoreBytes(f);
+                                std::ofstream(f, std::ios::binary | std::ios::trunc)
+                                    << bytes.substr(0, 60);
+                            }},
+                    BadFile{"DamagedPage",
+                            [](const fs::path& f) {
+                                std::string bytes = ValidStoreBytes(f);
+                                // Scribble over the second page: the settings table itself.
+                                for (size_t i = 4096; i < 4096 + 64 && i < bytes.size(); ++i)
+                                    bytes[i] = '\xff';
+                                std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+                            }},
+                    BadFile{"Directory",
+                            [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+                    BadFile{"ForeignTable",
+                            [](const fs::path& f) {
+                                sqlite3* db = nullptr;
+                                sqlite3_open(f.c_str(), &db);
+                                sqlite3_exec(db, "CREATE TABLE settings (name TEXT)", nullptr,
+                                             nullptr, nullptr);
+                                sqlite3_close(db);
+                            }}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_P(UnusableFile, IsReportedOnceMovedAsideAndReplacedByDefaults) {
@@ -235,7 +239,8 @@ TEST_F(SqliteSettingsStoreTest, FileLockedByAnotherProcessIsLeftAlone) {
     // Another connection in the middle of a write: the file is fine, just busy.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
-    sqlite3_exec(other, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    sqlite3_exec(other,
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                  "INSERT INTO settings VALUES ('Money', 5);"
                  "BEGIN EXCLUSIVE; INSERT INTO settings VALUES ('Level', 1);",
                  nullptr, nullptr, nullptr);
@@ -284,7 +289,8 @@ TEST_F(SqliteSettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
         }
         close(pipeFds[1]);
         int32_t acked = -1;
-        for (int32_t i; acked + 1 < wanted && ReadInt(pipeFds[0], i);) acked = i;
+        for (int32_t i; acked + 1 < wanted && ReadInt(pipeFds[0], i);)
+            acked = i;
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
