@@ -4,6 +4,8 @@
 #include "platform/scene/scene.h"
 #include "services/camera_config.h"
 #include "services/camera_controller.h"
+#include "services/camera_target.h"
+#include "services/input_system.h"
 
 namespace dg {
 namespace {
@@ -95,6 +97,21 @@ TEST_F(CameraFixture, RigGlidesTowardItsTargetAndStaysWithoutOne) {
     Vector3 before = rig.transform().Position();
     for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(rig.transform().Position(), before);
+}
+
+TEST_F(CameraFixture, FollowPointLeansTowardTheJoystickAndNotWhileLocked) {
+    auto& input = scene().CreateObject("Input").AddComponent<InputSystem>();
+    GameObject& target = scene().CreateObject("CameraTarget");
+    GameObject& point = scene().CreateObject("FollowPoint", &target.transform());
+    auto& lean = target.AddComponent<CameraTarget>();
+    lean.FollowPoint = &point.transform();
+    lean.Deiviation = 3.0f;
+    engine.joystick().SetOverride(true, {1.0f, 0.0f});
+    for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
+    EXPECT_NEAR(point.transform().LocalPosition().x, 3.0f, 1e-3f);
+    input.Lock();
+    for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
+    EXPECT_NEAR(point.transform().LocalPosition().x, 0.0f, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "services/camera_target.h"
+
+#include "platform/math/mathf.h"
+#include "services/input_system.h"
+
+namespace dg {
+
+void CameraTarget::Update() {
+    Transform* point = FollowPoint.get();
+    if (!point) return;
+    Vector3 d{};
+    if (InputSystem* input = InputSystem::instance.get()) {
+        d = input->GetDirection(Vector3::right(), Vector3::forward());
+    }
+    const float t = Mathf::Clamp01(time().deltaTime * 4.0f);
+    point->SetLocalPosition(Vector3::Lerp(point->LocalPosition(), d * Deiviation + offset, t));
+}
+
+}  // namespace dg
