@@ -1,8 +1,8 @@
 #include "app/program.h"
 
+#include <fmt/core.h>
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <fmt/core.h>
 #include <system_error>
 
 #include "app/game_session.h"
@@ -30,25 +30,62 @@ bool HasDisplay() {
     return false;
 }
 
+// "540x960" -> width and height; an empty string when fine, else what is wrong.
+std::string ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return "expected WIDTHxHEIGHT, e.g. 540x960";
+    try {
+        size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return "expected WIDTHxHEIGHT, e.g. 540x960";
+        const std::string h = text.substr(x + 1);
+        height = std::stoi(h, &used);
+        if (used != h.size()) return "expected WIDTHxHEIGHT, e.g. 540x960";
+    } catch (const std::exception&) {
+        return "expected WIDTHxHEIGHT, e.g. 540x960";
+    }
+    if (width < 64 || height < 64 || width > 16384 || height > 16384)
+        return "each side must be between 64 and 16384 pixels";
+    return {};
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-    CLI::App cli{"Driftgrid: steer a craft of square modules over an endless sea, fight waves of "
-                 "mobs, grow your craft.",
-                 "driftgrid"};
+    CLI::App cli{
+        "Driftgrid: steer a craft of square modules over an endless sea, fight waves of "
+        "mobs, grow your craft.",
+        "driftgrid"};
     ProgramOptions options;
     uint64_t seed = 0;
     int64_t frames = 0;
-    std::string dataDir;
+    double exitAfter = 0.0;
+    std::string dataDir, screenshot, inputScript, windowSize;
     cli.add_flag("--headless", options.headless,
                  "Run without a window (no display needed); the game runs at full speed");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the run; the same seed replays "
-                                                      "the same run");
+    auto* seedOption = cli.add_option("--seed", seed,
+                                      "Seed of the run; the same seed replays "
+                                      "the same run")
+                           ->type_name("N");
     auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")
-                             ->check(CLI::PositiveNumber);
+                             ->check(CLI::PositiveNumber)
+                             ->type_name("N");
+    auto* exitOption = cli.add_option("--exit-after", exitAfter,
+                                      "Stop after SECONDS of game time (frames of a fixed 1/60 s)")
+                           ->check(CLI::PositiveNumber)
+                           ->type_name("SECONDS");
+    cli.add_option("--screenshot", screenshot,
+                   "Save the last frame drawn before exiting as a PNG (needs a window)")
+        ->type_name("FILE");
+    cli.add_option("--input-script", inputScript,
+                   "Replay timed pointer, key and stick events from FILE (format in the "
+                   "README); frames are then a fixed 1/60 s")
+        ->type_name("FILE");
+    cli.add_option("--window", windowSize, "Window size (default 540x960)")->type_name("WxH");
     cli.add_option("--data-dir", dataDir,
                    "Where progress and the analytics outbox are kept (default: " +
-                       DefaultDataDir().string() + ")");
+                       DefaultDataDir().string() + ")")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -56,6 +93,24 @@ int RunProgram(int argc, char** argv) {
     }
     if (*seedOption) options.seed = seed;
     if (*framesOption) options.frames = frames;
+    if (*exitOption) options.exitAfter = exitAfter;
+    options.screenshot = screenshot;
+    if (!windowSize.empty()) {
+        if (std::string why =
+                ParseWindowSize(windowSize, options.windowWidth, options.windowHeight);
+            !why.empty()) {
+            fmt::print(stderr, "driftgrid: --window {}: {}\n", windowSize, why);
+            return 2;
+        }
+    }
+    if (!inputScript.empty()) {
+        std::string error;
+        options.inputScript = InputScript::Load(inputScript, error);
+        if (!options.inputScript) {
+            fmt::print(stderr, "driftgrid: bad input script: {}\n", error);
+            return 2;
+        }
+    }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
 
     std::error_code ec;

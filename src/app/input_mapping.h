@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/screen_mapping.h"
+#include "platform/input/input.h"
+#include "platform/math/vector2.h"
+#include "platform/ui/ui_pointer.h"
+
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace dg {
+
+class Engine;
+
+// Turns the player's devices into the engine's Input: the mouse's left button and the first
+// finger are the pointer, WASD and the arrows are keys (the joystick reads them), a game
+// controller's left stick is the stick and its d-pad, A and Start are arrows, Enter and Esc.
+// A press that lands on an interface widget goes to the interface (UiPointer) instead, so the
+// floating joystick never starts under a button.
+//
+// The device-free entry points (PointerDown/Move/Up, Key, Stick) take screen pixels; input
+// scripts use them, so scripted and real input take the same path.
+class InputMapper {
+public:
+    explicit InputMapper(Engine& engine) : engine_(engine) {}
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    // The window's frames for this frame; also tells the Input the screen's size.
+    void SetMapping(const ScreenMapping& mapping);
+    const ScreenMapping& Mapping() const { return mapping_; }
+
+    void HandleEvent(const SDL_Event& event);
+    // A scripted run ignores the real devices (a stray mouse under Xvfb, a focus change), so
+    // it plays the same every time.
+    void SetDevicesEnabled(bool enabled) { devicesEnabled_ = enabled; }
+
+    void PointerDown(Vector2 screen);
+    void PointerMove(Vector2 screen);
+    void PointerUp(Vector2 screen);
+    void KeyChanged(Key key, bool down);
+    void SetStick(Vector2 stick);
+    // Lets go of everything (the window lost focus: no key may stay stuck).
+    void ReleaseAll();
+
+    bool TakeFullscreenToggle();
+    bool PointerOwnedByInterface() const { return uiOwnsPointer_; }
+    Vector2 LastPointer() const { return lastPointer_; }
+    UiPointer& Interface() { return ui_; }
+
+private:
+    void OpenController(int deviceIndex);
+
+    Engine& engine_;
+    ScreenMapping mapping_;
+    UiPointer ui_;
+    bool uiOwnsPointer_ = false;
+    bool pointerDown_ = false;
+    Vector2 lastPointer_{};
+    int64_t fingerId_ = -1;
+    bool fingerDown_ = false;
+    bool fullscreenToggle_ = false;
+    bool devicesEnabled_ = true;
+    SDL_GameController* controller_ = nullptr;
+    Vector2 stickRaw_{};
+};
+
+}  // namespace dg

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "app/gl_renderer.h"
+#include "app/screen_mapping.h"
+#include "app/window.h"
+#include "platform/math/vector3.h"
+
+namespace dg {
+
+class AudioDevice;
+class Camera;
+class GameObject;
+class ImGuiLayer;
+class Scene;
+class Text;
+
+// Draws the world of the active scene each frame through its main camera: the camera's
+// background and fog, the sea, every active MeshRenderer, SpriteRenderer and ParticleEffect
+// (instanced by shape), an Outline's rim on its object's shapes and children's; then, over
+// it, the world-space Text labels projected by the camera. Interface trees (under a Canvas)
+// are left to UiRenderer. Once warm it does not allocate.
+class SceneRenderer {
+public:
+    // `time` drives the waves (seconds).
+    void Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer, const ScreenMapping& mapping,
+              float time);
+    // Inside an ImGui frame: the labels collected by the last Draw.
+    void DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) const;
+
+    // Sources found while walking the scene hand their new sounds to this device.
+    void SetAudioDevice(AudioDevice* device) { audio_ = device; }
+    SeaParams& Sea() { return sea_; }
+    // Shapes submitted last frame (tests, the frame-rate overlay).
+    int LastInstances() const { return lastInstances_; }
+
+private:
+    struct Label {
+        const Text* text;
+        Vector3 screen;  // x, y screen pixels; z view depth
+        float scale;
+    };
+    void Visit(GameObject& object, float outline);
+
+    GlRenderer* gl_ = nullptr;
+    const Camera* camera_ = nullptr;
+    double sceneTime_ = 0.0;
+    std::vector<Label> labels_;
+    AudioDevice* audio_ = nullptr;
+    SeaParams sea_;
+    int instances_ = 0;
+    int lastInstances_ = 0;
+};
+
+}  // namespace dg

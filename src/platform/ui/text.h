@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/math/color.h"
+#include "platform/math/vector2.h"
+#include "platform/scene/component.h"
+
+namespace dg {
+
+enum class TextAlignment : uint8_t {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// The point of a box a text alignment puts the text at, as fractions with (0, 0) at the
+// bottom-left (the canvas frame).
+Vector2 AlignmentPoint(TextAlignment alignment);
+
+// A text label. The text may hold <size=N>...</size> and <color=NAME>...</color> markup.
+//
+// Under a Canvas it is laid out in its object's rectangle (aligned by `alignment`). Anywhere
+// else it is a label in the world: drawn at the screen point of its object's world position,
+// centred there, its font size in canvas pixels times the object's scale x (so a popup that
+// grows or shrinks by scale does so on screen).
+class Text : public Component {
+    DG_COMPONENT(Text)
+public:
+    Text() = default;
+    explicit Text(std::string text, float fontSize = 48.0f, Color color = Color::white(),
+                  TextAlignment alignment = TextAlignment::MiddleCenter)
+        : text(std::move(text)), fontSize(fontSize), color(color), alignment(alignment) {}
+
+    std::string text;
+    float fontSize = 48.0f;  // canvas pixels
+    Color color = Color::white();
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+};
+
+}  // namespace dg

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/input_script.h"
+
+namespace dg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Png {
+    int width = 0, height = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data{nullptr, stbi_image_free};
+    Rgb At(int x, int y) const {
+        const stbi_uc* p = data.get() + (static_cast<size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Runs the real program in a fresh directory; the output lands in that directory's log.txt.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("driftgrid_program_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    void WriteScript(const std::string& text) const { std::ofstream(dir_ / "script.txt") << text; }
+
+    // `prefix` comes before the binary (environment, xvfb-run).
+    int Run(const std::string& prefix, const std::string& args) const {
+        const std::string command = "env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                    prefix + " '" + std::string(DRIFTGRID_BINARY) + "' " + args +
+                                    " --data-dir '" + dir_.string() + "' > '" +
+                                    (dir_ / "log.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Log() const {
+        std::ifstream file(dir_ / "log.txt");
+        std::stringstream s;
+        s << file.rdbuf();
+        return s.str();
+    }
+
+    Png Load(const std::string& name) const {
+        Png png;
+        int channels = 0;
+        png.data.reset(stbi_load((dir_ / name).c_str(), &png.width, &png.height, &channels, 4));
+        return png;
+    }
+
+    // Holds the pointer down at canvas (540, 1400) and drags it up-right for a second; still
+    // held when the run ends at 2 s, so the joystick is on the picture.
+    void CheckScriptedRun(const std::string& prefix) {
+        WriteScript(
+            "# hold and drag the floating joystick\n"
+            "0.5 down 540 1400\n"
+            "0.6 drag 700 1250 1.0\n");
+        ASSERT_EQ(Run(prefix, "--exit-after 2 --screenshot '" + (dir_ / "shot.png").string() +
+                                  "' --input-script '" + (dir_ / "script.txt").string() + "'"),
+                  0)
+            << Log();
+        const Png png = Load("shot.png");
+        ASSERT_TRUE(png.data) << "no PNG written\n" << Log();
+        ASSERT_EQ(png.width, 540);  // the default window, canvas scale 0.5
+        ASSERT_EQ(png.height, 960);
+
+        // The sea fills the background: blue-green over the lower part, away from the craft
+        // and the joystick.
+        int sea = 0, samples = 0;
+        for (int y = 600; y < 960; y += 24) {
+            for (int x = 10; x < 540; x += 40) {
+                if (std::abs(x - 270) < 110 && std::abs(y - 700) < 110) continue;  // joystick
+                const Rgb p = png.At(x, y);
+                ++samples;
+                sea += p.g > p.r + 20 && p.b > p.r + 20;
+            }
+        }
+        EXPECT_GT(sea, samples * 9 / 10) << sea << " of " << samples;
+        for (int x : {20, 270, 520}) {
+            const Rgb top = png.At(x, 20);
+            EXPECT_TRUE(top.g > top.r && top.b > top.r) << "top row is not sea or sky";
+        }
+
+        // The craft at the centre: a blue main tile, grey tiles on both sides of it.
+        const Rgb centre = png.At(270, 480);
+        EXPECT_GT(centre.b, centre.r + 80);
+        EXPECT_GT(centre.b, centre.g + 40);
+        for (int dx : {-46, 46}) {
+            const Rgb tile = png.At(270 + dx, 480);
+            EXPECT_NEAR(tile.r, tile.b, 25) << "grey tile at dx " << dx;
+            EXPECT_GT(tile.r + tile.g + tile.b, 400) << "grey tile at dx " << dx;
+        }
+
+        // The joystick: its knob sits 120 canvas px from the press point toward the drag,
+        // brighter than the sea around it; the press point itself is only faintly lit.
+        const float dx = 160.0f, dy = -150.0f, len = std::sqrt(dx * dx + dy * dy);
+        const int kx = static_cast<int>(270 + 0.5f * 120.0f * dx / len);
+        const int ky = static_cast<int>(700 + 0.5f * 120.0f * dy / len);
+        const Rgb knob = png.At(kx, ky);
+        const Rgb beside = png.At(kx + 90, ky + 90);
+        EXPECT_GT(knob.r + knob.g + knob.b, beside.r + beside.g + beside.b + 120)
+            << "no joystick knob at " << kx << "," << ky;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ProgramTest, ScriptedDragDrawsSeaCraftAndJoystickOffscreen) {
+    CheckScriptedRun("SDL_VIDEODRIVER=offscreen");
+}
+
+TEST_F(ProgramTest, ScriptedDragDrawsSeaCraftAndJoystickUnderXvfb) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    CheckScriptedRun("SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24'");
+}
+
+TEST_F(ProgramTest, ABadInputScriptStopsWithTheLineNamed) {
+    WriteScript("0.5 down 540 1400\n\n0.7 wiggle 3\n");
+    EXPECT_EQ(Run("", "--headless --input-script '" + (dir_ / "script.txt").string() + "'"), 2);
+    EXPECT_NE(Log().find("script.txt:3: unknown verb \"wiggle\""), std::string::npos) << Log();
+}
+
+TEST(InputScriptTest, ParsesEveryVerbAndNamesTheFirstBadLine) {
+    std::string error;
+    const auto script = InputScript::Parse(
+        "# comment\n"
+        "0 down 540 960\n"
+        "0.25 move 600 900\n"
+        "0.5 drag 700 800 1.5\n"
+        "2 up\n"
+        "2.5 key w down\n"
+        "3 stick -1 0.5\n"
+        "3 click 10 20\n"
+        "4 up 1 2\r\n",
+        "s", error);
+    ASSERT_TRUE(script) << error;
+    using K = InputScriptEvent::Kind;
+    const K kinds[] = {K::Down, K::Move, K::Drag, K::Up, K::Key, K::Stick, K::Down, K::Up, K::Up};
+    ASSERT_EQ(script->events.size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(script->events[i].kind, kinds[i]) << i;
+    EXPECT_EQ(script->events[4].key, Key::W);
+    EXPECT_TRUE(script->events[4].keyDown);
+    EXPECT_DOUBLE_EQ(script->events[2].duration, 1.5);
+    EXPECT_NEAR(script->events[7].time, 3.0 + 1.0 / 60.0, 1e-9);  // the click's release
+    EXPECT_FALSE(script->events[3].hasPosition);
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const Bad bads[] = {
+        {"1 down 5\n", "s:1: expected: <time> down X Y"},
+        {"\n\nsoon up\n", "s:3: expected a time"},
+        {"1 up\n0.5 up\n", "s:2: the time goes backwards"},
+        {"1 key Q down\n", "s:1: unknown key \"Q\""},
+        {"1 key W sideways\n", "s:1: a key goes"},
+        {"1 stick 2 0\n", "s:1: expected: <time> stick"},
+        {"1 move 3 4 5\n", "s:1: too many words"},
+        {"1 drag 3 4\n", "s:1: expected: <time> drag"},
+        {"-1 up\n", "s:1: expected a time"},
+    };
+    for (const Bad& b : bads) {
+        EXPECT_FALSE(InputScript::Parse(b.text, "s", error)) << b.text;
+        EXPECT_EQ(error.rfind(b.message, 0), 0u) << error;
+    }
+}
+
+}  // namespace
+}  // namespace dg

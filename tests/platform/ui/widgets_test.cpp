@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pointer.h"
+
+namespace dg {
+namespace {
+
+struct UiWidgetsTest : ::testing::Test {
+    UiWidgetsTest() {
+        engine.RegisterScene("Ui", nullptr);
+        engine.LoadScene(0);
+        canvas = &scene().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    Scene& scene() { return *engine.ActiveScene(); }
+
+    // A 400 x 200 button centred at a canvas point, counting its clicks.
+    Button& MakeButton(const char* name, Vector2 centre, int* clicks, Transform* parent = nullptr) {
+        GameObject& go = scene().CreateObject(name, parent ? parent : &canvas->transform());
+        go.AddComponent<RectTransform>(Vector2{0, 0}, centre, Vector2{400, 200});
+        go.AddComponent<Image>(Color::white());
+        auto& button = go.AddComponent<Button>();
+        button.onClick.Add([clicks] { ++*clicks; });
+        return button;
+    }
+
+    Engine engine;
+    GameObject* canvas = nullptr;
+    UiScreen screen;  // 1080 x 1920, the canvas fills it
+    UiPointer pointer;
+};
+
+TEST_F(UiWidgetsTest, AClickIsAPressAndAReleaseOnTheSameButton) {
+    int start = 0, shop = 0;
+    Button& startButton = MakeButton("Start", {540, 400}, &start);
+    MakeButton("Shop", {540, 800}, &shop);
+
+    EXPECT_TRUE(pointer.Press(scene(), {560, 410}, screen));
+    EXPECT_EQ(pointer.Pressed(), &startButton);
+    EXPECT_EQ(start, 0);                                        // nothing on the press
+    EXPECT_TRUE(pointer.Release(scene(), {700, 450}, screen));  // moved, still on it
+    EXPECT_EQ(start, 1);
+
+    // Pressed on one, released on the other: neither.
+    pointer.Press(scene(), {540, 400}, screen);
+    pointer.Move(scene(), {540, 800}, screen);
+    pointer.Release(scene(), {540, 800}, screen);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(shop, 0);
+
+    // Outside every widget the pointer is the game's.
+    EXPECT_FALSE(pointer.Press(scene(), {100, 1500}, screen));
+    EXPECT_FALSE(pointer.Release(scene(), {100, 1500}, screen));
+
+    // Not interactable: takes the press (the joystick stays off) but does not click.
+    startButton.interactable = false;
+    EXPECT_TRUE(pointer.Press(scene(), {540, 400}, screen));
+    pointer.Release(scene(), {540, 400}, screen);
+    EXPECT_EQ(start, 1);
+    startButton.interactable = true;
+
+    // On an inactive panel: neither drawn nor clicked.
+    startButton.gameObject().SetActive(false);
+    EXPECT_FALSE(pointer.Press(scene(), {540, 400}, screen));
+    pointer.Release(scene(), {540, 400}, screen);
+    EXPECT_EQ(start, 1);
+}
+
+TEST_F(UiWidgetsTest, TheTopMostWidgetTakesThePress) {
+    int below = 0, above = 0;
+    MakeButton("Below", {540, 960}, &below);
+    Button& top = MakeButton("Above", {640, 960}, &above);  // later sibling: drawn on top
+    pointer.Press(scene(), {600, 960}, screen);
+    pointer.Release(scene(), {600, 960}, screen);
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    top.transform().SetAsFirstSibling();  // now behind
+    pointer.Press(scene(), {600, 960}, screen);
+    pointer.Release(scene(), {600, 960}, screen);
+    EXPECT_EQ(below, 1);
+
+    // A canvas with a higher sort order draws (and takes presses) on top.
+    GameObject& popup = scene().CreateObject("Popup");
+    popup.AddComponent<Canvas>().sortOrder = 5;
+    int popupClicks = 0;
+    MakeButton("Ok", {540, 960}, &popupClicks, &popup.transform());
+    canvas->transform().SetAsLastSibling();
+    pointer.Press(scene(), {600, 960}, screen);
+    pointer.Release(scene(), {600, 960}, screen);
+    EXPECT_EQ(popupClicks, 1);
+}
+
+TEST_F(UiWidgetsTest, RectanglesFollowAnchorsPivotsAndTheScreen) {
+    GameObject& bar = scene().CreateObject("Bar", &canvas->transform());
+    auto& rt = bar.AddComponent<RectTransform>();
+    // Across the top, 40 px in from both sides, 120 tall.
+    rt.anchorMin = {0, 1};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0.5f, 1};
+    rt.sizeDelta = {-80, 120};
+    rt.anchoredPosition = {0, -20};
+    Rect r = rt.CanvasRect();
+    EXPECT_FLOAT_EQ(r.x, 40);
+    EXPECT_FLOAT_EQ(r.width, 1000);
+    EXPECT_FLOAT_EQ(r.yMax(), 1900);
+    EXPECT_FLOAT_EQ(r.height, 120);
+
+    // A child at the bar's left, and its local position put at the bar's pivot.
+    GameObject& icon = scene().CreateObject("Icon", &bar.transform());
+    auto& irt = icon.AddComponent<RectTransform>(Vector2{0, 0.5f}, Vector2{60, 0}, Vector2{80, 80});
+    Rect ir = irt.CanvasRect();
+    EXPECT_FLOAT_EQ(ir.center().x, 100);
+    EXPECT_FLOAT_EQ(ir.center().y, 1840);
+    irt.SetLocalPosition({0, 0});
+    EXPECT_FLOAT_EQ(irt.CanvasRect().center().x, 540);
+    EXPECT_FLOAT_EQ(irt.CanvasRect().yMax(), 1900 + 40);
+
+    // Overlay mode: the world position is a screen point; on a wider screen the canvas is
+    // centred, so the same screen point is further left on the canvas.
+    GameObject& arrow = scene().CreateObject("Arrow", &canvas->transform());
+    auto& art = arrow.AddComponent<RectTransform>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{50, 50});
+    art.screenSpacePosition = true;
+    arrow.transform().SetPosition({900, 300, 0});
+    EXPECT_FLOAT_EQ(art.CanvasRect().center().x, 900);
+    const UiScreen wide = UiScreen::Centered({1920, 1920});
+    EXPECT_FLOAT_EQ(art.CanvasRect(wide).center().x, 900 - 420);
+
+    UiLayout layout;
+    layout.Build(scene(), screen);
+    ASSERT_EQ(layout.Nodes().size(), 4u);  // canvas, bar, icon, arrow in hierarchy order
+    EXPECT_EQ(layout.Nodes()[2].object, &icon);
+    EXPECT_TRUE(IsUnderCanvas(icon));
+}
+
+TEST(SliderTest, TheValueIsClampedWhenSetSoTheMaximumGoesFirst) {
+    Engine engine;
+    engine.RegisterScene("S", nullptr);
+    engine.LoadScene(0);
+    auto& slider = engine.ActiveScene()->CreateObject("Boss health").AddComponent<Slider>();
+    int changes = 0;
+    slider.onValueChanged.Add([&](float) { ++changes; });
+
+    slider.SetValue(500);  // the maximum is still 1
+    EXPECT_FLOAT_EQ(slider.Value(), 1);
+    slider.SetMaxValue(800);
+    slider.SetValue(500);
+    EXPECT_FLOAT_EQ(slider.Value(), 500);
+    EXPECT_FLOAT_EQ(slider.NormalizedValue(), 500.0f / 800.0f);
+    slider.SetValue(-3);
+    EXPECT_FLOAT_EQ(slider.Value(), 0);
+    slider.SetValue(700);
+    slider.SetMaxValue(100);  // lowering the maximum pulls the value down
+    EXPECT_FLOAT_EQ(slider.Value(), 100);
+    EXPECT_EQ(changes, 5);
+    slider.SetValue(100);  // unchanged: no event
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(UiWidgetsTest, TogglesFlipOnATapAndSlidersFollowADrag) {
+    GameObject& t = scene().CreateObject("Vibration", &canvas->transform());
+    t.AddComponent<RectTransform>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{300, 150});
+    auto& toggle = t.AddComponent<Toggle>();
+    bool last = false;
+    toggle.onValueChanged.Add([&](bool on) { last = on; });
+    pointer.Press(scene(), {540, 960}, screen);
+    pointer.Release(scene(), {540, 960}, screen);
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_TRUE(last);
+    toggle.SetIsOnWithoutNotify(false);
+    EXPECT_TRUE(last);
+
+    GameObject& s = scene().CreateObject("Volume", &canvas->transform());
+    s.AddComponent<RectTransform>(Vector2{0.5f, 0.2f}, Vector2{}, Vector2{800, 100});
+    auto& slider = s.AddComponent<Slider>();
+    // A display bar ignores the pointer.
+    EXPECT_FALSE(pointer.Press(scene(), {540, 384}, screen));
+    pointer.Release(scene(), {540, 384}, screen);
+    slider.interactable = true;
+    EXPECT_TRUE(pointer.Press(scene(), {340, 384}, screen));
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    pointer.Move(scene(), {2000, 384}, screen);  // dragged past the end
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+    pointer.Release(scene(), {2000, 384}, screen);
+}
+
+}  // namespace
+}  // namespace dg
