@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+#include "platform/ui/text.h"
+
+namespace dg {
+
+// The coin balance, kept in the settings store under "Money" and written at every change,
+// plus what this run (this scene load) has earned for the game-over statistics.
+class CurrencySystem : public Component {
+    DG_COMPONENT(CurrencySystem)
+public:
+    static constexpr const char* MONEY_KEY = "Money";
+
+    // `coins` is the balance a device starts with when nothing is stored yet.
+    explicit CurrencySystem(int32_t coins = 0) : _coins(coins) {}
+
+    Event<> OnMoneyDecreased;  // after every successful payment
+    Event<> OnMoneyCollected;  // after every gain
+
+    // The interface's coin label; nothing is shown while it is unset.
+    Ref<Text> moneyText;
+
+    void Awake() override;
+    void Start() override;
+
+    // Gains are not validated: a negative amount lowers the balance and the run's earnings.
+    void IncreaseMoney(int32_t amount);
+    // Refuses (false, nothing changes, no event) a negative amount or one above the balance.
+    bool DecreaseMoney(int32_t amount);
+    bool HasMoney(int32_t amount) const { return _coins >= amount; }
+    int32_t GetMoneySession() const { return _coinsSession; }
+    int32_t Coins() const { return _coins; }
+
+private:
+    void UpdateMoneyText();
+
+    int32_t _coins;
+    int32_t _coinsSession = 0;
+};
+
+}  // namespace dg
