@@ -1,17 +1,190 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/math/mathf.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/ray.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_settings.h"
+
 namespace dg {
 
 class Scene;
+class Rigidbody;
 
-// Placeholder until the physics world lands: steps nothing.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point{};
+    Vector3 normal{};
+    float distance = 0.0f;
+};
+
+// The physics of one scene: the colliders and bodies taking part, the contacts between them
+// and the queries.
+//
+// A step (called by the scene once per fixed step, after the FixedUpdate hooks):
+//   1. bodies: pending MovePosition/MoveRotation, then dynamic bodies are integrated;
+//   2. every collider's pose is read from its transform;
+//   3. a grid on x–z finds the overlapping pairs; a pair counts when its colliders belong to
+//      different bodies (or one has none but the other has one), their layers collide in the
+//      matrix, and either one is a trigger (a trigger contact) or neither is and at least one
+//      body is dynamic (a collision: the pair is pushed apart and loses its closing speed);
+//   4. contacts are compared with the previous step's and the callbacks run on the main
+//      thread: enter on the first step of an overlap, stay on EVERY step of it (the first one
+//      included), exit on the first step without it.
+//
+// Callbacks (OnTriggerEnter/Stay/Exit, OnCollisionEnter/Stay/Exit) go, for each pair in
+// registration order of its colliders (the earlier collider's side first), to every component
+// of the collider's object and then of the object holding its body when that is another
+// object. A component that is disabled or whose object is inactive by then is skipped; the
+// other side of the pair still gets its call. Callbacks may destroy, deactivate or move
+// objects and enable or disable colliders: the pass runs on a snapshot. A collider that
+// leaves the world (disabled, deactivated, destroyed) has its contacts forgotten without exit
+// calls; an object destroyed by a callback still gets this frame's calls (destruction takes
+// effect at the end of the frame).
+//
+// Queries include triggers, ignore the collision matrix, filter by layer mask only and never
+// find inactive objects or disabled colliders. They see current transforms: poses are read
+// again whenever any transform of the scene was written since they were last read. Results
+// come in registration order of the colliders (rays: by distance, ties in registration
+// order). Ray casts do not hit a collider whose inside holds the ray's origin.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
-    void Step(float /*dt*/) {}
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+    // One physics step: simulate, then dispatch the contact callbacks.
+    void Step(float dt);
+    // Reads every pose again now (queries do this by themselves when transforms changed; call
+    // this after changing only a collider's radius, size or center between steps).
+    void SyncTransforms();
+
+    // --- queries ----------------------------------------------------------------------------
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int32_t mask = kAllLayers);
+    // Fills `results` from the front; returns how many (the rest are dropped, slots past the
+    // count keep what they held).
+    int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                              int32_t mask = kAllLayers);
+    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                      Quaternion orientation = Quaternion::identity(),
+                                      int32_t mask = kAllLayers);
+    int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
+                           Quaternion orientation = Quaternion::identity(),
+                           int32_t mask = kAllLayers);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                 int32_t mask = kAllLayers);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+                                       int32_t mask = kAllLayers);
+
+    // --- state, for tests and benchmarks ---------------------------------------------------
+    int ColliderCount() const;
+    int BodyCount() const;
+    // Contacts found by the last step (trigger and collision).
+    int ContactCount() const { return static_cast<int>(contacts_.size()); }
 
 private:
-    [[maybe_unused]] Scene& scene_;
+    friend class Collider;
+    friend class Rigidbody;
+
+    // A registered collider as the last sync saw it.
+    struct Proxy {
+        Collider* collider;
+        Rigidbody* body;
+        uint32_t stamp;
+        int layer;
+        bool trigger;
+        bool dynamic;  // has a body that is simulated
+        WorldShape shape;
+        Bounds bounds;
+        int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
+        bool big;                // too many cells: tested against everything instead
+    };
+    // One cell a proxy covers. It repeats what the tests of the pair and query loops need
+    // first, so most candidates are rejected without touching the proxy.
+    struct GridEntry {
+        int cx, cz;
+        uint32_t proxy;
+        int cx0, cz0;  // the proxy's first cell: a pair is taken only in its first shared cell
+        float minX, minZ, maxX, maxZ;
+    };
+    struct Contact {
+        uint32_t stampA, stampB;  // stampA < stampB
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        bool trigger;
+        Vector3 normal;  // solid pairs: from a toward b
+        float depth;
+    };
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        bool trigger;
+        Phase phase;
+    };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& b);
+    void Unregister(Rigidbody& b);
+    Rigidbody* BodyOf(Collider& c);
+
+    void Integrate(float dt);
+    void Sync();
+    void SyncIfStale();
+    void BuildGrid();
+    uint32_t Bucket(int cx, int cz) const;
+    void GatherPairs();
+    void ConsiderPair(uint32_t i, uint32_t j);
+    void Separate();
+    void MakeEvents();
+    void Dispatch();
+    void Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger, Phase phase);
+    const Proxy* FindByStamp(uint32_t stamp) const;
+
+    // Calls fn(proxyIndex) once for each proxy whose cells meet the x–z box [lo, hi].
+    template <class Fn>
+    void VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn);
+    void OverlapShape(const WorldShape& query, int32_t mask, std::vector<uint32_t>& out);
+
+    Scene& scene_;
+    const PhysicsSettings& settings_;
+
+    std::vector<Collider*> colliders_;  // registration order; holes are nullptr
+    std::vector<Rigidbody*> bodies_;
+    int colliderHoles_ = 0, bodyHoles_ = 0;
+    uint32_t nextStamp_ = 1;
+    uint64_t bodiesVersion_ = 0;
+
+    // What the last sync saw.
+    std::vector<Proxy> proxies_;
+    std::vector<uint32_t> bigProxies_;
+    std::vector<GridEntry> grid_;
+    std::vector<uint32_t> bucketStart_;
+    uint32_t bucketMask_ = 0;  // hashed: bucket count - 1; dense: the empty outside bucket
+    int denseX0_ = 0, denseZ0_ = 0;
+    int64_t denseWidth_ = 0, denseDepth_ = 0;  // 0: hashed cells
+    float cellSize_ = 1.0f;
+    bool stale_ = true;
+    uint64_t syncedPoseVersion_ = ~0ull;
+
+    std::vector<Contact> contacts_;  // sorted by (stampA, stampB)
+    std::vector<Contact> current_;
+    std::vector<Event> events_;
+    std::vector<uint32_t> cursor_;     // grid building
+    std::vector<uint32_t> queryHits_;  // proxies found by the last overlap query
 };
 
 }  // namespace dg

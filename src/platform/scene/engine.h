@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/time/delay_queue.h"
 
 namespace dg {
@@ -39,6 +40,9 @@ public:
     AnalyticsClient& analytics() { return *analytics_; }
     Input& input() { return input_; }
     FloatingJoystick& joystick() { return joystick_; }
+    // Layer names and the layer collision matrix, shared by every scene.
+    PhysicsSettings& physicsSettings() { return physicsSettings_; }
+    const PhysicsSettings& physicsSettings() const { return physicsSettings_; }
 
     void SetRandom(std::unique_ptr<Random> random);
     void SetLog(std::unique_ptr<Log> log);
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<AnalyticsClient> analytics_;
     Input input_;
     FloatingJoystick joystick_;
+    PhysicsSettings physicsSettings_;
     Clock delayClock_;
     double simulatedMs_ = 0.0;
 

@@ -11,7 +11,12 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++scene_->poseVersion_;  // physics queries cache layers with poses
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

@@ -81,6 +81,14 @@ public:
     void FlushStarts();
     void FlushDestroyed();
 
+    // Counters the physics uses to know when its cached poses and body lookups are stale:
+    // the first grows with every transform write and layer change, the second with every
+    // re-parenting.
+    uint64_t PoseVersion() const { return poseVersion_; }
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    // For writers that bypass Transform's setters (job workers): poses changed.
+    void NotePosesChanged() { ++poseVersion_; }
+
     // Set by the render layer's camera component.
     Component* MainCamera() const { return mainCamera_.get(); }
     void SetMainCamera(Component* camera) { mainCamera_ = camera; }
@@ -123,6 +131,8 @@ private:
     GameObject* templateHolder_ = nullptr;
     std::unordered_map<const Prefab*, GameObject*> peeked_;
     Ref<Component> mainCamera_;
+    uint64_t poseVersion_ = 0;
+    uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>

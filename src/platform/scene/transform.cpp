@@ -17,7 +17,12 @@ Vector3 DivideSafe(Vector3 v, Vector3 by) {
 const std::shared_ptr<LifeToken>& Transform::lifeToken() const { return gameObject_->lifeToken(); }
 
 Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-void Transform::SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    Moved();
+}
+
+void Transform::Moved() { ++gameObject_->scene().poseVersion_; }
 
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -25,6 +30,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::Rotation() const {
@@ -33,6 +39,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world;
+    Moved();
 }
 
 Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
@@ -88,6 +95,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion turn = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = localRotation_ * turn;
+        Moved();
     } else {
         SetRotation(turn * Rotation());
     }
@@ -97,6 +105,7 @@ void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     Quaternion turn = Quaternion::AngleAxis(degrees, axis);
     if (relativeTo == Space::Self) {
         localRotation_ = localRotation_ * turn;
+        Moved();
     } else {
         SetRotation(turn * Rotation());
     }
@@ -141,6 +150,9 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Scene& scene = gameObject_->scene();
+    ++scene.hierarchyVersion_;
+    ++scene.poseVersion_;
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);

@@ -32,11 +32,20 @@ public:
 
     // --- local pose ---------------------------------------------------------------------
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
     // Degrees, each component in [0, 360); identity reads exactly (0, 0, 0).
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vector3 degrees);
@@ -94,7 +103,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TransformAccess;  // job workers write poses without touching the scene
     void DetachFromParent();
+    // Tells the scene that some pose changed (physics queries re-read poses after it).
+    void Moved();
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;

@@ -1,0 +1,81 @@
+// Benchmarks of the engine layer. Run: scripts/build.sh bench && build/bench/driftgrid_bench
+// After Google Benchmark's table it prints the comparisons: our contact step against Box2D's
+// on the same scene, and the parallel transform jobs against a plain loop over flat arrays.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dg::bench {
+
+namespace {
+// Mean real seconds per iteration of every run, by benchmark name.
+using Results = std::map<std::string, double>;
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            std::string name = run.benchmark_name();
+            if (auto at = name.find("/real_time"); at != std::string::npos) name.erase(at);
+            results[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    Results results;
+};
+
+double Lookup(const Results& results, const std::string& name) {
+    auto it = results.find(name);
+    return it == results.end() ? -1.0 : it->second;
+}
+
+void PrintContacts(const Results& r) {
+    std::printf("\nContacts: one physics step, N sphere triggers around 50 box triggers\n");
+    std::printf("%8s %16s %16s %8s\n", "N", "ours ns/coll", "Box2D ns/coll", "ratio");
+    for (int n : {1000, 5000, 20000}) {
+        const double ours = Lookup(r, "BM_ContactsStep_Driftgrid/" + std::to_string(n));
+        const double box2d = Lookup(r, "BM_ContactsStep_Box2D/" + std::to_string(n));
+        if (ours < 0) continue;
+        const double colliders = n + 50;
+        if (box2d > 0) {
+            std::printf("%8d %16.1f %16.1f %8.2f\n", n, ours / colliders * 1e9,
+                        box2d / colliders * 1e9, ours / box2d);
+        } else {
+            std::printf("%8d %16.1f %16s %8s\n", n, ours / colliders * 1e9, "-", "-");
+        }
+    }
+}
+
+void PrintJobs(const Results& r) {
+    std::printf("\nJobs: moving N transforms (ns per transform; speed-up against 1 thread)\n");
+    std::printf("%8s %10s %10s %10s %10s %8s %8s\n", "N", "loop", "1 thread", "2 threads", "all",
+                "x2", "xall");
+    for (int n : {1000, 10000, 100000}) {
+        const std::string s = std::to_string(n);
+        const double loop = Lookup(r, "BM_FlatLoop/" + s);
+        const double t1 = Lookup(r, "BM_TransformJob/" + s + "/1");
+        const double t2 = Lookup(r, "BM_TransformJob/" + s + "/2");
+        const double tall = Lookup(r, "BM_TransformJob/" + s + "/0");
+        if (loop < 0 || t1 < 0 || t2 < 0 || tall < 0) continue;
+        const double k = 1e9 / n;
+        std::printf("%8d %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f\n", n, loop * k, t1 * k, t2 * k,
+                    tall * k, t1 / t2, t1 / tall);
+    }
+}
+}  // namespace
+}  // namespace dg::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    dg::bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    dg::bench::PrintContacts(reporter.results);
+    dg::bench::PrintJobs(reporter.results);
+    return 0;
+}

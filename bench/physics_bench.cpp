@@ -1,0 +1,231 @@
+// Physics step and queries. The contact scene (N sphere triggers on bodies drifting around a
+// cluster of 50 box triggers) is run side by side in Box2D 2.4 when it is available.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+#ifdef DRIFTGRID_HAVE_BOX2D
+#include <box2d/box2d.h>
+#endif
+
+namespace dg {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kBoxes = 50;
+constexpr int kFlipEvery = 100;  // steps between velocity reversals: the crowd sways in place
+
+// A small deterministic generator, the same numbers for both engines.
+struct Lcg {
+    uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+};
+
+struct Placement {
+    float x, z, vx, vz;
+};
+
+// Spheres spread over a disc with about one per 4 square units (so some always touch), moving
+// at up to 3 units/s; boxes of 2 x 2 in a 10-wide grid at the centre, 3 apart.
+std::vector<Placement> Spheres(int n) {
+    Lcg rng{12345u};
+    const float radius = std::sqrt(static_cast<float>(n) * 4.0f / 3.14159f);
+    std::vector<Placement> out(static_cast<size_t>(n));
+    for (Placement& p : out) {
+        const float r = radius * std::sqrt(rng.Next());
+        const float a = rng.Range(0.0f, 6.2831853f);
+        p = {r * std::cos(a), r * std::sin(a), rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f)};
+    }
+    return out;
+}
+
+Vector3 BoxPosition(int i) {
+    return {(i % 10 - 4.5f) * 3.0f, 0.0f, (i / 10 - 2.0f) * 3.0f};
+}
+
+// Counts what the game's handlers would react to.
+class ContactCounter : public Component {
+    DG_COMPONENT(ContactCounter)
+public:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+    int64_t enters = 0, stays = 0, exits = 0;
+};
+
+void BM_ContactsStep_Driftgrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.RegisterScene("bench", nullptr);
+    engine.LoadScene(0);
+    Scene& scene = *engine.ActiveScene();
+    for (int i = 0; i < kBoxes; ++i) {
+        GameObject& go = scene.CreateObject("box");
+        go.transform().SetPosition(BoxPosition(i));
+        auto& box = go.AddComponent<BoxCollider>();
+        box.size = {2, 2, 2};
+        box.isTrigger = true;
+    }
+    std::vector<Rigidbody*> bodies;
+    std::vector<ContactCounter*> counters;
+    for (const Placement& p : Spheres(n)) {
+        GameObject& go = scene.CreateObject("sphere");
+        go.transform().SetPosition({p.x, 0, p.z});
+        go.AddComponent<SphereCollider>().isTrigger = true;
+        auto& body = go.AddComponent<Rigidbody>();
+        body.useGravity = false;
+        body.velocity = {p.vx, 0, p.vz};
+        bodies.push_back(&body);
+        counters.push_back(&go.AddComponent<ContactCounter>());
+    }
+    PhysicsWorld& physics = scene.physics();
+    int steps = 0;
+    for (auto _ : state) {
+        physics.Step(kStep);
+        if (++steps % kFlipEvery == 0) {
+            state.PauseTiming();
+            for (Rigidbody* b : bodies)
+                b->velocity = -b->velocity;
+            state.ResumeTiming();
+        }
+    }
+    int64_t stays = 0;
+    for (ContactCounter* c : counters)
+        stays += c->stays;
+    state.counters["contacts/step"] = static_cast<double>(physics.ContactCount());
+    state.counters["stays/step"] =
+        benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
+    state.counters["per_collider"] = benchmark::Counter(
+        static_cast<double>(n + kBoxes),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContactsStep_Driftgrid)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+#ifdef DRIFTGRID_HAVE_BOX2D
+class Box2DCounter : public b2ContactListener {
+public:
+    void BeginContact(b2Contact*) override { ++begins; }
+    void EndContact(b2Contact*) override { ++ends; }
+    int64_t begins = 0, ends = 0;
+};
+
+// The same scene: dynamic circle sensors (gravity off), static box sensors, b2World::Step
+// with its default iterations and a contact listener.
+void BM_ContactsStep_Box2D(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    b2World world(b2Vec2(0.0f, 0.0f));
+    Box2DCounter listener;
+    world.SetContactListener(&listener);
+    b2PolygonShape boxShape;
+    boxShape.SetAsBox(1.0f, 1.0f);
+    for (int i = 0; i < kBoxes; ++i) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        const Vector3 p = BoxPosition(i);
+        def.position.Set(p.x, p.z);
+        b2FixtureDef fixture;
+        fixture.shape = &boxShape;
+        fixture.isSensor = true;
+        world.CreateBody(&def)->CreateFixture(&fixture);
+    }
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    std::vector<b2Body*> bodies;
+    for (const Placement& p : Spheres(n)) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(p.x, p.z);
+        def.linearVelocity.Set(p.vx, p.vz);
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.isSensor = true;
+        fixture.density = 1.0f;
+        b2Body* body = world.CreateBody(&def);
+        body->CreateFixture(&fixture);
+        bodies.push_back(body);
+    }
+    int steps = 0;
+    for (auto _ : state) {
+        world.Step(kStep, 8, 3);
+        if (++steps % kFlipEvery == 0) {
+            state.PauseTiming();
+            for (b2Body* b : bodies)
+                b->SetLinearVelocity(-b->GetLinearVelocity());
+            state.ResumeTiming();
+        }
+    }
+    state.counters["contacts/step"] = static_cast<double>(world.GetContactCount());
+    state.counters["per_collider"] = benchmark::Counter(
+        static_cast<double>(n + kBoxes),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContactsStep_Box2D)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+#endif
+
+// 10,000 sphere queries of radius 3 among 20,000 colliders (spheres and boxes, half of them
+// triggers), into a fixed buffer of 100 as the guns do, or allocating.
+void BM_OverlapSphere(benchmark::State& state) {
+    const bool allocating = state.range(0) != 0;
+    constexpr int kColliders = 20000;
+    constexpr int kQueries = 10000;
+    constexpr float kHalfWidth = 200.0f;  // 400 x 400: about 3.5 colliders per query
+    Engine engine;
+    engine.RegisterScene("bench", nullptr);
+    engine.LoadScene(0);
+    Scene& scene = *engine.ActiveScene();
+    Lcg rng{777u};
+    for (int i = 0; i < kColliders; ++i) {
+        GameObject& go = scene.CreateObject("c");
+        go.transform().SetPosition(
+            {rng.Range(-kHalfWidth, kHalfWidth), 0, rng.Range(-kHalfWidth, kHalfWidth)});
+        if (i % 2 == 0) {
+            go.AddComponent<SphereCollider>().isTrigger = true;
+        } else {
+            go.AddComponent<BoxCollider>();
+        }
+    }
+    std::vector<Vector3> centers(kQueries);
+    for (Vector3& c : centers) {
+        c = {rng.Range(-kHalfWidth, kHalfWidth), 0, rng.Range(-kHalfWidth, kHalfWidth)};
+    }
+    PhysicsWorld& physics = scene.physics();
+    physics.Step(kStep);
+    std::array<Collider*, 100> buffer{};
+    int64_t found = 0;
+    for (auto _ : state) {
+        for (const Vector3& c : centers) {
+            if (allocating) {
+                found += static_cast<int64_t>(physics.OverlapSphere(c, 3.0f).size());
+            } else {
+                found += physics.OverlapSphereNonAlloc(c, 3.0f, buffer);
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found/query"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations() * kQueries);
+    state.counters["per_query"] = benchmark::Counter(
+        kQueries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OverlapSphere)->ArgName("allocating")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dg

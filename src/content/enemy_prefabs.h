@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/prefab.h"
+
+namespace dg {
+
+// The templates of the enemy side and its short-lived objects: every mob kind (found by
+// prefab name, the names the chapter data uses), the mob handler, the experience orb, the
+// death puff, the explosion, the popup text and the boss shot. Shapes are simple meshes.
+class EnemyPrefabs {
+public:
+    EnemyPrefabs();
+    EnemyPrefabs(const EnemyPrefabs&) = delete;
+    EnemyPrefabs& operator=(const EnemyPrefabs&) = delete;
+
+    // A mob template by its prefab name; null when there is none.
+    const Prefab* FindMob(std::string_view name) const;
+    std::vector<std::string> MobNames() const;
+
+    const Prefab& MobHandlerTemplate() const { return *handler_; }
+    const Prefab& ExperienceOrbTemplate() const { return *orb_; }
+    const Prefab& DeathPuffTemplate() const { return *deathPuff_; }
+    const Prefab& ExplosionTemplate() const { return *explosion_; }
+    const Prefab& PopupTextTemplate() const { return *popup_; }
+    const Prefab& BossBulletTemplate() const { return *bossBullet_; }
+
+    // The chest a mini-boss leaves; set by whoever owns the chest template.
+    void SetChestTemplate(const Prefab* chest) { chest_ = chest; }
+
+private:
+    std::vector<std::unique_ptr<Prefab>> mobs_;
+    std::unique_ptr<Prefab> handler_, orb_, deathPuff_, explosion_, popup_, bossBullet_;
+    const Prefab* chest_ = nullptr;
+};
+
+}  // namespace dg

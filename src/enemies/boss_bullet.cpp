@@ -1,0 +1,34 @@
+#include "enemies/boss_bullet.h"
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "services/game_config.h"
+#include "ship/base_module.h"
+
+namespace dg {
+
+void BossBullet::Initialize(Vector3 direction, int32_t damage, float speed, float timer) {
+    _damage = damage;
+    _timer = timer;
+    _body = GetComponent<Rigidbody>();
+    if (Rigidbody* body = _body.get()) body->AddForce(direction * speed, ForceMode::Impulse);
+}
+
+void BossBullet::Update() {
+    if (Rigidbody* body = _body.get()) body->isKinematic = GameConfig::Pause();
+    _timer -= time().deltaTime;
+    if (_timer <= 0.0f) scene().Destroy(&gameObject());
+}
+
+void BossBullet::OnTriggerEnter(Collider& other) {
+    if (spent_) return;  // one module per shot, even if two are entered in one step
+    BaseModule* module = other.gameObject().GetComponent<BaseModule>();
+    if (!module) return;
+    spent_ = true;
+    module->DecreaseHealth(_damage);
+    scene().Destroy(&gameObject());
+}
+
+}  // namespace dg

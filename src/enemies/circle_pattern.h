@@ -1,0 +1,21 @@
+#pragma once
+
+#include "enemies/pattern_base.h"
+
+namespace dg {
+
+// Points on a random ring: each point draws its own radius and whole-degree angle, so points
+// of one call are independent and may coincide.
+class CirclePattern : public PatternBase {
+public:
+    CirclePattern() = default;
+    CirclePattern(float insideRadius, float outsideRadius)
+        : _insideRadius(insideRadius), _outsideRadius(outsideRadius) {}
+
+    std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const override;
+
+    float _insideRadius = 0.0f;
+    float _outsideRadius = 0.0f;
+};
+
+}  // namespace dg

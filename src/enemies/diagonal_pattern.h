@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "enemies/pattern_base.h"
+
+namespace dg {
+
+// A block formation placed in one of a few directions: rows of unit spacing along world x,
+// each row starting one unit further forward than the step before (offsets 0, 1, 3, 6, ...).
+// Row 0 holds 6 points, later rows 7.
+class DiagonalPattern : public PatternBase {
+public:
+    DiagonalPattern() = default;
+    DiagonalPattern(std::vector<float> angles, float radius)
+        : _angles(std::move(angles)), _radius(radius) {}
+
+    // Empty when count <= 0. Needs at least one angle (the loader guarantees it).
+    std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const override;
+
+    std::vector<float> _angles;  // degrees
+    float _radius = 0.0f;
+};
+
+}  // namespace dg

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/math/color.h"
+#include "platform/scene/component.h"
+
+namespace dg {
+
+class MobHandler;
+
+// The body of a mob: a pooled copy of its kind's template, carried by a MobHandler while the
+// mob lives. It holds the kind's parameters, the hit blink, what the mob leaves when it dies
+// and its reaction to leaving the active box.
+class MobBehaviour : public Component {
+    DG_COMPONENT(MobBehaviour)
+public:
+    static constexpr const char* RESET = "Reset";
+
+    // Template settings.
+    float _colliderRadius = 0.5f;
+    bool _playerDirection = true;
+
+    float ColliderRadius() const { return _colliderRadius; }
+    float Health() const { return _health; }
+    float Damage() const { return _damage; }
+    float Experience() const { return _experience; }
+    bool IsPlayerDirection() const { return _playerDirection; }
+    Color OutlineColor() const { return _outlineColor; }
+
+    // At every spawn, with the enemy row's values: clears the outline and puts the body at the
+    // handler's origin.
+    void Initialize(float health, float damage, float experience);
+    void Blink();
+
+    virtual void UpdateBehaviour(float /*delta*/) {}
+    // Drops an experience orb carrying the body's experience.
+    virtual void Die();
+    // Sets the "Reset" trigger on the first animation controller of the body.
+    virtual void OnBordersExit();
+
+    // The handler carrying this body: its parent while the mob lives.
+    MobHandler* Handler() const;
+
+protected:
+    float _health = 0.0f;
+    float _damage = 0.0f;
+    float _experience = 0.0f;
+    Color _outlineColor = Color::white();
+    RoutineHandle _blinkRoutine;
+
+private:
+    Routine Blinks();
+};
+
+}  // namespace dg

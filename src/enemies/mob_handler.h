@@ -1,0 +1,52 @@
+#pragma once
+
+#include "enemies/mob_behaviour.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+
+namespace dg {
+
+class MobPool;
+class SphereCollider;
+
+// One of the fixed set of mob carriers moved by the MobMovingSystem. While busy it carries a
+// body (a child) and owns the mob's health, contact damage, hits, knock-back and death.
+class MobHandler : public Component {
+    DG_COMPONENT(MobHandler)
+public:
+    static constexpr float kContactCooldown = 0.3f;
+
+    // True while no living mob is carried (the handler is free).
+    bool Destroyed = true;
+    Event<float, float> OnDamageCollected;  // (amount, remaining health), after every hit
+    Event<> OnDestroyed;                    // after every death or silent removal
+
+    MobBehaviour* Behaviour() const { return _behaviour.get(); }
+    float CurrentHealth() const { return _health; }
+
+    void LateUpdate() override;
+    void OnTriggerStay(Collider& other) override;
+
+    // A hit from a weapon or bonus; ignored while the handler is free.
+    void DecreaseHealth(float amount);
+    // Moves the handler by `direction` at once.
+    void KnockBack(Vector3 direction);
+    void BordersExit();
+    // Frees the handler and pools the body without popup, effect or drop.
+    void SilentDestroy();
+    void SetBehaviour(MobBehaviour* behaviour);
+    void SetPool(MobPool* pool);
+    void UpdateCollider(float radius);
+
+private:
+    void ReturnBody();
+
+    float _health = 0.0f;
+    float _cooldown = 0.0f;
+    Ref<MobPool> _pool;
+    Ref<MobBehaviour> _behaviour;
+    Ref<SphereCollider> _collider;
+};
+
+}  // namespace dg

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/jobs/native_array.h"
+#include "platform/jobs/transform_access_array.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+
+namespace dg {
+
+class GameObject;
+class MobHandler;
+class ObjectsGenerator;
+
+struct MobData {
+    Transform* mobTransform = nullptr;
+    GameObject* mobObject = nullptr;
+    MobHandler* mobHandler = nullptr;
+    int mobIndex = 0;  // the handler's slot in the batch arrays
+};
+
+// Aims each slot at its target; a slot without a target keeps its last direction.
+struct DirectionJob {
+    NativeArray<Vector3>* Directions = nullptr;
+    const NativeArray<Vector3>* Positions = nullptr;
+    void Execute(int index, TransformAccess& target);
+};
+
+// Moves and turns each handler along its direction.
+struct MoveJob {
+    NativeArray<Vector3>* Positions = nullptr;
+    const NativeArray<Vector3>* Directions = nullptr;
+    const NativeArray<float>* Speeds = nullptr;
+    float DeltaTime = 0.0f;
+    void Execute(int index, TransformAccess& handler);
+};
+
+// Moves every mob in one batched pass per frame: a fixed set of handlers (made once by the
+// handler generator) with their positions, directions and speeds in flat arrays, and two
+// parallel jobs per frame, direction then move. Every 0.3 s mobs that strayed outside the
+// active box around the craft are told so and put back on a ring around it.
+class MobMovingSystem : public Component {
+    DG_COMPONENT(MobMovingSystem)
+public:
+    static constexpr float kStrayCheckPeriod = 0.3f;
+
+    // Scene settings, set before the object is activated.
+    Vector3 activeRadius{50.0f, 0.0f, 40.0f};
+    Ref<Transform> playerTransform;
+    Ref<ObjectsGenerator> handlersGenerator;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void MobCreated(GameObject& mobObject);
+    void StartMoving();
+    // Up to `count` free handlers, activated, in slot order. Their Destroyed flag stays set:
+    // the caller clears it for each handler it fills.
+    std::vector<MobData> GetHandlers(int count);
+    void ChangeMobSpeed(int index, float speed);
+    void ChangeMobTarget(int index, Transform* target);
+    void ChangeMobDirection(int index, Vector3 direction);
+    void SetMobDestroyedListener(const std::function<void()>& listener);
+
+    bool Generated() const { return generated; }
+    const std::vector<MobData>& Mobs() const { return _mobData; }
+    Vector3 Position(int index) const { return _positions[index]; }
+    Vector3 Direction(int index) const { return _directions[index]; }
+    float Speed(int index) const { return _speeds[index]; }
+    Transform* Target(int index) const { return _targetAccessArray[index]; }
+
+private:
+    Routine CheckObjectsClose(float timer);
+    void ReturnStrays();
+
+    std::vector<MobData> _mobData;
+    NativeArray<Vector3> _positions;
+    NativeArray<Vector3> _directions;
+    NativeArray<float> _speeds;
+    TransformAccessArray _transformAccessArray;
+    TransformAccessArray _targetAccessArray;
+    bool generated = false;
+    EventToken createdToken_ = 0;
+    EventToken finishedToken_ = 0;
+};
+
+}  // namespace dg

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "enemies/mob_behaviour.h"
+#include "enemies/pool.h"
+
+namespace dg {
+
+// The idle bodies of one mob template (one pool per template of a chapter).
+class MobPool : public Pool<MobBehaviour> {
+    DG_COMPONENT(MobPool)
+public:
+    const Prefab* Template() const { return _template; }
+    std::vector<MobBehaviour*> Generate(int count, const Prefab& templ) {
+        _template = &templ;
+        return Create(count, templ);
+    }
+
+private:
+    const Prefab* _template = nullptr;
+};
+
+}  // namespace dg

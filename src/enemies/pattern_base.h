@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/vector3.h"
+
+namespace dg {
+
+class Random;
+
+// A spawn pattern: turns a request for `count` spawn points around a centre into world
+// positions. Patterns are shared, stateless data assets; every call draws fresh numbers from
+// the random source it is given (the scene's shared one in play).
+class PatternBase {
+public:
+    virtual ~PatternBase() = default;
+    virtual std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const = 0;
+};
+
+}  // namespace dg

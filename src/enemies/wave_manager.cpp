@@ -1,0 +1,176 @@
+#include "enemies/wave_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "enemies/mob_handler.h"
+#include "enemies/mob_pool.h"
+#include "enemies/objects_generator.h"
+#include "enemies/pattern_base.h"
+#include "platform/math/mathf.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+#include "services/game_config.h"
+#include "stage/global_ui.h"
+
+namespace dg {
+
+void WaveManager::StartChapter() {
+    if (!_chapter || _chapter->Waves() == 0) {
+        engine().log().Line("WaveManager: no chapter with waves to start");
+        return;
+    }
+    if (ObjectsGenerator* generator = _handlersGenerator.get()) generator->Generate(false);
+    _active = true;
+    auto copy = std::make_shared<ChapterConfig>();
+    copy->CopyFrom(*_chapter);
+    _chapter = std::move(copy);
+    _mobPools.clear();
+    for (MobPool* pool : CreatePools(*_chapter))
+        _mobPools.emplace_back(pool);
+
+    const Wave& first = *_chapter->GetWave(0);
+    _spawnTimer = first.GetSpawnTime();
+    _waveTimer = 0.0f;
+    _currentWave = 0;
+    _countByWave = 0;
+    _chapterTimer = 0.0f;
+    _minuteTimer = kMinute;
+    OnWaveChanged.Invoke(first);
+}
+
+void WaveManager::Update() {
+    if (GameConfig::Pause() || !_active || !_chapter) return;
+    const float dt = time().deltaTime;
+    _waveTimer += dt;
+    _spawnTimer -= dt;
+    _chapterTimer += dt;
+    _minuteTimer -= dt;
+
+    if (_minuteTimer < 0.0f) {
+        // The number comes from the chapter timer, so the lateness of the reset (not added)
+        // countdown never shows in it.
+        const int minute = (Mathf::TruncToInt(_chapterTimer) + 1) / 60;
+        OnMinutePassed.Invoke(*_chapter, minute);
+        _minuteTimer = kMinute;
+    }
+    UpdateChapterTimer();
+
+    const Wave* wave = _chapter->GetWave(_currentWave);
+    if (!wave) return;
+    if (_spawnTimer <= 0.0f) {
+        _spawnTimer = wave->GetSpawnTime();
+        TrySpawn(1, *wave);
+        _countByWave += 1;
+    }
+    if (_waveTimer < wave->GetTime()) return;
+
+    if (_countByWave < wave->GetCount()) TrySpawn(wave->GetCount() - _countByWave, *wave);
+    _waveTimer = 0.0f;
+    _currentWave += 1;
+    _countByWave = 0;
+    const Wave* next = _chapter->GetWave(_currentWave);
+    if (!next) {
+        _currentWave = 0;
+        next = _chapter->GetWave(0);
+        OnChapterEnd.Invoke(*_chapter);
+    }
+    OnWaveChanged.Invoke(*next);
+}
+
+void WaveManager::UpdateChapterTimer() {
+    GlobalUI* ui = GlobalUI::instance.get();
+    if (ui && ui->TimerText) ui->TimerText->text = FloatToStringTime(_chapterTimer);
+}
+
+void WaveManager::TrySpawn(int count, const Wave& wave) {
+    Random& random = engine().random();
+    const Prefab* templ = wave.GetMob(random);
+    MobPool* pool = GetPoolByTemplate(templ);
+    const Enemy* row = _chapter->GetEnemyData(templ);
+    const Vector3 craft = _playerTransform ? _playerTransform->Position() : Vector3::zero();
+    std::vector<Vector3> points;
+    if (const PatternBase* pattern = wave.GetPattern())
+        points = pattern->GetPoints(count, craft, random);
+    MobMovingSystem* movement = _mobMovingSystem.get();
+    std::vector<MobData> handlers =
+        movement ? movement->GetHandlers(count) : std::vector<MobData>{};
+
+    std::vector<MobData> filled;
+    filled.reserve(handlers.size());
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        const MobData& data = handlers[i];
+        MobBehaviour* body = pool && row ? pool->Pop() : nullptr;
+        if (!body) {
+            // No body for this handler: it goes back to being free.
+            data.mobObject->SetActive(false);
+            continue;
+        }
+        body->Initialize(row->Health(), row->Damage(), row->Experience());
+        Vector3 p = i < points.size() ? points[i] : craft;
+        p.y = 0.0f;
+        data.mobTransform->SetPosition(p);
+
+        MobHandler& handler = *data.mobHandler;
+        handler.Destroyed = false;
+        handler.SetPool(pool);
+        handler.SetBehaviour(body);
+        handler.UpdateCollider(body->ColliderRadius());
+
+        movement->ChangeMobSpeed(data.mobIndex, row->Speed());
+        movement->ChangeMobTarget(data.mobIndex,
+                                  body->IsPlayerDirection() ? _playerTransform.get() : nullptr);
+        movement->ChangeMobDirection(data.mobIndex, (craft - p).Normalized());
+
+        body->transform().SetParent(data.mobTransform, false);
+        body->transform().SetLocalPosition(Vector3::zero());
+        body->transform().SetLocalRotation(Quaternion::identity());
+        filled.push_back(data);
+    }
+    OnMobsCreated.Invoke(filled);
+}
+
+MobPool* WaveManager::GetPoolByTemplate(const Prefab* templ) const {
+    for (const Ref<MobPool>& pool : _mobPools) {
+        if (pool && pool->Template() == templ) return pool.get();
+    }
+    return nullptr;
+}
+
+std::vector<MobPool*> WaveManager::CreatePools(const ChapterConfig& chapter) {
+    struct Entry {
+        const Prefab* templ;
+        int size;
+    };
+    std::vector<Entry> entries;
+    for (int w = 0; w < chapter.Waves(); ++w) {
+        const Wave& wave = *chapter.GetWave(w);
+        const int size = 2 * wave.GetCount();
+        for (int m = 0; m < wave.Mobs(); ++m) {
+            const Prefab* templ = wave.GetMob(m);
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](const Entry& e) { return e.templ == templ; });
+            if (it == entries.end()) {
+                entries.push_back({templ, size});
+            } else if (size > it->size) {
+                it->size = size;
+            }
+        }
+    }
+    std::vector<MobPool*> pools;
+    for (size_t j = 0; j < entries.size(); ++j) {
+        GameObject& holder = scene().CreateObject("MOB_POOL_" + std::to_string(j));
+        MobPool& pool = holder.AddComponent<MobPool>();
+        if (entries[j].templ) pool.Generate(entries[j].size, *entries[j].templ);
+        pools.push_back(&pool);
+    }
+    return pools;
+}
+
+void WaveManager::Stop() {
+    if (MobMovingSystem* movement = _mobMovingSystem.get()) movement->SetEnabled(false);
+}
+
+}  // namespace dg

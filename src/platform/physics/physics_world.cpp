@@ -1,0 +1,810 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace dg {
+
+namespace {
+
+// A collider covering more grid cells than this is kept out of the grid and tested against
+// everything (long border pieces, huge floors).
+constexpr int64_t kMaxCellsPerProxy = 32;
+
+// --- shape tests ----------------------------------------------------------------------------
+
+struct Obb {
+    Vector3 c;
+    Vector3 u[3];
+    float e[3];
+};
+
+Obb ToObb(const WorldShape& s) {
+    return {s.center,
+            {s.rotation * Vector3::right(), s.rotation * Vector3::up(),
+             s.rotation * Vector3::forward()},
+            {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}};
+}
+
+// Normal (when asked) points from the first shape toward the second.
+bool SphereSphere(Vector3 ca, float ra, Vector3 cb, float rb, Vector3* normal, float* depth) {
+    const Vector3 d = cb - ca;
+    const float sum = ra + rb;
+    const float dist2 = d.SqrMagnitude();
+    if (dist2 > sum * sum) return false;
+    if (normal) {
+        const float dist = std::sqrt(dist2);
+        *normal = dist > 1e-6f ? d / dist : Vector3::right();
+        *depth = sum - dist;
+    }
+    return true;
+}
+
+bool SphereBox(Vector3 center, float r, const Obb& box, Vector3* normal, float* depth) {
+    const Vector3 d = center - box.c;
+    float local[3], diff[3];
+    float dist2 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        local[i] = Vector3::Dot(d, box.u[i]);
+        const float clamped = std::clamp(local[i], -box.e[i], box.e[i]);
+        diff[i] = local[i] - clamped;
+        dist2 += diff[i] * diff[i];
+    }
+    if (dist2 > r * r) return false;
+    if (!normal) return true;
+    Vector3 n;
+    if (dist2 > 1e-12f) {
+        const float dist = std::sqrt(dist2);
+        n = (box.u[0] * diff[0] + box.u[1] * diff[1] + box.u[2] * diff[2]) * (-1.0f / dist);
+        *depth = r - dist;
+    } else {
+        // Centre inside the box: leave through the nearest face.
+        int k = 0;
+        float best = box.e[0] - Mathf::Abs(local[0]);
+        for (int i = 1; i < 3; ++i) {
+            const float gap = box.e[i] - Mathf::Abs(local[i]);
+            if (gap < best) {
+                best = gap;
+                k = i;
+            }
+        }
+        n = box.u[k] * (local[k] >= 0.0f ? -1.0f : 1.0f);
+        *depth = r + best;
+    }
+    *normal = n;
+    return true;
+}
+
+// Separating axis test over the 15 axes of two oriented boxes.
+bool BoxBox(const Obb& a, const Obb& b, Vector3* normal, float* depth) {
+    const Vector3 d = b.c - a.c;
+    float best = Mathf::Infinity;
+    Vector3 bestAxis = Vector3::right();
+    auto separated = [&](Vector3 axis) {
+        const float len2 = axis.SqrMagnitude();
+        if (len2 < 1e-8f) return false;  // parallel edges: covered by the face axes
+        axis = axis / std::sqrt(len2);
+        float ra = 0.0f, rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.e[i] * Mathf::Abs(Vector3::Dot(a.u[i], axis));
+            rb += b.e[i] * Mathf::Abs(Vector3::Dot(b.u[i], axis));
+        }
+        const float dist = Vector3::Dot(d, axis);
+        const float overlap = ra + rb - Mathf::Abs(dist);
+        if (overlap < 0.0f) return true;
+        if (overlap < best) {
+            best = overlap;
+            bestAxis = dist < 0.0f ? -axis : axis;
+        }
+        return false;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (separated(a.u[i]) || separated(b.u[i])) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (separated(Vector3::Cross(a.u[i], b.u[j]))) return false;
+        }
+    }
+    if (normal) {
+        *normal = bestAxis;
+        *depth = best;
+    }
+    return true;
+}
+
+bool Overlap(const WorldShape& a, const WorldShape& b, Vector3* normal = nullptr,
+             float* depth = nullptr) {
+    using K = WorldShape::Kind;
+    if (a.kind == K::Sphere && b.kind == K::Sphere) {
+        return SphereSphere(a.center, a.radius, b.center, b.radius, normal, depth);
+    }
+    if (a.kind == K::Sphere) return SphereBox(a.center, a.radius, ToObb(b), normal, depth);
+    if (b.kind == K::Sphere) {
+        if (!SphereBox(b.center, b.radius, ToObb(a), normal, depth)) return false;
+        if (normal) *normal = -*normal;
+        return true;
+    }
+    return BoxBox(ToObb(a), ToObb(b), normal, depth);
+}
+
+// Entering hits only: a ray starting inside a shape does not hit it.
+bool RayShape(const Ray& ray, const WorldShape& s, float maxDistance, RaycastHit& hit) {
+    if (s.kind == WorldShape::Kind::Sphere) {
+        const Vector3 m = ray.origin - s.center;
+        const float b = Vector3::Dot(m, ray.direction);
+        const float c = m.SqrMagnitude() - s.radius * s.radius;
+        if (c <= 0.0f || b > 0.0f) return false;
+        const float disc = b * b - c;
+        if (disc < 0.0f) return false;
+        const float t = -b - std::sqrt(disc);
+        if (t > maxDistance) return false;
+        hit.distance = std::max(t, 0.0f);
+        hit.point = ray.GetPoint(hit.distance);
+        hit.normal = (hit.point - s.center).Normalized();
+        return true;
+    }
+    const Obb box = ToObb(s);
+    const Vector3 m = ray.origin - box.c;
+    float tMin = -Mathf::Infinity, tMax = Mathf::Infinity;
+    int axis = -1;
+    float side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float o = Vector3::Dot(m, box.u[i]);
+        const float dir = Vector3::Dot(ray.direction, box.u[i]);
+        if (Mathf::Abs(dir) < 1e-9f) {
+            if (Mathf::Abs(o) > box.e[i]) return false;
+            continue;
+        }
+        float t1 = (-box.e[i] - o) / dir;
+        float t2 = (box.e[i] - o) / dir;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tMin) {
+            tMin = t1;
+            axis = i;
+            side = dir > 0.0f ? -1.0f : 1.0f;
+        }
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return false;
+    }
+    if (axis < 0 || tMin < 0.0f || tMin > maxDistance) return false;
+    hit.distance = tMin;
+    hit.point = ray.GetPoint(tMin);
+    hit.normal = box.u[axis] * side;
+    return true;
+}
+
+// Slab test of a ray against world bounds, up to maxDistance.
+bool RayBounds(const Ray& ray, const Bounds& b, float maxDistance) {
+    float tMin = 0.0f, tMax = maxDistance;
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float lo[3] = {b.min.x, b.min.y, b.min.z};
+    const float hi[3] = {b.max.x, b.max.y, b.max.z};
+    for (int i = 0; i < 3; ++i) {
+        if (Mathf::Abs(d[i]) < 1e-9f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i];
+        float t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return false;
+    }
+    return true;
+}
+
+int CellOf(float v, float inverseCell) {
+    const double c = std::floor(static_cast<double>(v) * inverseCell);
+    return static_cast<int>(std::clamp(c, -1e9, 1e9));
+}
+
+bool Frozen(int32_t constraints, int32_t bit) {
+    return (constraints & bit) != 0;
+}
+
+Vector3 FreezeAxes(Vector3 v, int32_t constraints, int32_t xBit, int32_t yBit, int32_t zBit) {
+    if (Frozen(constraints, xBit)) v.x = 0.0f;
+    if (Frozen(constraints, yBit)) v.y = 0.0f;
+    if (Frozen(constraints, zBit)) v.z = 0.0f;
+    return v;
+}
+
+Vector3 FreezePosition(Vector3 v, int32_t c) {
+    return FreezeAxes(v, c, kFreezePositionX, kFreezePositionY, kFreezePositionZ);
+}
+Vector3 FreezeRotation(Vector3 v, int32_t c) {
+    return FreezeAxes(v, c, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ);
+}
+
+}  // namespace
+
+// --- registration ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), settings_(scene.engine().physicsSettings()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        if (c) c->slot_ = -1;
+    }
+    for (Rigidbody* b : bodies_) {
+        if (b) b->slot_ = -1;
+    }
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.slot_ >= 0) return;
+    c.slot_ = static_cast<int>(colliders_.size());
+    c.stamp_ = nextStamp_++;
+    c.cachedBodyKey_ = ~0ull;
+    colliders_.push_back(&c);
+    stale_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.slot_ < 0) return;
+    colliders_[static_cast<size_t>(c.slot_)] = nullptr;
+    c.slot_ = -1;
+    ++colliderHoles_;
+    stale_ = true;
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+    if (b.slot_ >= 0) return;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    ++bodiesVersion_;
+    stale_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& b) {
+    if (b.slot_ < 0) return;
+    bodies_[static_cast<size_t>(b.slot_)] = nullptr;
+    b.slot_ = -1;
+    b.corrected_ = false;
+    ++bodyHoles_;
+    ++bodiesVersion_;
+    stale_ = true;
+}
+
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(colliders_.size()) - colliderHoles_;
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(bodies_.size()) - bodyHoles_;
+}
+
+// Finding the body means casting every component up the parent chain, so the answer is kept
+// until a body comes or goes or anything is re-parented.
+Rigidbody* PhysicsWorld::BodyOf(Collider& c) {
+    const uint64_t key = scene_.HierarchyVersion() + bodiesVersion_;
+    if (c.cachedBodyKey_ != key) {
+        c.cachedBody_ = c.AttachedRigidbody();
+        c.cachedBodyKey_ = key;
+    }
+    return c.cachedBody_;
+}
+
+// --- the step -------------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+    Integrate(dt);
+    Sync();
+    GatherPairs();
+    Separate();
+    MakeEvents();
+    contacts_.swap(current_);
+    Dispatch();
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    if (bodyHoles_ > 0) {
+        std::erase(bodies_, nullptr);
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            bodies_[i]->slot_ = static_cast<int>(i);
+        bodyHoles_ = 0;
+    }
+    for (Rigidbody* b : bodies_) {
+        Transform& t = b->transform();
+        if (b->hasMovePosition_) t.SetPosition(b->movePosition_);
+        if (b->hasMoveRotation_) t.SetRotation(b->moveRotation_);
+        b->hasMovePosition_ = b->hasMoveRotation_ = false;
+        const Vector3 force = b->force_, torque = b->torque_;
+        b->force_ = b->torque_ = Vector3::zero();
+        if (b->isKinematic) continue;
+
+        Vector3 v = b->velocity + force * dt;
+        if (b->useGravity) v += gravity * dt;
+        if (b->drag > 0.0f) v *= 1.0f / (1.0f + b->drag * dt);
+        v = FreezePosition(v, b->constraints);
+        Vector3 w = b->angularVelocity + torque * dt;
+        if (b->angularDrag > 0.0f) w *= 1.0f / (1.0f + b->angularDrag * dt);
+        w = FreezeRotation(w, b->constraints);
+        b->velocity = v;
+        b->angularVelocity = w;
+
+        if (v != Vector3::zero()) t.SetPosition(t.Position() + v * dt);
+        const float speed = w.Magnitude();
+        if (speed > 0.0f) {
+            const Quaternion turn = Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed);
+            t.SetRotation((turn * t.Rotation()).Normalized());
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Sync();
+}
+
+void PhysicsWorld::SyncIfStale() {
+    if (stale_ || syncedPoseVersion_ != scene_.PoseVersion()) Sync();
+}
+
+void PhysicsWorld::Sync() {
+    if (colliderHoles_ > 0) {
+        std::erase(colliders_, nullptr);
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            colliders_[i]->slot_ = static_cast<int>(i);
+        colliderHoles_ = 0;
+    }
+    proxies_.resize(colliders_.size());
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        Proxy& p = proxies_[i];
+        p.collider = &c;
+        p.body = BodyOf(c);
+        p.stamp = c.stamp_;
+        p.layer = c.gameObject().Layer();
+        p.trigger = c.isTrigger;
+        p.dynamic = p.body && !p.body->isKinematic;
+        p.shape = c.ComputeWorldShape();
+        p.bounds = p.shape.ComputeBounds();
+    }
+    BuildGrid();
+    syncedPoseVersion_ = scene_.PoseVersion();
+    stale_ = false;
+}
+
+uint32_t PhysicsWorld::Bucket(int cx, int cz) const {
+    if (denseWidth_ > 0) {
+        const int64_t x = static_cast<int64_t>(cx) - denseX0_;
+        const int64_t z = static_cast<int64_t>(cz) - denseZ0_;
+        // Cells outside the populated rectangle share one empty bucket past the end.
+        if (x < 0 || z < 0 || x >= denseWidth_ || z >= denseDepth_) return bucketMask_;
+        return static_cast<uint32_t>(z * denseWidth_ + x);
+    }
+    uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
+    h ^= h >> 15;
+    return h & bucketMask_;
+}
+
+void PhysicsWorld::BuildGrid() {
+    const size_t n = proxies_.size();
+    // Cell edge: four times the median half width, so a typical collider sits in one to four
+    // cells whatever the scale of the scene.
+    cellSize_ = 1.0f;
+    if (n > 0) {
+        std::vector<float> halfWidths(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 e = proxies_[i].bounds.Extents();
+            halfWidths[i] = std::max(e.x, e.z);
+        }
+        std::nth_element(halfWidths.begin(), halfWidths.begin() + static_cast<long>(n / 2),
+                         halfWidths.end());
+        const float median = halfWidths[n / 2];
+        if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
+    }
+    const float inv = 1.0f / cellSize_;
+
+    bigProxies_.clear();
+    size_t entries = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Proxy& p = proxies_[i];
+        p.cx0 = CellOf(p.bounds.min.x, inv);
+        p.cz0 = CellOf(p.bounds.min.z, inv);
+        p.cx1 = CellOf(p.bounds.max.x, inv);
+        p.cz1 = CellOf(p.bounds.max.z, inv);
+        const int64_t cells =
+            (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
+        p.big = cells > kMaxCellsPerProxy;
+        if (p.big) {
+            bigProxies_.push_back(static_cast<uint32_t>(i));
+        } else {
+            entries += static_cast<size_t>(cells);
+        }
+    }
+
+    // Where the colliders fill a rectangle of cells not much larger than their number, the
+    // cells are laid out row by row (neighbours are neighbours in memory, no collisions);
+    // otherwise (a few colliders far apart) they are hashed.
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    for (const Proxy& p : proxies_) {
+        if (p.big) continue;
+        if (x1 < x0) {
+            x0 = p.cx0, z0 = p.cz0, x1 = p.cx1, z1 = p.cz1;
+            continue;
+        }
+        x0 = std::min(x0, p.cx0), z0 = std::min(z0, p.cz0);
+        x1 = std::max(x1, p.cx1), z1 = std::max(z1, p.cz1);
+    }
+    const int64_t width = static_cast<int64_t>(x1) - x0 + 1;
+    const int64_t depth = static_cast<int64_t>(z1) - z0 + 1;
+    size_t buckets = 16;
+    if (x1 >= x0 && width * depth <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(entries))) {
+        denseX0_ = x0, denseZ0_ = z0;
+        denseWidth_ = width, denseDepth_ = depth;
+        buckets = static_cast<size_t>(width * depth) + 1;  // + the empty outside bucket
+        bucketMask_ = static_cast<uint32_t>(buckets - 1);
+    } else {
+        denseWidth_ = denseDepth_ = 0;
+        while (buckets < entries * 2)
+            buckets <<= 1;
+        bucketMask_ = static_cast<uint32_t>(buckets - 1);
+    }
+    bucketStart_.assign(buckets + 1, 0);
+    for (const Proxy& p : proxies_) {
+        if (p.big) continue;
+        for (int cx = p.cx0; cx <= p.cx1; ++cx) {
+            for (int cz = p.cz0; cz <= p.cz1; ++cz)
+                ++bucketStart_[Bucket(cx, cz) + 1];
+        }
+    }
+    for (size_t b = 0; b < buckets; ++b)
+        bucketStart_[b + 1] += bucketStart_[b];
+    cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    grid_.resize(entries);
+    for (size_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
+        if (p.big) continue;
+        for (int cx = p.cx0; cx <= p.cx1; ++cx) {
+            for (int cz = p.cz0; cz <= p.cz1; ++cz) {
+                grid_[cursor_[Bucket(cx, cz)]++] = {cx,
+                                                    cz,
+                                                    static_cast<uint32_t>(i),
+                                                    p.cx0,
+                                                    p.cz0,
+                                                    p.bounds.min.x,
+                                                    p.bounds.min.z,
+                                                    p.bounds.max.x,
+                                                    p.bounds.max.z};
+            }
+        }
+    }
+}
+
+void PhysicsWorld::GatherPairs() {
+    current_.clear();
+    const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
+    for (size_t b = 0; b < buckets; ++b) {
+        const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
+        for (uint32_t p = begin; p + 1 < end; ++p) {
+            const GridEntry& ep = grid_[p];
+            for (uint32_t q = p + 1; q < end; ++q) {
+                const GridEntry& eq = grid_[q];
+                if (ep.cx != eq.cx || ep.cz != eq.cz) continue;
+                // A pair sharing several cells is taken only in the first of them.
+                if (ep.cx != std::max(ep.cx0, eq.cx0) || ep.cz != std::max(ep.cz0, eq.cz0))
+                    continue;
+                if (ep.minX > eq.maxX || eq.minX > ep.maxX || ep.minZ > eq.maxZ ||
+                    eq.minZ > ep.maxZ) {
+                    continue;
+                }
+                ConsiderPair(ep.proxy, eq.proxy);
+            }
+        }
+    }
+    for (uint32_t big : bigProxies_) {
+        for (uint32_t j = 0; j < proxies_.size(); ++j) {
+            if (j == big || (proxies_[j].big && j < big)) continue;
+            ConsiderPair(std::min(big, j), std::max(big, j));
+        }
+    }
+    std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) {
+        return x.stampA != y.stampA ? x.stampA < y.stampA : x.stampB < y.stampB;
+    });
+}
+
+void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
+    const Proxy& A = proxies_[i];
+    const Proxy& B = proxies_[j];
+    if (A.body == B.body) return;  // one body's own colliders, or two static ones
+    const bool trigger = A.trigger || B.trigger;
+    if (!trigger && !A.dynamic && !B.dynamic) return;
+    if (!A.bounds.Intersects(B.bounds)) return;
+    if (!settings_.LayersCollide(A.layer, B.layer)) return;
+    Vector3 normal{};
+    float depth = 0.0f;
+    if (!Overlap(A.shape, B.shape, trigger ? nullptr : &normal, trigger ? nullptr : &depth)) {
+        return;
+    }
+    current_.push_back(
+        {A.stamp, B.stamp, A.collider, B.collider, A.body, B.body, trigger, normal, depth});
+}
+
+// Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
+// closing speed (no bounce). Several contacts of one body pushing the same way do not add up.
+void PhysicsWorld::Separate() {
+    std::vector<Rigidbody*> moved;
+    for (const Contact& c : current_) {
+        if (c.trigger) continue;
+        Rigidbody* a = c.bodyA && !c.bodyA->isKinematic ? c.bodyA : nullptr;
+        Rigidbody* b = c.bodyB && !c.bodyB->isKinematic ? c.bodyB : nullptr;
+        const float invA = a ? a->InverseMass() : 0.0f;
+        const float invB = b ? b->InverseMass() : 0.0f;
+        const float sum = invA + invB;
+        if (sum <= 0.0f) continue;
+        auto push = [&](Rigidbody* body, Vector3 dir, float amount) {
+            const float done = Vector3::Dot(body->correction_, dir);
+            if (done < amount) body->correction_ += dir * (amount - done);
+            if (!body->corrected_) {
+                body->corrected_ = true;
+                moved.push_back(body);
+            }
+        };
+        if (a) push(a, -c.normal, c.depth * invA / sum);
+        if (b) push(b, c.normal, c.depth * invB / sum);
+
+        const Vector3 va = a ? a->velocity : Vector3::zero();
+        const Vector3 vb = b ? b->velocity : Vector3::zero();
+        const float closing = Vector3::Dot(vb - va, c.normal);
+        if (closing < 0.0f) {
+            const float j = -closing / sum;
+            if (a)
+                a->velocity = FreezePosition(a->velocity - c.normal * (j * invA), a->constraints);
+            if (b)
+                b->velocity = FreezePosition(b->velocity + c.normal * (j * invB), b->constraints);
+        }
+    }
+    for (Rigidbody* body : moved) {
+        Transform& t = body->transform();
+        t.SetPosition(t.Position() + FreezePosition(body->correction_, body->constraints));
+        body->correction_ = Vector3::zero();
+        body->corrected_ = false;
+    }
+}
+
+const PhysicsWorld::Proxy* PhysicsWorld::FindByStamp(uint32_t stamp) const {
+    auto it = std::lower_bound(proxies_.begin(), proxies_.end(), stamp,
+                               [](const Proxy& p, uint32_t s) { return p.stamp < s; });
+    return it != proxies_.end() && it->stamp == stamp ? &*it : nullptr;
+}
+
+void PhysicsWorld::MakeEvents() {
+    events_.clear();
+    auto exitOf = [&](const Contact& old) {
+        // Only when both colliders are still in the world: leaving it forgets the pair.
+        const Proxy* a = FindByStamp(old.stampA);
+        const Proxy* b = FindByStamp(old.stampB);
+        if (a && b)
+            events_.push_back(
+                {a->collider, b->collider, a->body, b->body, old.trigger, Phase::Exit});
+    };
+    auto eventOf = [&](const Contact& c, Phase phase) {
+        events_.push_back({c.a, c.b, c.bodyA, c.bodyB, c.trigger, phase});
+        // Stay comes on every step of an overlap, its first one too.
+        if (phase == Phase::Enter)
+            events_.push_back({c.a, c.b, c.bodyA, c.bodyB, c.trigger, Phase::Stay});
+    };
+    auto before = [](const Contact& x, const Contact& y) {
+        return x.stampA != y.stampA ? x.stampA < y.stampA : x.stampB < y.stampB;
+    };
+    size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < contacts_.size() && before(contacts_[i], current_[j]))) {
+            exitOf(contacts_[i++]);
+        } else if (i == contacts_.size() || before(current_[j], contacts_[i])) {
+            eventOf(current_[j++], Phase::Enter);
+        } else {
+            if (contacts_[i].trigger == current_[j].trigger) {
+                eventOf(current_[j], Phase::Stay);
+            } else {  // the trigger flag changed during the overlap: a different contact
+                exitOf(contacts_[i]);
+                eventOf(current_[j], Phase::Enter);
+            }
+            ++i;
+            ++j;
+        }
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    // Callbacks may query (which rebuilds the proxies) but never step: the list is ours.
+    std::vector<Event> events;
+    events.swap(events_);
+    for (const Event& e : events) {
+        Deliver(*e.a, e.bodyA, *e.b, e.trigger, e.phase);
+        Deliver(*e.b, e.bodyB, *e.a, e.trigger, e.phase);
+    }
+    events.clear();
+    if (events_.empty()) events_.swap(events);  // keep the capacity
+}
+
+void PhysicsWorld::Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger,
+                           Phase phase) {
+    auto callAll = [&](GameObject& go) {
+        const auto& components = go.Components();
+        // Components added by a callback wait for the next step.
+        const size_t count = components.size();
+        for (size_t i = 0; i < count && i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!c->IsAlive() || !c->ActiveAndEnabled()) continue;
+            if (trigger) {
+                switch (phase) {
+                    case Phase::Enter:
+                        c->OnTriggerEnter(other);
+                        break;
+                    case Phase::Stay:
+                        c->OnTriggerStay(other);
+                        break;
+                    case Phase::Exit:
+                        c->OnTriggerExit(other);
+                        break;
+                }
+            } else {
+                switch (phase) {
+                    case Phase::Enter:
+                        c->OnCollisionEnter(other);
+                        break;
+                    case Phase::Stay:
+                        c->OnCollisionStay(other);
+                        break;
+                    case Phase::Exit:
+                        c->OnCollisionExit(other);
+                        break;
+                }
+            }
+        }
+    };
+    GameObject& own = self.gameObject();
+    callAll(own);
+    if (body && &body->gameObject() != &own) callAll(body->gameObject());
+}
+
+// --- queries --------------------------------------------------------------------------------
+
+template <class Fn>
+void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
+    const uint32_t n = static_cast<uint32_t>(proxies_.size());
+    const float inv = 1.0f / cellSize_;
+    const int cx0 = CellOf(lo.x, inv), cz0 = CellOf(lo.z, inv);
+    const int cx1 = CellOf(hi.x, inv), cz1 = CellOf(hi.z, inv);
+    const int64_t cells =
+        (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cz1) - cz0 + 1);
+    if (cells > static_cast<int64_t>(n) + 16) {  // a query wider than the grid is worth
+        for (uint32_t i = 0; i < n; ++i)
+            fn(i);
+        return;
+    }
+    for (int cz = cz0; cz <= cz1; ++cz) {
+        for (int cx = cx0; cx <= cx1; ++cx) {  // along a row: neighbours in memory
+            const uint32_t b = Bucket(cx, cz);
+            for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) {
+                const GridEntry& entry = grid_[e];
+                if (entry.cx != cx || entry.cz != cz) continue;
+                // Once per proxy: in the first cell it shares with the query.
+                if (cx != std::max(entry.cx0, cx0) || cz != std::max(entry.cz0, cz0)) continue;
+                if (entry.minX > hi.x || entry.maxX < lo.x || entry.minZ > hi.z ||
+                    entry.maxZ < lo.z) {
+                    continue;
+                }
+                fn(entry.proxy);
+            }
+        }
+    }
+    for (uint32_t big : bigProxies_)
+        fn(big);
+}
+
+void PhysicsWorld::OverlapShape(const WorldShape& query, int32_t mask, std::vector<uint32_t>& out) {
+    out.clear();
+    SyncIfStale();
+    const Bounds qb = query.ComputeBounds();
+    VisitCandidates(qb.min, qb.max, [&](uint32_t i) {
+        const Proxy& p = proxies_[i];
+        if (!qb.Intersects(p.bounds) || !LayerMask::Contains(mask, p.layer)) return;
+        if (!Overlap(query, p.shape)) return;
+        out.push_back(i);
+    });
+    std::sort(out.begin(), out.end());  // registration order
+}
+
+namespace {
+WorldShape SphereQuery(Vector3 center, float radius) {
+    WorldShape s;
+    s.kind = WorldShape::Kind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+WorldShape BoxQuery(Vector3 center, Vector3 halfExtents, Quaternion orientation) {
+    WorldShape s;
+    s.kind = WorldShape::Kind::Box;
+    s.center = center;
+    s.rotation = orientation;
+    s.halfExtents = {Mathf::Abs(halfExtents.x), Mathf::Abs(halfExtents.y),
+                     Mathf::Abs(halfExtents.z)};
+    return s;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask) {
+    std::vector<Collider*> result;
+    if (!(radius >= 0.0f)) return result;
+    OverlapShape(SphereQuery(center, radius), mask, queryHits_);
+    result.reserve(queryHits_.size());
+    for (uint32_t i : queryHits_)
+        result.push_back(proxies_[i].collider);
+    return result;
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                        int32_t mask) {
+    if (!(radius >= 0.0f)) return 0;
+    OverlapShape(SphereQuery(center, radius), mask, queryHits_);
+    const size_t count = std::min(queryHits_.size(), results.size());
+    for (size_t k = 0; k < count; ++k)
+        results[k] = proxies_[queryHits_[k]].collider;
+    return static_cast<int>(count);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents,
+                                                Quaternion orientation, int32_t mask) {
+    std::vector<Collider*> result;
+    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, queryHits_);
+    result.reserve(queryHits_.size());
+    for (uint32_t i : queryHits_)
+        result.push_back(proxies_[i].collider);
+    return result;
+}
+
+int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
+                                     std::span<Collider*> results, Quaternion orientation,
+                                     int32_t mask) {
+    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, queryHits_);
+    const size_t count = std::min(queryHits_.size(), results.size());
+    for (size_t k = 0; k < count; ++k)
+        results[k] = proxies_[queryHits_[k]].collider;
+    return static_cast<int>(count);
+}
+
+// Rays are rare (a tap, a look): every collider's bounds are tested, no grid walk.
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int32_t mask) {
+    std::vector<RaycastHit> hits;
+    if (ray.direction == Vector3::zero() || !(maxDistance >= 0.0f)) return hits;
+    SyncIfStale();
+    std::vector<std::pair<RaycastHit, uint32_t>> found;
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (!LayerMask::Contains(mask, p.layer)) continue;
+        if (!RayBounds(ray, p.bounds, maxDistance)) continue;
+        RaycastHit hit;
+        if (!RayShape(ray, p.shape, maxDistance, hit)) continue;
+        hit.collider = p.collider;
+        found.push_back({hit, i});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
+                                                    : x.second < y.second;
+    });
+    hits.reserve(found.size());
+    for (const auto& f : found)
+        hits.push_back(f.first);
+    return hits;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t mask) {
+    std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, mask);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+}  // namespace dg

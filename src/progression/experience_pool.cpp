@@ -1,0 +1,19 @@
+#include "progression/experience_pool.h"
+
+namespace dg {
+
+Ref<ExperiencePool> ExperiencePool::instance;
+
+void ExperiencePool::Awake() {
+    if (!instance) instance = this;
+}
+
+void ExperiencePool::Start() {
+    if (_template) Create(_count, *_template);
+}
+
+void ExperiencePool::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+}  // namespace dg

@@ -1,0 +1,9 @@
+#include "scenery/explosion_particle.h"
+
+namespace dg {
+
+void ExplosionParticle::OnDisable() {
+    if (Pool<ExplosionParticle>* p = pool.get()) p->Push(this);
+}
+
+}  // namespace dg

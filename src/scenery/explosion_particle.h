@@ -1,0 +1,20 @@
+#pragma once
+
+#include "enemies/pool.h"
+#include "platform/scene/component.h"
+
+namespace dg {
+
+// A one-shot effect that goes back to its pool when it is disabled: its ParticleEffect
+// switches the object off when it finishes, or someone deactivates it.
+class ExplosionParticle : public Component {
+    DG_COMPONENT(ExplosionParticle)
+public:
+    void SetPool(Pool<ExplosionParticle>* pool) { this->pool = pool; }
+    void OnDisable() override;
+
+private:
+    Ref<Pool<ExplosionParticle>> pool;
+};
+
+}  // namespace dg

@@ -1,0 +1,33 @@
+#include "services/input_system.h"
+
+#include "platform/input/input.h"
+#include "platform/math/mathf.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+namespace dg {
+
+Ref<InputSystem> InputSystem::instance;
+
+void InputSystem::Awake() {
+    if (instance && instance.get() != this) scene().Destroy(instance.get());
+    instance = this;
+    if (!joystick) joystick = &engine().joystick();
+}
+
+void InputSystem::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+Vector3 InputSystem::GetDirection(Vector3 firstAxis, Vector3 secondAxis) const {
+    if (isLocked || !joystick) return Vector3::zero();
+    return firstAxis * joystick->Horizontal() + secondAxis * joystick->Vertical();
+}
+
+Vector3 InputSystem::GetRotation(Vector3 axis) const {
+    if (isLocked || !joystick) return Vector3::zero();
+    const float theta = Mathf::Atan2(joystick->Horizontal(), joystick->Vertical()) * 57.29578f;
+    return axis * theta;
+}
+
+}  // namespace dg

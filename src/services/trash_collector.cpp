@@ -1,0 +1,32 @@
+#include "services/trash_collector.h"
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace dg {
+
+Ref<TrashCollector> TrashCollector::instance;
+
+void TrashCollector::Awake() {
+    if (instance && instance.get() != this) scene().Destroy(instance.get());
+    instance = this;
+    objects.clear();
+}
+
+void TrashCollector::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void TrashCollector::Add(GameObject& object) {
+    objects.emplace_back(&object);
+    object.transform().SetParent(&transform(), true);
+}
+
+void TrashCollector::Clean() {
+    for (const Ref<GameObject>& o : objects) {
+        if (o && !o->DestroyPending()) scene().Destroy(o.get());
+    }
+    objects.clear();
+}
+
+}  // namespace dg

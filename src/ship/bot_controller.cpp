@@ -1,0 +1,11 @@
+#include "ship/bot_controller.h"
+
+#include "ship/main_module.h"
+
+namespace dg {
+
+void BotController::UpdateGeneralMultiplier() {
+    if (MainModule* main = GetComponent<MainModule>()) generalMultiplier = main->Stats().SpeedMultiplier;
+}
+
+}  // namespace dg

@@ -1,0 +1,69 @@
+#include "ship/player_controller.h"
+
+#include <algorithm>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "services/camera_config.h"
+#include "services/camera_target.h"
+#include "services/game_config.h"
+#include "services/input_system.h"
+#include "ship/main_module.h"
+
+namespace dg {
+
+void PlayerController::Start() {
+    Initialize();
+    main_ = GetComponent<MainModule>();
+    if (MainModule* main = main_.get()) {
+        connectedToken_ = main->OnModuleConnected.Add(
+            [this](BaseModule* m, Side s) { ModuleConnected(m, s); });
+        disconnectedToken_ =
+            main->OnModuleDisconnected.Add([this](BaseModule* m) { ModuleDisconnected(m); });
+    }
+}
+
+void PlayerController::OnDestroy() {
+    if (MainModule* main = main_.get()) {
+        main->OnModuleConnected.Remove(connectedToken_);
+        main->OnModuleDisconnected.Remove(disconnectedToken_);
+    }
+}
+
+void PlayerController::LateUpdate() {
+    Vector3 direction{};
+    if (InputSystem* input = InputSystem::instance.get()) {
+        direction = input->GetDirection(Vector3::right(), Vector3::forward());
+    }
+    const Input& pointer = engine().input();
+    const bool move = pointer.PointerHeld() && !GameConfig::Pause();
+    UpdateShip(direction, move);
+    if (pointer.PointerReleased()) ResetShip();
+}
+
+void PlayerController::ModuleConnected(BaseModule*, Side) {
+    _modulesCount += 1;
+    UpdateCamera();
+}
+
+void PlayerController::ModuleDisconnected(BaseModule*) {
+    _modulesCount -= 1;
+    UpdateCamera();
+}
+
+void PlayerController::UpdateCamera() {
+    MainModule* main = main_.get();
+    if (!main) return;
+    const Vector3 m = main->GetMiddlePosition();
+    const Vector3 first = main->FirstGridPoint();
+    const Vector3 last = main->LastGridPoint();
+    const float d = std::max(last.x - first.x, last.z - first.z);
+    if (CameraConfig* config = CameraConfig::instance.get()) config->ChangeInGameDistance(d / 45.0f + 1.0f);
+    if (CameraTarget* target = cameraTarget.get()) target->transform().SetLocalPosition(m);
+}
+
+void PlayerController::UpdateGeneralMultiplier() {
+    if (MainModule* main = main_.get()) generalMultiplier = main->Stats().SpeedMultiplier;
+}
+
+}  // namespace dg

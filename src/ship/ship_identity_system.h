@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/event.h"
+#include "platform/scene/component.h"
+#include "ship/combat_team.h"
+#include "ship/side.h"
+
+namespace dg {
+
+class BaseModule;
+class MainModule;
+
+// Keeps the team of every module of one craft: stamps the craft's team, its layer and the
+// enemy layer's mask onto a module when it joins the grid and clears them when it leaves.
+class ShipIdentitySystem : public Component {
+    DG_COMPONENT(ShipIdentitySystem)
+public:
+    // Authored.
+    CombatTeam combatTeam = CombatTeam::None;
+    int32_t TeamNoneLayer = 0;
+    int32_t TeamALayer = 0;
+    int32_t TeamBLayer = 0;
+
+    CombatTeam Team() const { return combatTeam; }
+    int32_t TeamNoneMask() const { return teamNoneMask_; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    int32_t GetLayerByTeam(CombatTeam team) const;
+    int32_t GetEnemyLayer(CombatTeam team) const;
+    void IdentifyModule(BaseModule* module, Side side);
+    void DisconnectModule(BaseModule* module);
+
+private:
+    int32_t teamNoneMask_ = 0;
+    Ref<MainModule> main_;
+    EventToken connectedToken_ = 0, disconnectedToken_ = 0;
+};
+
+}  // namespace dg

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/math/vector3.h"
+#include "ship/ship_module.h"
+
+namespace dg {
+
+// The answer of a side search: the module whose side was chosen, the side (or, for an addon
+// place, the target cell as floats) and where the attaching module comes to rest in the
+// craft body's local space.
+struct ShipModuleSide {
+    dg::ShipModule ShipModule;
+    Vector3 SidePosition{};
+    Vector3 Position{};
+};
+
+}  // namespace dg

@@ -1,0 +1,23 @@
+#include "stage/popup_text.h"
+
+#include "platform/scene/game_object.h"
+#include "stage/text_pool.h"
+
+namespace dg {
+
+void PopupText::Show(const std::string& text, Vector3 position) {
+    transform().SetPosition(position);
+    if (Text) Text->text = text;
+    StartRoutine(Active());
+}
+
+Routine PopupText::Active() {
+    co_await Wait(kLifetime);
+    if (TextPool* pool = TextPool::instance.get()) {
+        pool->Push(this);
+    } else {
+        gameObject().SetActive(false);
+    }
+}
+
+}  // namespace dg

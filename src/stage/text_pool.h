@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "enemies/pool.h"
+#include "stage/popup_text.h"
+
+namespace dg {
+
+// The scene's pool of popup texts: a fixed number exist, and a request made while all are in
+// use is dropped. The last pool created is the instance.
+class TextPool : public Pool<PopupText> {
+    DG_COMPONENT(TextPool)
+public:
+    static Ref<TextPool> instance;
+
+    int Count = 0;
+    const Prefab* Template = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Takes a popup and shows `text` at `position`; false (and nothing shown) when the pool
+    // of the scene is missing or empty.
+    static bool ShowPopup(const std::string& text, Vector3 position);
+};
+
+}  // namespace dg

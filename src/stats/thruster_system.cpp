@@ -1,0 +1,68 @@
+#include "stats/thruster_system.h"
+
+#include <algorithm>
+
+#include "progression/unit_listener.h"
+#include "ship/main_module.h"
+#include "ship/ship_controller.h"
+#include "stats/thruster_module.h"
+
+namespace dg {
+
+void ThrusterSystem::Awake() {
+    _multiplier = 1.0f;
+    if (MainModule* main = GetComponent<MainModule>()) {
+        Ref<ThrusterSystem> self(this);
+        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
+            if (auto* me = self.get()) me->AddEngine(m, s);
+        });
+        main->OnModuleDisconnected.Add([self](BaseModule* m) {
+            if (auto* me = self.get()) me->RemoveEngine(m);
+        });
+    }
+}
+
+void ThrusterSystem::Start() {
+    shipController = GetComponent<ShipController>();
+}
+
+void ThrusterSystem::AddEngine(BaseModule* module, Side /*side*/) {
+    auto* thruster = dynamic_cast<ThrusterModule*>(module);
+    if (!thruster) return;
+    _thrusters.emplace_back(thruster);
+    _multiplier = thruster->Multiplier();
+    Apply();
+    ListenToUnit(thruster->gameObject(), *this,
+                 [](auto& self, std::span<const float> ps) { self.ThrusterUpgrade(ps); });
+}
+
+void ThrusterSystem::RemoveEngine(BaseModule* module) {
+    auto* thruster = dynamic_cast<ThrusterModule*>(module);
+    if (!thruster) return;
+    auto it = std::find_if(_thrusters.begin(), _thrusters.end(),
+                           [&](const Ref<ThrusterModule>& t) { return t.get() == thruster; });
+    if (it != _thrusters.end()) _thrusters.erase(it);
+    _multiplier = 1.0f;
+    Apply();
+}
+
+void ThrusterSystem::ThrusterUpgrade(std::span<const float> /*ps*/) {
+    // The first listed thruster has already taken its new level: its own listener ran first.
+    for (const Ref<ThrusterModule>& ref : _thrusters) {
+        if (ThrusterModule* first = ref.get()) {
+            _multiplier = first->Multiplier();
+            Apply();
+            return;
+        }
+    }
+}
+
+void ThrusterSystem::Apply() {
+    // Looked up again when missing: the main module may report pre-placed thrusters before
+    // this system's own start.
+    if (!shipController) shipController = GetComponent<ShipController>();
+    if (ShipController* controller = shipController.get())
+        controller->SetVelocityMultiplier(_multiplier);
+}
+
+}  // namespace dg

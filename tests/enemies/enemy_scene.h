@@ -1,0 +1,109 @@
+#pragma once
+
+// A headless game scene with the enemy side's services: pools, the handler generator, the
+// movement system and the wave manager, built the way the scene assembly does.
+
+#include <gtest/gtest.h>
+
+#include "content/enemy_prefabs.h"
+#include "content/layers.h"
+#include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
+#include "enemies/mob_pool.h"
+#include "enemies/objects_generator.h"
+#include "enemies/wave_cycle_system.h"
+#include "enemies/wave_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "progression/experience_pool.h"
+#include "scenery/deaths_pool.h"
+#include "services/game_config.h"
+#include "stage/text_pool.h"
+
+namespace dg::test {
+
+struct EnemyScene : ::testing::Test {
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    EnemyScene() {
+        GameLayers::Apply(engine.physicsSettings());
+        engine.RegisterScene("Enemies", nullptr);
+        engine.LoadScene(0);
+        GameConfig::SetPause(false);
+        craft = &scene().CreateObject("Craft").transform();
+    }
+    ~EnemyScene() override { GameConfig::SetPause(false); }
+
+    Scene& scene() { return *engine.ActiveScene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Tick(kFrame);
+    }
+
+    // Adds a component to a fresh object that stays inactive until its fields are set.
+    template <class T, class Setup>
+    T& Make(const char* name, Setup&& setup) {
+        GameObject& go = scene().CreateObject(name);
+        go.SetActive(false);
+        T& c = go.AddComponent<T>();
+        setup(c);
+        go.SetActive(true);
+        return c;
+    }
+
+    void AddEffectPools(int popups = 5, int deaths = 5, int orbs = 5) {
+        textPool = &Make<TextPool>("TextPool", [&](TextPool& p) {
+            p.Count = popups;
+            p.Template = &prefabs.PopupTextTemplate();
+        });
+        deathsPool = &Make<DeathsPool>("DeathsPool", [&](DeathsPool& p) {
+            p.count = deaths;
+            p.templ = &prefabs.DeathPuffTemplate();
+        });
+        orbPool = &Make<ExperiencePool>("ExperiencePool", [&](ExperiencePool& p) {
+            p._count = orbs;
+            p._template = &prefabs.ExperienceOrbTemplate();
+        });
+        scene().FlushStarts();
+    }
+
+    // The handler generator and the movement system wired to it.
+    void AddMovement(int handlers) {
+        generator = &Make<ObjectsGenerator>("MobHandlers", [&](ObjectsGenerator& g) {
+            g.ObjectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
+            g.CountObjects = handlers;
+        });
+        generator->Parent = &generator->transform();
+        movement = &Make<MobMovingSystem>("MobMovingSystem", [&](MobMovingSystem& m) {
+            m.playerTransform = craft;
+            m.handlersGenerator = generator;
+        });
+    }
+
+    // A busy handler carrying a fresh body of `mob` from its own pool.
+    MobHandler& Spawn(const char* mob, float health, float damage = 1, float experience = 1) {
+        MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
+        pool.Generate(1, *prefabs.FindMob(mob));
+        GameObject& go = scene().Instantiate(prefabs.MobHandlerTemplate());
+        MobHandler& handler = *go.GetComponent<MobHandler>();
+        MobBehaviour* body = pool.Pop();
+        body->Initialize(health, damage, experience);
+        handler.Destroyed = false;
+        handler.SetPool(&pool);
+        handler.SetBehaviour(body);
+        handler.UpdateCollider(body->ColliderRadius());
+        body->transform().SetParent(&go.transform(), false);
+        return handler;
+    }
+
+    Engine engine;
+    EnemyPrefabs prefabs;
+    Transform* craft = nullptr;
+    TextPool* textPool = nullptr;
+    DeathsPool* deathsPool = nullptr;
+    ExperiencePool* orbPool = nullptr;
+    ObjectsGenerator* generator = nullptr;
+    MobMovingSystem* movement = nullptr;
+};
+
+}  // namespace dg::test

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "enemies/boss_bullet.h"
+#include "enemies/enemy_scene.h"
+#include "enemies/mini_boss_behaviour.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/animator.h"
+#include "platform/render/outline.h"
+#include "ship/base_module.h"
+
+namespace dg {
+namespace {
+
+using Mobs = test::EnemyScene;
+
+TEST_F(Mobs, HitShowsTheTruncatedAmountAndBlinks) {
+    AddEffectPools();
+    MobHandler& handler = Spawn("MobCrab", 20);
+    std::vector<std::pair<float, float>> hits;
+    handler.OnDamageCollected.Add([&](float amount, float health) {
+        hits.push_back({amount, health});
+    });
+    handler.DecreaseHealth(7.9f);
+    EXPECT_FLOAT_EQ(handler.CurrentHealth(), 12.1f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_FLOAT_EQ(hits[0].first, 7.9f);
+    EXPECT_FLOAT_EQ(hits[0].second, 12.1f);
+    std::vector<PopupText*> popups = scene().FindObjectsOfType<PopupText>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->Text->text, "7");
+
+    Outline* outline = handler.Behaviour()->GetComponent<Outline>();
+    Frames(4);
+    EXPECT_GT(outline->outlineColor.a, 0.0f);
+    Frames(20);
+    EXPECT_LE(outline->outlineColor.a, 0.0f);
+    EXPECT_FALSE(handler.Destroyed);
+}
+
+TEST_F(Mobs, KillingHitPoolsTheBodyOnceAndDropsEffectAndOrb) {
+    AddEffectPools();
+    MobHandler& handler = Spawn("MobCrab", 10, 1, 4);
+    MobBehaviour* body = handler.Behaviour();
+    int destroyed = 0;
+    handler.OnDestroyed.Add([&] { ++destroyed; });
+    handler.DecreaseHealth(10.0f);  // exactly 0 kills
+    handler.DecreaseHealth(5.0f);   // the same step: ignored
+    EXPECT_TRUE(handler.Destroyed);
+    EXPECT_FALSE(handler.gameObject().ActiveSelf());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(scene().FindObjectsOfType<PopupText>().size(), 1u);
+    MobPool* pool = body->transform().Parent()->gameObject().GetComponent<MobPool>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->IdleCount(), 1);
+    EXPECT_FALSE(body->gameObject().ActiveSelf());
+    EXPECT_EQ(deathsPool->IdleCount(), 4);
+    std::vector<ExperienceObject*> orbs = scene().FindObjectsOfType<ExperienceObject>();
+    ASSERT_EQ(orbs.size(), 1u);
+    EXPECT_FLOAT_EQ(orbs[0]->Experience(), 4.0f);
+}
+
+TEST_F(Mobs, EmptyPoolsSkipPopupEffectAndOrbButNotTheDeath) {
+    AddEffectPools(0, 0, 0);
+    MobHandler& handler = Spawn("MobCrab", 3);
+    int destroyed = 0;
+    handler.OnDestroyed.Add([&] { ++destroyed; });
+    handler.DecreaseHealth(5.0f);
+    EXPECT_TRUE(handler.Destroyed);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
+}
+
+TEST_F(Mobs, MiniBossLeavesAChestAndNoOrb) {
+    AddEffectPools();
+    Prefab chest("Chest", [](Scene& s) -> GameObject& { return s.CreateObject("Chest"); });
+    prefabs.SetChestTemplate(&chest);
+    MobHandler& handler = Spawn("MiniBossCrab", 1);
+    handler.transform().SetPosition({3, 0, 4});
+    handler.DecreaseHealth(1);
+    EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
+    int chests = 0;
+    for (const auto& go : scene().Objects()) {
+        if (go && go->Name() == "Chest" && go->ActiveInHierarchy()) {
+            ++chests;
+            EXPECT_EQ(go->transform().Position(), (Vector3{3, 0, 4}));
+        }
+    }
+    EXPECT_EQ(chests, 1);
+}
+
+TEST_F(Mobs, ContactDamageTruncatedEveryPointThreeSeconds) {
+    AddEffectPools();
+    GameObject& moduleObject = scene().CreateObject("Module");
+    moduleObject.SetLayer(GameLayers::kTeamA);
+    auto& box = moduleObject.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2, 2, 2};
+    BaseModule& module = moduleObject.AddComponent<BaseModule>();
+    module.health = 1000;
+    module.SetState(BaseModule::ModuleState::Main);
+    const int32_t start = module.Health();
+
+    MobHandler& handler = Spawn("MobCrab", 100, 12.7f);
+    handler.transform().SetPosition({0.5f, 0, 0});
+    std::vector<float> hitTimes;
+    module.OnDamageCollected.Add([&](int32_t amount, int32_t) {
+        EXPECT_EQ(amount, 12);
+        hitTimes.push_back(scene().time().TimeSinceLevelLoad());
+    });
+    for (int i = 0; i < 60; ++i)
+        engine.Tick(0.02f);  // 1.2 s of physics steps
+    ASSERT_GE(hitTimes.size(), 4u);
+    EXPECT_LE(hitTimes.size(), 5u);
+    EXPECT_LE(hitTimes[0], 0.021f);  // at the first contact step
+    for (size_t i = 1; i < hitTimes.size(); ++i)
+        EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], 0.3f, 0.021f);
+    EXPECT_EQ(module.Health(), start - 12 * static_cast<int32_t>(hitTimes.size()));
+
+    GameConfig::SetPause(true);
+    const size_t before = hitTimes.size();
+    for (int i = 0; i < 30; ++i)
+        engine.Tick(0.02f);
+    EXPECT_EQ(hitTimes.size(), before);
+}
+
+TEST_F(Mobs, BossBulletLivesItsTimerEvenWhilePaused) {
+    GameObject& shot = scene().Instantiate(prefabs.BossBulletTemplate(), Vector3{0, 0, 0});
+    Ref<GameObject> ref = &shot;
+    shot.GetComponent<BossBullet>()->Initialize({1, 0, 0}, 7, 15, 5);
+    EXPECT_FLOAT_EQ(shot.GetComponent<Rigidbody>()->velocity.x, 15.0f);
+    Frames(60);
+    GameConfig::SetPause(true);
+    Frames(2);
+    EXPECT_TRUE(shot.GetComponent<Rigidbody>()->isKinematic);
+    Frames(4 * 60 - 4);
+    EXPECT_TRUE(ref);
+    Frames(4);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace dg

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_test_helpers.h"
+
+namespace dg {
+namespace {
+
+using testing::BodyKind;
+using testing::ContactRecorder;
+using testing::Journal;
+using Contacts = testing::PhysicsFixture;
+
+TEST_F(Contacts, EnterAndStayOnFirstStepThenStayEveryStepThenExitOnce) {
+    Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    GameObject& b = Sphere("b", {5, 0, 0}, 0.5f, false);
+    Step();
+    EXPECT_TRUE(TakeJournal().empty());
+
+    b.transform().SetPosition({0.8f, 0, 0});
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerEnter:b", "b:TriggerEnter:a", "a:TriggerStay:b",
+                                      "b:TriggerStay:a"}));
+    Step(2);
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerStay:b", "b:TriggerStay:a", "a:TriggerStay:b",
+                                      "b:TriggerStay:a"}));
+
+    b.transform().SetPosition({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerExit:b", "b:TriggerExit:a"}));
+    Step();
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(Contacts, TwoStepsInOneFrameGiveTwoStays) {
+    Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+    Step();
+    TakeJournal();
+    engine.Tick(0.04f);
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerStay:b", "b:TriggerStay:a", "a:TriggerStay:b",
+                                      "b:TriggerStay:a"}));
+}
+
+// Which overlapping pairs produce contacts, and of which kind.
+TEST_F(Contacts, PairRules) {
+    struct Case {
+        const char* what;
+        bool triggerA;
+        BodyKind bodyA;
+        bool triggerB;
+        BodyKind bodyB;
+        const char* expected;  // first journal entry, or "" for none
+    };
+    const Case cases[] = {
+        {"trigger-trigger, kinematic body", true, BodyKind::Kinematic, true, BodyKind::None,
+         "a:TriggerEnter:b"},
+        {"trigger vs solid, body on the solid side", true, BodyKind::None, false,
+         BodyKind::Kinematic, "a:TriggerEnter:b"},
+        {"no body on either side", true, BodyKind::None, true, BodyKind::None, ""},
+        {"solid, kinematic vs static", false, BodyKind::Kinematic, false, BodyKind::None, ""},
+        {"solid, dynamic vs static", false, BodyKind::Dynamic, false, BodyKind::None,
+         "a:CollisionEnter:b"},
+        {"solid, kinematic vs kinematic", false, BodyKind::Kinematic, false, BodyKind::Kinematic,
+         ""},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& a = Sphere("a", {0, 0, z}, 0.5f, c.triggerA, c.bodyA);
+        GameObject& b = Sphere("b", {0.5f, 0, z}, 0.5f, c.triggerB, c.bodyB);
+        Step();
+        Journal j = TakeJournal();
+        if (*c.expected) {
+            ASSERT_FALSE(j.empty());
+            EXPECT_EQ(j.front(), c.expected);
+        } else {
+            EXPECT_TRUE(j.empty()) << j.front();
+        }
+        scene().Destroy(&a);
+        scene().Destroy(&b);
+        Step();
+        TakeJournal();
+        z += 10;
+    }
+}
+
+TEST_F(Contacts, LayerMatrixFiltersPairsBothWays) {
+    PhysicsSettings& settings = engine.physicsSettings();
+    settings.SetLayerCollision(8, 9, false);
+    EXPECT_FALSE(settings.LayersCollide(9, 8));
+    EXPECT_TRUE(settings.LayersCollide(8, 8));
+
+    GameObject& a = Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    GameObject& b = Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+    a.SetLayer(8);
+    b.SetLayer(9);
+    Step();
+    EXPECT_TRUE(TakeJournal().empty());
+    b.SetLayer(8);
+    Step();
+    EXPECT_EQ(TakeJournal().front(), "a:TriggerEnter:b");
+    settings.SetLayerCollision(8, 8, false);  // the matrix change ends the contact
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerExit:b", "b:TriggerExit:a"}));
+}
+
+TEST_F(Contacts, ChildColliderReportsToItsObjectAndToTheBodysObject) {
+    GameObject& craft = scene().CreateObject("craft");
+    AddBody(craft, BodyKind::Dynamic);
+    craft.AddComponent<ContactRecorder>(&journal);
+    GameObject& module =
+        Sphere("module", {2, 0, 0}, 0.5f, true, BodyKind::None, &craft.transform());
+    Sphere("sibling", {2.5f, 0, 0}, 0.5f, true, BodyKind::None, &craft.transform());
+    Sphere("mob", {3, 0, 0}, 0.3f, true);
+    EXPECT_EQ(module.GetComponent<SphereCollider>()->AttachedRigidbody(),
+              craft.GetComponent<Rigidbody>());
+    Step();
+    // The module and its sibling share the craft's body, so they never touch each other.
+    EXPECT_EQ(TakeJournal(), (Journal{"sibling:TriggerEnter:mob", "craft:TriggerEnter:mob",
+                                      "mob:TriggerEnter:sibling", "sibling:TriggerStay:mob",
+                                      "craft:TriggerStay:mob", "mob:TriggerStay:sibling"}));
+
+    // Re-parented away from the body, the module has no body and static pairs do not count.
+    module.transform().SetParent(nullptr);
+    module.transform().SetPosition({3.4f, 0, 0.5f});  // on the mob, off the sibling
+    EXPECT_EQ(module.GetComponent<SphereCollider>()->AttachedRigidbody(), nullptr);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"sibling:TriggerStay:mob", "craft:TriggerStay:mob",
+                                      "mob:TriggerStay:sibling"}));
+}
+
+// Leaving the world forgets the pair without exit calls; coming back starts with an enter.
+TEST_F(Contacts, DeactivatingOrDisablingEndsContactsWithoutExit) {
+    struct Case {
+        const char* what;
+        void (*off)(GameObject&);
+        void (*on)(GameObject&);
+    };
+    const Case cases[] = {
+        {"object deactivated", [](GameObject& g) { g.SetActive(false); },
+         [](GameObject& g) { g.SetActive(true); }},
+        {"collider disabled", [](GameObject& g) { g.GetComponent<Collider>()->SetEnabled(false); },
+         [](GameObject& g) { g.GetComponent<Collider>()->SetEnabled(true); }},
+        {"parent deactivated",
+         [](GameObject& g) { g.transform().Parent()->gameObject().SetActive(false); },
+         [](GameObject& g) { g.transform().Parent()->gameObject().SetActive(true); }},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& holder = scene().CreateObject("holder");
+        GameObject& a = Sphere("a", {0, 0, z}, 0.5f, true, BodyKind::Kinematic);
+        GameObject& b = Sphere("b", {0.5f, 0, z}, 0.5f, true, BodyKind::None, &holder.transform());
+        Step();
+        TakeJournal();
+        c.off(b);
+        Step();
+        EXPECT_TRUE(TakeJournal().empty());
+        EXPECT_EQ(physics().OverlapSphere({0.5f, 0, z}, 0.1f).size(), 1u);  // only a
+        c.on(b);
+        Step();
+        EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerEnter:b", "b:TriggerEnter:a", "a:TriggerStay:b",
+                                          "b:TriggerStay:a"}));
+        // Off and on again between two steps is still a new contact.
+        c.off(b);
+        c.on(b);
+        Step();
+        EXPECT_EQ(TakeJournal().front(), "a:TriggerEnter:b");
+        scene().Destroy(&holder);
+        scene().Destroy(&a);
+        Step();
+        TakeJournal();
+        z += 10;
+    }
+}
+
+TEST_F(Contacts, DisabledComponentGetsNoContactsItsNeighboursDo) {
+    GameObject& a = Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    auto& second = a.AddComponent<ContactRecorder>(&journal);
+    Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+    a.GetComponent<ContactRecorder>()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerEnter:b", "b:TriggerEnter:a", "a:TriggerStay:b",
+                                      "b:TriggerStay:a"}));
+    second.SetEnabled(false);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"b:TriggerStay:a"}));
+}
+
+// Ends its own object on the first contact, like a bullet.
+class EndOnContact : public Component {
+    DG_COMPONENT(EndOnContact)
+public:
+    explicit EndOnContact(Journal* journal) : journal_(journal) {}
+    void OnTriggerStay(Collider& other) override {
+        journal_->push_back(gameObject().Name() + ":hit:" + other.gameObject().Name());
+        gameObject().SetActive(false);
+    }
+
+private:
+    Journal* journal_;
+};
+
+TEST_F(Contacts, ObjectDeactivatedInACallbackGetsNoMoreCallsThatStep) {
+    GameObject& bullet = scene().CreateObject("bullet");
+    bullet.AddComponent<SphereCollider>().isTrigger = true;
+    AddBody(bullet, BodyKind::Kinematic);
+    bullet.AddComponent<EndOnContact>(&journal);
+    Sphere("m1", {0.3f, 0, 0}, 0.5f, true);
+    Sphere("m2", {-0.3f, 0, 0}, 0.5f, true);
+    Step();
+    // The other side of a pair still gets its calls after the bullet ended.
+    EXPECT_EQ(TakeJournal(),
+              (Journal{"m1:TriggerEnter:bullet", "bullet:hit:m1", "m1:TriggerStay:bullet",
+                       "m2:TriggerEnter:bullet", "m2:TriggerStay:bullet"}));
+    Step();
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+// Destroys the other side's object on contact and moves its own.
+class Eater : public Component {
+    DG_COMPONENT(Eater)
+public:
+    explicit Eater(Journal* journal) : journal_(journal) {}
+    void OnTriggerEnter(Collider& other) override {
+        journal_->push_back("eat:" + other.gameObject().Name());
+        scene().Destroy(&other.gameObject());
+        other.SetEnabled(false);  // and a collider switched off inside the pass
+        transform().Translate({0, 0, 0.01f});
+    }
+
+private:
+    Journal* journal_;
+};
+
+TEST_F(Contacts, CallbackMayDestroyTheOtherObject) {
+    GameObject& eater = Sphere("eater", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    eater.AddComponent<Eater>(&journal);
+    Sphere("f1", {0.5f, 0, 0}, 0.5f, true);
+    Sphere("f2", {-0.5f, 0, 0}, 0.5f, true);
+    Step();
+    // Destruction waits for the end of the frame: the eaten object still gets this step's calls.
+    EXPECT_EQ(TakeJournal(), (Journal{"eater:TriggerEnter:f1", "eat:f1", "f1:TriggerEnter:eater",
+                                      "eater:TriggerStay:f1", "f1:TriggerStay:eater",
+                                      "eater:TriggerEnter:f2", "eat:f2", "f2:TriggerEnter:eater",
+                                      "eater:TriggerStay:f2", "f2:TriggerStay:eater"}));
+    Step(2);
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_EQ(physics().ColliderCount(), 1);
+}
+
+TEST_F(Contacts, SolidPairsArePushedApartAndReportedAsCollisions) {
+    Box("wall", {0, 0, 0}, {2, 2, 2}, false);
+    GameObject& ball = Sphere("ball", {1.3f, 0, 0}, 0.5f, false, BodyKind::Dynamic);
+    ball.GetComponent<Rigidbody>()->velocity = {-1, 0, 0};
+    GameObject& other = Sphere("other", {5, 0, 0}, 0.5f, false, BodyKind::Dynamic);
+    GameObject& push = Sphere("push", {5.6f, 0, 0}, 0.5f, false, BodyKind::Dynamic);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"wall:CollisionEnter:ball", "ball:CollisionEnter:wall",
+                                      "wall:CollisionStay:ball", "ball:CollisionStay:wall",
+                                      "other:CollisionEnter:push", "push:CollisionEnter:other",
+                                      "other:CollisionStay:push", "push:CollisionStay:other"}));
+    EXPECT_NEAR(ball.transform().Position().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(ball.GetComponent<Rigidbody>()->velocity.x, 0.0f, 1e-6f);
+    // Equal masses share the push.
+    EXPECT_NEAR(other.transform().Position().x, 4.8f, 1e-4f);
+    EXPECT_NEAR(push.transform().Position().x, 5.8f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace dg

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/physics/physics_test_helpers.h"
+
+namespace dg {
+namespace {
+
+using testing::BodyKind;
+using Queries = testing::PhysicsFixture;
+
+std::vector<std::string> Names(const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found)
+        out.push_back(c->gameObject().Name());
+    return out;
+}
+
+TEST_F(Queries, SphereOverlapFindsTriggersAndSolidsInRegistrationOrderByMaskOnly) {
+    engine.physicsSettings().SetLayerName(8, "Mobs");
+    engine.physicsSettings().SetLayerCollision(0, 8, false);  // the matrix does not apply
+    Sphere("c", {0.4f, 0, 0}, 0.1f, false);
+    Box("a", {0, 0, 0.3f}, {0.2f, 0.2f, 0.2f}, true);
+    Sphere("far", {3, 0, 0}, 0.5f);
+    GameObject& mob = Sphere("mob", {-0.3f, 0, 0}, 0.1f, true, BodyKind::Kinematic);
+    mob.SetLayer(8);
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.35f)),
+              (std::vector<std::string>{"c", "a", "mob"}));
+    const int32_t mobs = LayerMask::GetMask(engine.physicsSettings(), {"Mobs"});
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.35f, mobs)),
+              (std::vector<std::string>{"mob"}));
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.35f, ~mobs)),
+              (std::vector<std::string>{"c", "a"}));
+}
+
+TEST_F(Queries, FixedBufferTakesTheFirstAndDropsTheRest) {
+    for (int i = 0; i < 5; ++i)
+        Sphere("s" + std::to_string(i), {i * 0.1f, 0, 0}, 0.2f);
+    Collider* sentinel = physics().OverlapSphere({0, 0, 0}, 0.1f).front();
+    std::array<Collider*, 3> buffer{};
+    std::array<Collider*, 8> big{};
+    big.fill(sentinel);
+    EXPECT_EQ(physics().OverlapSphereNonAlloc({0.2f, 0, 0}, 1, buffer), 3);
+    EXPECT_EQ(Names({buffer.begin(), buffer.end()}), (std::vector<std::string>{"s0", "s1", "s2"}));
+    EXPECT_EQ(physics().OverlapSphereNonAlloc({0.2f, 0, 0}, 1, big), 5);
+    EXPECT_EQ(big[5], sentinel);  // slots past the count keep what they held
+    EXPECT_EQ(physics().OverlapBoxNonAlloc({0.2f, 0, 0}, {1, 1, 1}, buffer), 3);
+    EXPECT_EQ(physics().OverlapSphereNonAlloc({0.2f, 0, 0}, 1, std::span<Collider*>{}), 0);
+}
+
+TEST_F(Queries, SeeCurrentTransformsAndSkipWhatIsOff) {
+    GameObject& a = Sphere("a", {10, 0, 0}, 0.5f);
+    GameObject& b = Sphere("b", {0, 0, 0}, 0.5f);
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"b"}));
+    a.transform().SetPosition({0.2f, 0, 0});  // moved after the last step: seen at once
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.1f)),
+              (std::vector<std::string>{"a", "b"}));
+    b.GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"a"}));
+    a.SetActive(false);
+    EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 0.1f).empty());
+    a.SetActive(true);  // activated and queried at once
+    EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(Queries, OrientedBoxOverlap) {
+    Sphere("corner", {1.2f, 0, 1.2f}, 0.1f);
+    GameObject& turned = Box("turned", {0, 0, 3}, {1, 1, 1});
+    const Quaternion diagonal = Quaternion::Euler(0, -45, 0);  // +x onto (1, 0, 1)
+    EXPECT_TRUE(physics().OverlapBox({0, 0, 0}, {2, 0.5f, 0.1f}).empty());
+    EXPECT_EQ(Names(physics().OverlapBox({0, 0, 0}, {2, 0.5f, 0.1f}, diagonal)),
+              (std::vector<std::string>{"corner"}));
+    // Box against a turned box collider: its corner reaches x = 0.707.
+    EXPECT_TRUE(physics().OverlapBox({0.65f, 0, 3}, {0.1f, 0.1f, 0.1f}).empty());
+    turned.transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    EXPECT_EQ(Names(physics().OverlapBox({0.65f, 0, 3}, {0.1f, 0.1f, 0.1f})),
+              (std::vector<std::string>{"turned"}));
+    // The object's scale stretches the box.
+    turned.transform().SetRotation(Quaternion::identity());
+    turned.transform().SetLocalScale({2, 1, 1});
+    EXPECT_EQ(physics().OverlapSphere({0.95f, 0, 3}, 0.01f).size(), 1u);
+}
+
+TEST_F(Queries, RaycastAllIsOrderedByDistanceThenRegistration) {
+    Sphere("mid", {0, 0, 5}, 0.5f);
+    Box("near", {0, 0, 2}, {1, 1, 1}, false);
+    Sphere("farA", {0, 0, 8}, 0.5f);
+    Sphere("farB", {0, 0, 8}, 0.5f);  // same distance: registration order
+    Sphere("aside", {3, 0, 5}, 0.5f);
+    Sphere("behind", {0, 0, -3}, 0.5f);
+    Sphere("around", {0, 0, 0}, 0.2f);  // holds the origin: not hit
+    const Ray ray({0, 0, 0.1f}, {0, 0, 2});
+    std::vector<std::string> order;
+    for (const RaycastHit& h : physics().RaycastAll(ray)) {
+        order.push_back(h.collider->gameObject().Name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"near", "mid", "farA", "farB"}));
+    EXPECT_EQ(physics().RaycastAll(ray, 4.0f).size(), 1u);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "near");
+    EXPECT_NEAR(hit.distance, 1.4f, 1e-5f);
+    EXPECT_NEAR(hit.point.z, 1.5f, 1e-5f);
+    EXPECT_EQ(hit.normal, Vector3(0, 0, -1));
+    EXPECT_TRUE(physics().Raycast(Ray({0, 0, 6}, {0, 0, 1}), hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+    EXPECT_FALSE(physics().Raycast(ray, hit, Mathf::Infinity, 0));
+}
+
+TEST(PhysicsSettings, LayerNamesAndMasks) {
+    PhysicsSettings settings;
+    settings.SetLayerName(8, "TeamA");
+    settings.SetLayerName(9, "TeamB");
+    EXPECT_EQ(settings.NameToLayer("TeamB"), 9);
+    EXPECT_EQ(settings.NameToLayer("Nobody"), -1);
+    EXPECT_EQ(settings.NameToLayer(""), -1);  // unnamed layers are not found by the empty name
+    EXPECT_EQ(settings.LayerName(0), "Default");
+    EXPECT_EQ(LayerMask::GetMask(settings, {"TeamA", "TeamB"}), (1 << 8) | (1 << 9));
+    // The name of an unnamed layer gives an empty mask, unlike 1 << layer.
+    EXPECT_EQ(LayerMask::GetMask(settings, {settings.LayerName(12)}), 0);
+    settings.SetLayerCollision(31, 2, false);
+    EXPECT_FALSE(settings.LayersCollide(2, 31));
+    EXPECT_TRUE(settings.LayersCollide(2, 30));
+    EXPECT_FALSE(settings.LayersCollide(32, 0));
+}
+
+}  // namespace
+}  // namespace dg
