@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "content/layers.h"
+#include "craft_fixture.h"
+#include "platform/physics/physics_settings.h"
+#include "services/camera_config.h"
+#include "services/camera_target.h"
+#include "services/input_system.h"
+#include "ship/bot_controller.h"
+#include "ship/player_controller.h"
+#include "ship/ship_identity.h"
+#include "ship/ship_identity_system.h"
+
+namespace dg {
+namespace {
+
+using test::CraftWorld;
+
+struct ControllerWorld : CraftWorld {
+    ControllerWorld() {
+        GameObject& services = scene().CreateObject("Input");
+        services.AddComponent<InputSystem>();
+        GameObject& cam = scene().CreateObject("CameraConfig");
+        cam.SetActive(false);
+        cam.AddComponent<CameraConfig>().Distance = 20.0f;
+        cam.SetActive(true);
+        scene().BeginBuild();
+        main = &Craft();
+        player = &main->gameObject().AddComponent<PlayerController>();
+        player->forceMoving = 5.0f;
+        GameObject& target = scene().CreateObject("CameraTarget", &main->transform());
+        player->cameraTarget = &target.AddComponent<CameraTarget>();
+        scene().EndBuild();
+        Frame();
+    }
+    // Holds the pointer down and the stick at `stick` for `frames` frames.
+    void Steer(Vector2 stick, int frames) {
+        engine.joystick().SetOverride(true, stick);
+        for (int i = 0; i < frames; ++i) {
+            engine.input().SetPointer(true, {500, 500});
+            Frame();
+        }
+    }
+    void Release() {
+        engine.input().SetPointer(false, {500, 500});
+        Frame();
+    }
+    MainModule* main = nullptr;
+    PlayerController* player = nullptr;
+};
+
+TEST(PlayerSteering, FullAndHalfDeflectionOverOneSecond) {
+    struct Case {
+        Vector2 stick;
+        float multiplier;
+        float expectedX;
+    };
+    for (Case c : {Case{{1, 0}, 1.0f, 5.0f}, Case{{0.5f, 0}, 1.0f, 2.5f}, Case{{1, 0}, 1.5f, 7.5f}}) {
+        ControllerWorld w;
+        w.player->SetVelocityMultiplier(c.multiplier);
+        const float start = w.main->transform().Position().x;
+        w.Steer(c.stick, 60);
+        EXPECT_NEAR(w.main->transform().Position().x - start, c.expectedX, 1e-3f)
+            << "stick " << c.stick.x << " multiplier " << c.multiplier;
+    }
+}
+
+TEST(PlayerSteering, PauseStopsTheCraftButReleaseStillSettlesIt) {
+    ControllerWorld w;
+    w.main->transform().SetPosition({0, 0.7f, 0});
+    GameConfig::SetPause(true);
+    w.Steer({1, 0}, 30);
+    EXPECT_FLOAT_EQ(w.main->transform().Position().x, 0.0f);
+    w.Release();
+    EXPECT_FLOAT_EQ(w.main->transform().Position().y, 0.0f);
+    GameConfig::SetPause(false);
+    // No momentum: letting go stops it at once.
+    w.Steer({0, 1}, 10);
+    w.Release();
+    const Vector3 stopped = w.main->transform().Position();
+    w.Frames(10);
+    EXPECT_EQ(w.main->transform().Position(), stopped);
+}
+
+TEST(PlayerSteering, EveryModuleChangeRecentresTheCameraTargetAndDistance) {
+    ControllerWorld w;
+    auto& module = w.Module({20, 0, 0});
+    w.main->ConnectModule(module, nullptr);
+    w.Frames(120);  // glide in
+    EXPECT_EQ(w.player->ModulesCount(), 1);
+    const Vector3 middle = w.player->cameraTarget->transform().LocalPosition();
+    EXPECT_NEAR(std::abs(middle.x) + std::abs(middle.z), 1.0f, 1e-4f);  // half a cell
+    EXPECT_NEAR(CameraConfig::instance->LastDistance(), 20.0f * (2.0f / 45.0f + 1.0f), 1e-3f);
+}
+
+TEST(BotCrafts, StayWherePlaced) {
+    CraftWorld w;
+    MainModule& bot = w.Craft({10, 0, 10}, "Bot");
+    bot.gameObject().AddComponent<BotController>();
+    w.engine.joystick().SetOverride(true, {1, 1});
+    w.engine.input().SetPointer(true, {1, 1});
+    w.Frames(60);
+    EXPECT_EQ(bot.transform().Position(), (Vector3{10, 0, 10}));
+}
+
+struct TeamCase {
+    CombatTeam team;
+    int ownLayer;
+    int enemyLayer;
+};
+
+TEST(ShipIdentity, TeamsStampLayersAndMasksOnConnectedModules) {
+    for (TeamCase c : {TeamCase{CombatTeam::TeamA, GameLayers::kTeamA, GameLayers::kTeamB},
+                       TeamCase{CombatTeam::TeamB, GameLayers::kTeamB, GameLayers::kTeamA},
+                       TeamCase{CombatTeam::None, GameLayers::kTeamNone, GameLayers::kTeamA}}) {
+        CraftWorld w;
+        GameLayers::Apply(w.engine.physicsSettings());
+        w.scene().BeginBuild();
+        MainModule& main = w.Craft();
+        auto& identity = main.gameObject().AddComponent<ShipIdentitySystem>();
+        identity.combatTeam = c.team;
+        identity.TeamNoneLayer = GameLayers::kTeamNone;
+        identity.TeamALayer = GameLayers::kTeamA;
+        identity.TeamBLayer = GameLayers::kTeamB;
+        w.scene().EndBuild();
+        w.Frame();
+        EXPECT_EQ(main.gameObject().Layer(), c.ownLayer);
+        auto& module = w.Module({4, 0, 0});
+        main.ConnectModule(module, nullptr);
+        ShipIdentity& id = *module.Identity;
+        EXPECT_EQ(id.Team, c.team);
+        EXPECT_EQ(id.TeamMask, LayerMask::MaskOf(c.ownLayer));
+        EXPECT_EQ(id.TeamEnemyMask, LayerMask::MaskOf(c.enemyLayer));
+        EXPECT_EQ(module.gameObject().Layer(), c.ownLayer);
+
+        // Losing the craft's core releases the module onto the no-team layer.
+        identity.DisconnectModule(&module);
+        EXPECT_EQ(id.Team, CombatTeam::None);
+        EXPECT_EQ(id.TeamMask, LayerMask::MaskOf(GameLayers::kTeamNone));
+        EXPECT_EQ(module.gameObject().Layer(), GameLayers::kTeamNone);
+    }
+}
+
+TEST(ShipIdentity, NoneMaskComesFromTheLayersNameAndIsEmptyForAnUnnamedLayer) {
+    CraftWorld w;  // no layer names set
+    w.scene().BeginBuild();
+    MainModule& main = w.Craft();
+    auto& identity = main.gameObject().AddComponent<ShipIdentitySystem>();
+    identity.TeamNoneLayer = 20;
+    w.scene().EndBuild();
+    w.Frame();
+    EXPECT_EQ(identity.TeamNoneMask(), 0);
+}
+
+}  // namespace
+}  // namespace dg
