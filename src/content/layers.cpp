@@ -13,6 +13,8 @@ void Apply(PhysicsSettings& s) {
     s.SetLayerName(kCollectable, "Collectable");
     s.SetLayerName(kGridPoint, "GridPoint");
     s.SetLayerName(kWater, "Water");
+    s.SetLayerName(kPlayerBullets, "PlayerBullets");
+    s.SetLayerName(kMobBullets, "MobBullets");
 
     for (int a = 0; a < PhysicsSettings::kLayerCount; ++a) {
         for (int b = 0; b < PhysicsSettings::kLayerCount; ++b) s.SetLayerCollision(a, b, false);
@@ -24,6 +26,10 @@ void Apply(PhysicsSettings& s) {
         s.SetLayerCollision(a, kBullets, true);
     }
     s.SetLayerCollision(kMobs, kBullets, true);
+    s.SetLayerCollision(kPlayerBullets, kMobs, true);
+    s.SetLayerCollision(kPlayerBullets, kTeamB, true);
+    s.SetLayerCollision(kMobBullets, kTeamA, true);
+    s.SetLayerCollision(kMobBullets, kTeamB, true);
     s.SetLayerCollision(kDefault, kDefault, true);
 }
 

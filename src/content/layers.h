@@ -11,15 +11,20 @@ inline constexpr int kTeamNone = 8;     // free modules and modules of no craft
 inline constexpr int kTeamA = 9;        // the player's craft
 inline constexpr int kTeamB = 10;       // opponents' crafts
 inline constexpr int kMobs = 11;        // mob handlers
-inline constexpr int kBullets = 12;     // bullet records of every shooter
+inline constexpr int kBullets = 12;     // boss shots (they hurt modules only, by their own test)
 inline constexpr int kCollectable = 13; // orbs, bonuses, chests
 inline constexpr int kGridPoint = 14;   // upgrade placement points and level-up markers
 inline constexpr int kWater = 15;       // scenery
+inline constexpr int kPlayerBullets = 16;  // bullet records fired by the player's craft
+inline constexpr int kMobBullets = 17;     // bullet records fired by mobs
 
 // Names every layer above and sets the collision matrix:
 // - a craft's modules (team A, team B) pick up free modules (team none) and meet each other;
 // - mobs touch the modules of every team, bullets and each other's triggers not at all;
-// - bullets touch mobs and modules (their own hit test decides whom they hurt);
+// - boss shots touch mobs and modules (their own hit test decides whom they hurt);
+// - the player's bullets touch mobs and opponents' modules, never the player's own craft: a
+//   shot starts inside its gun's trigger volume and would hit its own module at once;
+// - mob bullets touch the modules of both teams and no mob (they start inside the shooter);
 // - collectables, grid points and water touch nothing: they are found by queries only.
 void Apply(PhysicsSettings& settings);
 }  // namespace GameLayers

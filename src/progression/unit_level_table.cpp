@@ -11,15 +11,15 @@ namespace {
 
 UnitUpgradeRow ReadRow(const AssetReader& row) {
     UnitUpgradeRow out;
-    out._upgradeType = row.ReadEnum<UnitUpgradeType>(
-        "type", {{"RANGE", UnitUpgradeType::RANGE},
-                 {"TIMER", UnitUpgradeType::TIMER},
-                 {"DAMAGE", UnitUpgradeType::DAMAGE},
-                 {"KNOCKBACK", UnitUpgradeType::KNOCKBACK},
-                 {"MULTIPLIER", UnitUpgradeType::MULTIPLIER},
-                 {"BULLET_RANGE", UnitUpgradeType::BULLET_RANGE},
-                 {"COUNT", UnitUpgradeType::COUNT},
-                 {"SPEED", UnitUpgradeType::SPEED}});
+    out._upgradeType =
+        row.ReadEnum<UnitUpgradeType>("type", {{"RANGE", UnitUpgradeType::RANGE},
+                                               {"TIMER", UnitUpgradeType::TIMER},
+                                               {"DAMAGE", UnitUpgradeType::DAMAGE},
+                                               {"KNOCKBACK", UnitUpgradeType::KNOCKBACK},
+                                               {"MULTIPLIER", UnitUpgradeType::MULTIPLIER},
+                                               {"BULLET_RANGE", UnitUpgradeType::BULLET_RANGE},
+                                               {"COUNT", UnitUpgradeType::COUNT},
+                                               {"SPEED", UnitUpgradeType::SPEED}});
     out._value = row.ReadFloat("value");
     return out;
 }
@@ -36,7 +36,8 @@ UnitLevelTable ReadUnitLevelTable(const AssetReader& root) {
         const AssetReader levels = entry.ReadArray("levels");
         if (levels.Size() == 0) levels.Fail("a unit needs at least one level");
         std::vector<std::vector<UnitUpgradeRow>> rows;
-        for (size_t l = 0; l < levels.Size(); ++l) rows.push_back(levels.At(l).AsList(ReadRow));
+        for (size_t l = 0; l < levels.Size(); ++l)
+            rows.push_back(levels.At(l).AsList(ReadRow));
         table.units.emplace(std::move(kind), std::move(rows));
     }
     return table;

@@ -6,8 +6,9 @@
 
 namespace dg {
 
-// A passive module. Raises the stock health of every module of the craft by its factor while connected.
-// Its number comes from its upgrade unit: the level-0 announcement overwrites the default.
+// A passive module. Raises the stock health of every module of the craft by its factor while
+// connected. Its number comes from its upgrade unit: the level-0 announcement overwrites the
+// default.
 class HealthModule : public BaseModule {
     DG_COMPONENT(HealthModule)
 public:

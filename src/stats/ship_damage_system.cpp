@@ -37,9 +37,8 @@ void ShipDamageSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (auto* damage = dynamic_cast<DamageModule*>(module)) {
         _damageModule = damage;
         _damageMultiplier = damage->DamageMultiplier();
-        ListenToUnit(damage->gameObject(), *this, [](auto& self, std::span<const float> ps) {
-            self.DamageModuleUpgrade(ps);
-        });
+        ListenToUnit(damage->gameObject(), *this,
+                     [](auto& self, std::span<const float> ps) { self.DamageModuleUpgrade(ps); });
     }
     UpdateDamageMultipliers();
 }

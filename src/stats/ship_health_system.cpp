@@ -39,9 +39,8 @@ void ShipHealthSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (auto* health = dynamic_cast<HealthModule*>(module)) {
         _healthModule = health;
         _healthMultiplier = health->HealthMultiplier();
-        ListenToUnit(health->gameObject(), *this, [](auto& self, std::span<const float> ps) {
-            self.HealthModuleUpgrade(ps);
-        });
+        ListenToUnit(health->gameObject(), *this,
+                     [](auto& self, std::span<const float> ps) { self.HealthModuleUpgrade(ps); });
     }
     UpdateHealthMultipliers();
 }

@@ -26,7 +26,8 @@ void BulletSystem::Awake() {
 }
 
 void BulletSystem::Start() {
-    if (ObjectsGenerator* generator = _handlersGenerator.get()) generator->GenerateByIndex(false, 0);
+    if (ObjectsGenerator* generator = _handlersGenerator.get())
+        generator->GenerateByIndex(false, 0);
 }
 
 void BulletSystem::BulletCreated(GameObject& bullet) {
@@ -40,7 +41,8 @@ void BulletSystem::BulletCreated(GameObject& bullet) {
 void BulletSystem::StartMoving() {
     const int n = static_cast<int>(_bulletData.size());
     _transformAccessArray = TransformAccessArray(n);
-    for (const BulletData& data : _bulletData) _transformAccessArray.Add(data.BulletTransform.get());
+    for (const BulletData& data : _bulletData)
+        _transformAccessArray.Add(data.BulletTransform.get());
     _directions = NativeArray<Vector3>(n);
     _positions = NativeArray<Vector3>(n);
     StartRoutine(CheckTimes());

@@ -76,8 +76,8 @@ TEST_F(UpgradeUnitTest, LaterLevelsCompoundPercentagesOnLevelZero) {
                               {{UnitUpgradeType::DAMAGE, 50}, {UnitUpgradeType::TIMER, -20}},
                               {{UnitUpgradeType::DAMAGE, 20}, {UnitUpgradeType::COUNT, 100}}});
     const UpgradeParams p = unit.GetParamsByLevel(2);
-    EXPECT_FLOAT_EQ(p[kDamage], 18.0f);   // 10 x 1.5 x 1.2
-    EXPECT_FLOAT_EQ(p[kTimer], 1.6f);     // a fifth shorter
+    EXPECT_FLOAT_EQ(p[kDamage], 18.0f);                               // 10 x 1.5 x 1.2
+    EXPECT_FLOAT_EQ(p[kTimer], 1.6f);                                 // a fifth shorter
     EXPECT_EQ(p[static_cast<size_t>(UnitUpgradeType::COUNT)], 0.0f);  // unset at level 0
     EXPECT_EQ(p[static_cast<size_t>(UnitUpgradeType::RANGE)], 0.0f);
 
@@ -141,8 +141,9 @@ TEST(UnitLevelTableTest, ReadsRowsByKindAndNamesBadFields) {
     EXPECT_FLOAT_EQ((*tank)[0][1].Value(), 1.9f);
     EXPECT_EQ(table.Value().Find("Rocket"), nullptr);
 
-    auto bad = ParseAsset(R"({"units": [{"kind": "Tank", "levels": [[{"type": "DAMAGE!", "value": 1}]]}]})",
-                          "units.json", ReadUnitLevelTable);
+    auto bad = ParseAsset(
+        R"({"units": [{"kind": "Tank", "levels": [[{"type": "DAMAGE!", "value": 1}]]}]})",
+        "units.json", ReadUnitLevelTable);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.Error().Message().find("DAMAGE!"), std::string::npos);
     auto empty = ParseAsset(R"({"units": [{"kind": "Tank", "levels": []}]})", "units.json",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "meta/damage_multiplier.h"
 #include "meta/health_multiplier.h"
 #include "meta/income_multiplier.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
@@ -37,7 +39,8 @@ inline void AuthorUnit(UpgradeUnit& unit, std::string type, const std::vector<Un
     unit._upgradeParams.clear();
     for (const UnitLevel& level : levels) {
         UnitUpgradeParams params;
-        for (auto [slot, value] : level) params.Params.push_back({slot, value});
+        for (auto [slot, value] : level)
+            params.Params.push_back({slot, value});
         unit._upgradeParams.push_back(std::move(params));
     }
 }
@@ -46,7 +49,10 @@ struct PassiveCraft {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // Stored stat values are written before the scene loads, as a past shop visit would.
-    explicit PassiveCraft(float damageStat = 1.0f, float healthStat = 1.0f) {
+    // `setup` runs on the engine before the scene loads.
+    explicit PassiveCraft(float damageStat = 1.0f, float healthStat = 1.0f,
+                          const std::function<void(Engine&)>& setup = {}) {
+        if (setup) setup(engine);
         if (damageStat != 1.0f) engine.store().SetFloat("DamageMultiplier", damageStat);
         if (healthStat != 1.0f) engine.store().SetFloat("HealthMultiplier", healthStat);
         engine.RegisterScene("Stats", nullptr);
@@ -76,14 +82,16 @@ struct PassiveCraft {
     Scene& scene() { return *engine.ActiveScene(); }
     void Frame() { engine.Tick(kFrame); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
 
     // A free module of kind T with a unit whose levels set `slot` to the given values.
     template <class T>
     T& Passive(UnitUpgradeType slot, std::vector<float> levels, Vector3 at = {20, 0, 0}) {
         std::vector<UnitLevel> rows;
-        for (float v : levels) rows.push_back({{slot, v}});
+        for (float v : levels)
+            rows.push_back({{slot, v}});
         scene().BeginBuild();
         T& module = ModuleBuilder::Build<T>(scene(), T::StaticClassName(), at);
         AuthorUnit(module.gameObject().template AddComponent<UpgradeUnit>(), T::StaticClassName(),

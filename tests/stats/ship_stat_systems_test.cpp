@@ -85,26 +85,26 @@ TEST(StatsSystemsHealth, StockHealthFollowsTheMultiplierKeepingTheLoss) {
 
 TEST(StatsSystemsHealth, AModuleListedTwiceGivesTheSameResultAsOnce) {
     PassiveCraft w;
-    auto& booster = w.Attach(w.Passive<HealthModule>(T::MULTIPLIER, {1.5f}));
+    auto& link = w.Attach(w.Passive<HealthModule>(T::MULTIPLIER, {1}));
     auto& drifter = w.Attach(w.Passive<DamageModule>(T::MULTIPLIER, {1}));
-    drifter.DecreaseHealth(50);
-    ASSERT_EQ(drifter.Health(), 100);
-    w.main->SideModuleDestroyed(nullptr);  // no-op: nothing to release
-    // Freed by losing its link, then picked up again.
-    w.Lose(booster);
+    w.Lose(link);  // the drifter hung on it: freed, then picked up again
     ASSERT_EQ(drifter.State(), BaseModule::ModuleState::Free);
     const size_t listed = w.health->ListedModules();
     w.Attach(drifter);
+    ASSERT_EQ(drifter.State(), BaseModule::ModuleState::Connected);
     EXPECT_EQ(w.health->ListedModules(), listed + 1);
-    EXPECT_EQ(drifter.StockHealth(), 100);
-    EXPECT_EQ(drifter.Health(), 100 - 50 * 100 / 150);
+
+    drifter.DecreaseHealth(40);
+    w.healthStat_->IncreaseBy(0.5f, "ignored");
+    EXPECT_EQ(drifter.StockHealth(), 150);
+    EXPECT_EQ(drifter.Health(), 110);
 }
 
 TEST(StatsSystemsThrusters, LosingAnyThrusterResetsUntilTheNextUpgrade) {
     PassiveCraft w;
     auto& a = w.Attach(w.Passive<ThrusterModule>(T::MULTIPLIER, {1.4f, 50}));
     EXPECT_FLOAT_EQ(w.controller->MaxVelocityMultiplier(), 1.4f);
-    auto& b = w.Attach(w.Passive<ThrusterModule>(T::MULTIPLIER, {1.2f, 50}));
+    auto& b = w.Attach(w.Passive<ThrusterModule>(T::MULTIPLIER, {1.2f, 50}, {-20, 0, 0}));
     EXPECT_FLOAT_EQ(w.controller->MaxVelocityMultiplier(), 1.2f);
 
     w.Lose(a);

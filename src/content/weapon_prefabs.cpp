@@ -1,0 +1,328 @@
+#include "content/weapon_prefabs.h"
+
+#include "content/layers.h"
+#include "enemies/shooting_mob_behaviour.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_effect.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/text.h"
+#include "progression/upgrade_unit.h"
+#include "ship/module_builder.h"
+#include "weapons/aoe_bullet.h"
+#include "weapons/bullet_handler.h"
+#include "weapons/flame_thrower_module.h"
+#include "weapons/forward_turret_module.h"
+#include "weapons/rocket.h"
+#include "weapons/rocket_module.h"
+#include "weapons/soldier.h"
+#include "weapons/stormtrooper_module.h"
+#include "weapons/tank_module.h"
+
+namespace dg {
+
+namespace {
+
+GunTuning ReadGun(const AssetReader& gun, GunTuning def) {
+    def.speed = gun.ReadFloat("speed", def.speed);
+    def.timer = gun.ReadFloat("timer", def.timer);
+    def.angleRange = gun.ReadFloat("angleRange", def.angleRange);
+    return def;
+}
+
+// The player's side is cool: steel plates, cyan and teal accents.
+constexpr Color kPlate{0.55f, 0.62f, 0.70f, 1.0f};
+constexpr Color kSteel{0.30f, 0.34f, 0.40f, 1.0f};
+constexpr Color kAccent{0.20f, 0.75f, 0.85f, 1.0f};
+constexpr Color kPip{0.95f, 0.95f, 0.60f, 1.0f};
+
+const Quaternion kAlongZ = Quaternion::Euler(90.0f, 0.0f, 0.0f);  // cylinders lie along +z
+
+GameObject& Child(Scene& scene, const char* name, Transform& parent, Vector3 local = {}) {
+    GameObject& go = scene.CreateObject(name, &parent);
+    go.transform().SetLocalPosition(local);
+    return go;
+}
+
+// A gunner with a barrel along its +z: the rear mark at the back, the muzzle at the front.
+Soldier& MakeSoldier(Scene& scene, Transform& parent, Vector3 local, float barrel) {
+    GameObject& go = Child(scene, "Soldier", parent, local);
+    Soldier& soldier = go.AddComponent<Soldier>();
+    soldier._endPosition =
+        &Child(scene, "BarrelEnd", go.transform(), {0, 0, -barrel * 0.5f}).transform();
+    soldier._bulletPosition =
+        &Child(scene, "Muzzle", go.transform(), {0, 0, barrel * 0.5f}).transform();
+    return soldier;
+}
+
+// One level look per authored level: a row of pips on the plate's front edge, one per level.
+void AddLevels(Scene& scene, Transform& body, UpgradeUnit& unit,
+               const std::vector<std::vector<UnitUpgradeRow>>* rows) {
+    const size_t levels = rows ? rows->size() : 1;
+    for (size_t i = 0; i < levels; ++i) {
+        GameObject& look = Child(scene, "Level", body);
+        for (size_t p = 0; p <= i; ++p) {
+            const float x = -0.7f + 0.25f * static_cast<float>(p);
+            look.AddComponent<MeshRenderer>(RenderShape::Sphere, kPip, Vector3::one() * 0.15f,
+                                            Vector3{x, 0.25f, -0.8f});
+        }
+        unit._upgradeParams.push_back({&look, rows ? (*rows)[i] : std::vector<UnitUpgradeRow>{}});
+    }
+    GameObject& marker = Child(scene, "LevelUp", body, {0, 1.6f, 0});
+    marker.SetLayer(GameLayers::kGridPoint);
+    marker.AddComponent<SphereCollider>().isTrigger = true;
+    marker.AddComponent<MeshRenderer>(RenderShape::Cone, kPip, Vector3{0.6f, 0.6f, 0.6f},
+                                      Vector3::zero(), Quaternion::Euler(180.0f, 0.0f, 0.0f));
+    marker.SetActive(false);
+    unit._levelUpObject = &marker;
+    GameObject& label = Child(scene, "LevelText", body, {0, 2.2f, 0});
+    unit._levelText = &label.AddComponent<Text>("", 28.0f, Color::white());
+}
+
+}  // namespace
+
+WeaponTuning ReadWeaponTuning(const AssetReader& root) {
+    WeaponTuning t;
+    auto read = [&](const char* name, GunTuning& gun) {
+        if (auto entry = root.ReadOptional(name)) gun = ReadGun(*entry, gun);
+    };
+    read(WeaponPrefabs::kForwardTurret, t.forwardTurret);
+    read(WeaponPrefabs::kRocket, t.rocket);
+    read(WeaponPrefabs::kStormtrooper, t.stormtrooper);
+    read(WeaponPrefabs::kTank, t.tank);
+    read(WeaponPrefabs::kFlameThrower, t.flameThrower);
+    return t;
+}
+
+Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file) {
+    return LoadAsset(file, ReadWeaponTuning);
+}
+
+WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
+    : units_(std::move(units)), tuning_(tuning) {
+    record_ = std::make_unique<Prefab>("BulletRecord", [](Scene& scene) -> GameObject& {
+        GameObject& go = scene.CreateObject("BulletRecord");
+        go.SetLayer(GameLayers::kPlayerBullets);
+        auto& trigger = go.AddComponent<SphereCollider>();
+        trigger.isTrigger = true;
+        trigger.radius = 0.35f;
+        go.AddComponent<BulletHandler>();
+        return go;
+    });
+
+    // Visuals in pool-index order. Shapes point along +z, the way a record flies.
+    enum class Kind { Plain, Area, Rocket };
+    struct Look {
+        const char* name;
+        Kind kind;
+        RenderShape shape;
+        Color color;
+        Vector3 size;
+    };
+    const Look looks[] = {
+        {"RifleBullet",
+         Kind::Plain,
+         RenderShape::Sphere,
+         {1.0f, 0.95f, 0.5f, 1},
+         {0.25f, 0.25f, 0.5f}},
+        {"FlameSpark", Kind::Plain, RenderShape::Sphere, {1.0f, 0.6f, 0.2f, 1}, {0.3f, 0.3f, 0.3f}},
+        {"TankShell",
+         Kind::Area,
+         RenderShape::Cylinder,
+         {0.9f, 0.8f, 0.3f, 1},
+         {0.35f, 0.7f, 0.35f}},
+        {"Rocket", Kind::Rocket, RenderShape::Cylinder, {0.9f, 0.9f, 0.95f, 1}, {0.3f, 0.9f, 0.3f}},
+        {"TurretBullet",
+         Kind::Area,
+         RenderShape::Sphere,
+         {0.4f, 0.95f, 1.0f, 1},
+         {0.3f, 0.3f, 0.6f}},
+        {"MobBullet", Kind::Plain, RenderShape::Sphere, {1.0f, 0.25f, 0.3f, 1}, {0.4f, 0.4f, 0.4f}},
+    };
+    for (const Look& look : looks) {
+        visuals_.push_back(std::make_unique<Prefab>(look.name, [look](Scene& scene) -> GameObject& {
+            GameObject& go = scene.CreateObject(look.name);
+            const Quaternion tilt =
+                look.shape == RenderShape::Cylinder ? kAlongZ : Quaternion::identity();
+            go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::zero(), tilt)
+                .emissive = 0.6f;
+            const int32_t mobs = LayerMask::MaskOf(GameLayers::kMobs);
+            switch (look.kind) {
+                case Kind::Plain:
+                    go.AddComponent<BulletBehaviour>();
+                    break;
+                case Kind::Area:
+                    go.AddComponent<AOEBullet>()._mask = mobs;
+                    break;
+                case Kind::Rocket:
+                    go.AddComponent<Rocket>()._mask = mobs;
+                    break;
+            }
+            return go;
+        }));
+    }
+
+    auto module = [this](const char* kind, auto build) {
+        modules_.push_back(
+            std::make_unique<Prefab>(kind, [this, kind, build](Scene& scene) -> GameObject& {
+                scene.BeginBuild();
+                auto& gun = build(scene);
+                GameObject& go = gun.gameObject();
+                Transform& body = *go.transform().Find("Body");
+                body.gameObject().AddComponent<MeshRenderer>(RenderShape::Box, kPlate,
+                                                             Vector3{1.8f, 0.3f, 1.8f});
+                UpgradeUnit& unit = go.AddComponent<UpgradeUnit>();
+                unit._upgradeType = kind;
+                AddLevels(scene, body, unit, units_.Find(kind));
+                scene.EndBuild();
+                return go;
+            }));
+    };
+
+    module(kForwardTurret, [this](Scene& scene) -> ForwardTurretModule& {
+        auto& gun = ModuleBuilder::Build<ForwardTurretModule>(scene, kForwardTurret, {});
+        gun._speed = tuning_.forwardTurret.speed;
+        gun._timer = tuning_.forwardTurret.timer;
+        gun._bulletLayer = GameLayers::kPlayerBullets;
+        Transform& body = *gun.transform().Find("Body");
+        GameObject& turret = Child(scene, "Turret", body, {0, 0.45f, 0});
+        turret.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel,
+                                          Vector3{1.0f, 0.35f, 1.0f});
+        gun._turretBody = &turret.transform();
+        for (float x : {-0.22f, 0.22f}) {  // the barrel pair
+            Soldier& s = MakeSoldier(scene, turret.transform(), {x, 0.1f, 0.55f}, 1.0f);
+            s.gameObject().AddComponent<MeshRenderer>(RenderShape::Cylinder, kAccent,
+                                                      Vector3{0.16f, 1.0f, 0.16f}, Vector3::zero(),
+                                                      kAlongZ);
+        }
+        return gun;
+    });
+
+    module(kRocket, [this](Scene& scene) -> RocketModule& {
+        auto& gun = ModuleBuilder::Build<RocketModule>(scene, kRocket, {});
+        gun._speed = tuning_.rocket.speed;
+        gun._timer = tuning_.rocket.timer;
+        gun._angleRange = tuning_.rocket.angleRange;
+        Transform& body = *gun.transform().Find("Body");
+        GameObject& pod = Child(scene, "Turret", body, {0, 0.6f, 0});
+        pod.AddComponent<MeshRenderer>(RenderShape::Box, kSteel, Vector3{1.2f, 0.6f, 0.9f});
+        gun._turretBody = &pod.transform();
+        for (float x : {-0.35f, 0.0f, 0.35f}) {  // a pod of upward-slanted tubes
+            for (float y : {-0.12f, 0.14f}) {
+                Soldier& s = MakeSoldier(scene, pod.transform(), {x, y, 0.2f}, 0.8f);
+                s.gameObject().AddComponent<MeshRenderer>(RenderShape::Cylinder, kAccent,
+                                                          Vector3{0.22f, 0.8f, 0.22f},
+                                                          Vector3::zero(), kAlongZ);
+            }
+        }
+        return gun;
+    });
+
+    module(kStormtrooper, [this](Scene& scene) -> StormtrooperModule& {
+        auto& gun = ModuleBuilder::Build<StormtrooperModule>(scene, kStormtrooper, {});
+        gun._speed = tuning_.stormtrooper.speed;
+        gun._timer = tuning_.stormtrooper.timer;
+        gun._bulletLayer = GameLayers::kPlayerBullets;
+        Transform& body = *gun.transform().Find("Body");
+        const Vector3 spots[] = {
+            {0.0f, 0.15f, 0.45f}, {-0.5f, 0.15f, -0.35f}, {0.5f, 0.15f, -0.35f}};
+        for (Vector3 spot : spots) {  // three riflemen: body, head, rifle
+            Soldier& s = MakeSoldier(scene, body, spot, 0.6f);
+            GameObject& go = s.gameObject();
+            go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kAccent, Vector3{0.3f, 0.5f, 0.3f},
+                                          Vector3{0, 0.25f, 0});
+            go.AddComponent<MeshRenderer>(RenderShape::Sphere, kPlate, Vector3::one() * 0.25f,
+                                          Vector3{0, 0.62f, 0});
+            go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel,
+                                          Vector3{0.07f, 0.6f, 0.07f}, Vector3{0.12f, 0.35f, 0.0f},
+                                          kAlongZ);
+        }
+        return gun;
+    });
+
+    module(kTank, [this](Scene& scene) -> TankModule& {
+        auto& gun = ModuleBuilder::Build<TankModule>(scene, kTank, {});
+        gun._speed = tuning_.tank.speed;
+        gun._timer = tuning_.tank.timer;
+        gun._bulletLayer = GameLayers::kPlayerBullets;
+        Transform& body = *gun.transform().Find("Body");
+        Soldier& s = MakeSoldier(scene, body, {0, 0.55f, 0}, 2.0f);
+        GameObject& go = s.gameObject();
+        go.AddComponent<MeshRenderer>(RenderShape::Box, kSteel, Vector3{1.0f, 0.45f, 1.1f});
+        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel, Vector3{0.32f, 1.6f, 0.32f},
+                                      Vector3{0, 0.05f, 0.9f}, kAlongZ);  // the heavy barrel
+        return gun;
+    });
+
+    module(kFlameThrower, [this](Scene& scene) -> FlameThrowerModule& {
+        auto& gun = ModuleBuilder::Build<FlameThrowerModule>(scene, kFlameThrower, {});
+        gun._timer = tuning_.flameThrower.timer;
+        Transform& body = *gun.transform().Find("Body");
+        Soldier& s = MakeSoldier(scene, body, {0, 0.45f, 0.3f}, 0.9f);
+        GameObject& go = s.gameObject();
+        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel, Vector3{0.6f, 0.5f, 0.6f});
+        go.AddComponent<MeshRenderer>(RenderShape::Cone, kAccent, Vector3{0.45f, 0.7f, 0.45f},
+                                      Vector3{0, 0, 0.45f}, kAlongZ);  // the nozzle
+        // The flame volume: its scale is the box that hurts (a marker for the box query, on
+        // the default layer so it touches nothing).
+        GameObject& flame = Child(scene, "FlameBox", go.transform(), {0, 0, 2.4f});
+        flame.transform().SetLocalScale({1.6f, 1.2f, 3.2f});
+        flame.AddComponent<BoxCollider>().isTrigger = true;
+        auto& fx = go.AddComponent<ParticleEffect>();
+        fx.kind = ParticleKind::Flame;
+        fx.color = {1.0f, 0.55f, 0.15f, 1.0f};
+        fx.size = 3.0f;
+        fx.duration = 0.5f;
+        fx.loop = true;
+        fx.playOnAwake = false;
+        fx.deactivateWhenDone = false;
+        s._fx = &fx;
+        return gun;
+    });
+
+    shootingMob_ = std::make_unique<Prefab>("MobGunner", [](Scene& scene) -> GameObject& {
+        GameObject& go = scene.CreateObject("MobGunner");
+        auto& body = go.AddComponent<ShootingMobBehaviour>();
+        body._colliderRadius = 0.7f;
+        body._timeToShoot = 2.0f;
+        body._bulletSpeed = 9.0f;
+        body._range = 14.0f;
+        body._bulletLayer = GameLayers::kMobBullets;
+        body._mask = LayerMask::MaskOf(GameLayers::kTeamA);
+        go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.75f, 0.2f, 0.35f, 1.0f},
+                                      Vector3::one() * 1.4f, Vector3{0, 0.7f, 0});
+        // The muzzle shows: a short dark barrel pointing ahead.
+        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, Color{0.25f, 0.1f, 0.15f, 1.0f},
+                                      Vector3{0.3f, 0.8f, 0.3f}, Vector3{0, 0.8f, 0.8f}, kAlongZ);
+        body._bulletPlace = &Child(scene, "Muzzle", go.transform(), {0, 0.8f, 1.2f}).transform();
+        go.AddComponent<Outline>();
+        go.AddComponent<Animator>();
+        return go;
+    });
+}
+
+const Prefab* WeaponPrefabs::BulletVisual(int poolIndex) const {
+    if (poolIndex < 0 || poolIndex >= static_cast<int>(visuals_.size())) return nullptr;
+    return visuals_[static_cast<size_t>(poolIndex)].get();
+}
+
+const Prefab* WeaponPrefabs::FindModule(std::string_view kind) const {
+    for (const auto& m : modules_) {
+        if (m->Name() == kind) return m.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> WeaponPrefabs::ModuleKinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& m : modules_)
+        kinds.push_back(m->Name());
+    return kinds;
+}
+
+}  // namespace dg

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/asset_reader.h"
+#include "platform/scene/prefab.h"
+#include "progression/unit_level_table.h"
+
+namespace dg {
+
+// The authored settings of one gun kind that no upgrade touches.
+struct GunTuning {
+    float speed = 10.0f;      // bullet speed (units per second; aimed guns: 1 / flight time)
+    float timer = 1.0f;       // the first countdown
+    float angleRange = 0.0f;  // rockets only: degrees either side of the facing
+};
+
+// assets/weapons.json: {"ForwardTurret": {"speed": 14, "timer": 1}, ...}
+struct WeaponTuning {
+    GunTuning forwardTurret{14.0f, 0.8f, 0.0f};
+    GunTuning rocket{12.0f, 2.0f, 35.0f};
+    GunTuning stormtrooper{4.0f, 0.6f, 0.0f};
+    GunTuning tank{2.5f, 1.6f, 0.0f};
+    GunTuning flameThrower{0.0f, 0.5f, 0.0f};
+};
+WeaponTuning ReadWeaponTuning(const AssetReader& root);
+Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file);
+
+// The templates of the weapons side: the bullet record, one bullet visual per pool index,
+// the five gun modules (each with its soldiers, level looks and upgrade unit, the rows copied
+// from the unit table) and the shooting mob. Shapes are simple meshes with a distinct
+// silhouette per kind.
+class WeaponPrefabs {
+public:
+    // Kind identifiers: the names of the kinds' upgrade cards.
+    static constexpr const char* kForwardTurret = "ForwardTurret";
+    static constexpr const char* kRocket = "Rocket";
+    static constexpr const char* kStormtrooper = "Stormtrooper";
+    static constexpr const char* kTank = "Tank";
+    static constexpr const char* kFlameThrower = "FlameThrower";
+
+    WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning = {});
+    WeaponPrefabs(const WeaponPrefabs&) = delete;
+    WeaponPrefabs& operator=(const WeaponPrefabs&) = delete;
+
+    const Prefab& BulletRecordTemplate() const { return *record_; }
+    // The visual of a BulletPoolManager index (0..5); null past the last.
+    const Prefab* BulletVisual(int poolIndex) const;
+    // A gun module by kind identifier; null when there is none.
+    const Prefab* FindModule(std::string_view kind) const;
+    std::vector<std::string> ModuleKinds() const;
+    const Prefab& ShootingMobTemplate() const { return *shootingMob_; }
+
+private:
+    UnitLevelTable units_;
+    WeaponTuning tuning_;
+    std::unique_ptr<Prefab> record_, shootingMob_;
+    std::vector<std::unique_ptr<Prefab>> visuals_;
+    std::vector<std::unique_ptr<Prefab>> modules_;
+};
+
+}  // namespace dg

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "enemies/mob_behaviour.h"
+#include "platform/math/vector3.h"
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
+
+namespace dg {
+
+class BulletSystem;
+
+// A mob body that also shoots: every _timeToShoot seconds it looks for a craft module within
+// _range and fires one mob bullet at the first one found. The countdown carries over between
+// lives of the body.
+class ShootingMobBehaviour : public MobBehaviour {
+    DG_COMPONENT(ShootingMobBehaviour)
+public:
+    static constexpr float kBulletDamageFactor = 2.0f;
+
+    // Template settings.
+    float _timeToShoot = 1.0f;
+    float _bulletSpeed = 1.0f;
+    float _range = 1.0f;
+    int _bulletLayer = 0;
+    Ref<Transform> _bulletPlace;  // the muzzle
+    int32_t _mask = 0;            // layers searched for targets
+
+    void Start() override;
+    void UpdateBehaviour(float delta) override;
+    // Fires one mob bullet along `direction`; false when nothing was fired.
+    bool Shoot(Vector3 direction);
+
+    float Timer() const { return _timer; }
+
+private:
+    float _timer = 0.0f;
+    Ref<BulletSystem> _bulletSystem;
+};
+
+}  // namespace dg

@@ -1,0 +1,28 @@
+#include "progression/bomb_bonus.h"
+
+#include "enemies/mob_handler.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene.h"
+#include "stage/global_ui.h"
+#include "stage/text_pool.h"
+
+namespace dg {
+
+void BombBonus::Execute(MainModule& /*mainModule*/) {
+    const Vector3 at = transform().Position();
+    for (Collider* hit : scene().physics().OverlapSphere(at, _radius, _mask)) {
+        MobHandler* mob = hit->gameObject().GetComponent<MobHandler>();
+        // Bosses will shrug the bomb off; there are no boss kinds yet.
+        if (!mob) continue;
+        mob->DecreaseHealth(_damage);
+    }
+    if (GlobalUI* ui = GlobalUI::instance.get()) ui->Flash();
+    TextPool::ShowPopup(MESSAGE, at);
+}
+
+void BombBonus::Collect() {
+    scene().Destroy(&gameObject());
+}
+
+}  // namespace dg

@@ -1,0 +1,26 @@
+#include "progression/bonus_system.h"
+
+#include "progression/i_bonus.h"
+#include "progression/ship_collect_system.h"
+#include "progression/world_object.h"
+#include "ship/main_module.h"
+
+namespace dg {
+
+void BonusSystem::Start() {
+    _mainModule = GetComponent<MainModule>();
+    if (auto* collect = GetComponent<ShipCollectSystem>()) {
+        Ref<BonusSystem> self(this);
+        collect->OnObjectCollected.Add([self](WorldObject* o) {
+            if (auto* me = self.get()) me->BonusCollected(o);
+        });
+    }
+}
+
+void BonusSystem::BonusCollected(WorldObject* worldObject) {
+    auto* bonus = dynamic_cast<IBonus*>(worldObject);
+    MainModule* main = _mainModule.get();
+    if (bonus && main) bonus->Execute(*main);
+}
+
+}  // namespace dg

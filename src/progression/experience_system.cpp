@@ -1,0 +1,69 @@
+#include "progression/experience_system.h"
+
+#include "progression/experience_object.h"
+#include "progression/ship_collect_system.h"
+#include "progression/unit_listener.h"
+#include "ship/main_module.h"
+#include "stage/global_ui.h"
+#include "stage/level_panel_ui.h"
+#include "stats/experience_module.h"
+
+namespace dg {
+
+void ExperienceSystem::Awake() {
+    _multiplier = 1.0f;
+    if (MainModule* main = GetComponent<MainModule>()) {
+        Ref<ExperienceSystem> self(this);
+        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
+            if (auto* me = self.get()) me->ModuleConnected(m, s);
+        });
+        main->OnModuleDisconnected.Add([self](BaseModule* m) {
+            if (auto* me = self.get()) me->ModuleDisconnected(m);
+        });
+    }
+}
+
+void ExperienceSystem::Start() {
+    if (auto* collect = GetComponent<ShipCollectSystem>()) {
+        Ref<ExperienceSystem> self(this);
+        collect->OnObjectCollected.Add([self](WorldObject* o) {
+            if (auto* me = self.get()) me->ExperienceCollected(o);
+        });
+    }
+}
+
+void ExperienceSystem::AddExperience(float experience) {
+    _currentExperience = _currentExperience + _multiplier * experience;
+    if (_currentExperience >= _experienceForLevel) {
+        _currentExperience = 0.0f;
+        ++_currentLevel;
+        OnLevelReached.Invoke(_currentLevel);
+    }
+    // After the listeners, so a level-up shows an empty bar against the new threshold.
+    if (GlobalUI* ui = GlobalUI::instance.get()) {
+        if (LevelPanelUI* panel = ui->LevelPanelUI.get())
+            panel->SetExperience(_currentExperience, _experienceForLevel);
+    }
+}
+
+void ExperienceSystem::ExperienceCollected(WorldObject* worldObject) {
+    if (auto* orb = dynamic_cast<ExperienceObject*>(worldObject)) AddExperience(orb->Experience());
+}
+
+void ExperienceSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
+    auto* booster = dynamic_cast<ExperienceModule*>(module);
+    if (!booster) return;
+    _multiplier = booster->ExperienceMultiplier();
+    ListenToUnit(booster->gameObject(), *this,
+                 [](auto& self, std::span<const float> ps) { self.ExperienceModuleUpgrade(ps); });
+}
+
+void ExperienceSystem::ModuleDisconnected(BaseModule* module) {
+    if (dynamic_cast<ExperienceModule*>(module)) _multiplier = 1.0f;
+}
+
+void ExperienceSystem::ExperienceModuleUpgrade(std::span<const float> upgradeParams) {
+    _multiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+}
+
+}  // namespace dg

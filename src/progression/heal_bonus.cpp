@@ -1,0 +1,18 @@
+#include "progression/heal_bonus.h"
+
+#include "platform/scene/scene.h"
+#include "ship/main_module.h"
+#include "stage/text_pool.h"
+
+namespace dg {
+
+void HealBonus::Execute(MainModule& mainModule) {
+    mainModule.RecoverShipBy(_healthAmount);
+    TextPool::ShowPopup(MESSAGE, transform().Position());
+}
+
+void HealBonus::Collect() {
+    scene().Destroy(&gameObject());
+}
+
+}  // namespace dg

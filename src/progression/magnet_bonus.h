@@ -1,0 +1,20 @@
+#pragma once
+
+#include "progression/i_bonus.h"
+#include "progression/world_object.h"
+
+namespace dg {
+
+// Pulls every orb lying in the scene to the core; their experience counts on arrival (those
+// orbs are not announced as collected).
+class MagnetBonus : public WorldObject, public IBonus {
+    DG_COMPONENT(MagnetBonus)
+public:
+    static constexpr const char* MESSAGE = "<size=40><color=green>MAGNET USED!</color></size>";
+    static constexpr float kPullSpeed = 5.0f;
+
+    void Execute(MainModule& mainModule) override;
+    void Collect() override;
+};
+
+}  // namespace dg

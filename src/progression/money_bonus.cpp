@@ -1,0 +1,31 @@
+#include "progression/money_bonus.h"
+
+#include <string>
+
+#include "platform/math/mathf.h"
+#include "platform/scene/scene.h"
+#include "progression/ship_collect_system.h"
+#include "ship/main_module.h"
+#include "stage/text_pool.h"
+
+namespace dg {
+
+void MoneyBonus::Execute(MainModule& mainModule) {
+    if (auto* collect = mainModule.GetComponent<ShipCollectSystem>())
+        collect->CollectMoney(_amount);
+}
+
+void MoneyBonus::Collect() {
+    scene().Destroy(&gameObject());
+}
+
+std::string MoneyBonus::Message(int32_t coins) {
+    return "<size=50><color=green>+" + std::to_string(coins) + " COINS</color></size>";
+}
+
+void MoneyBonus::ShowText(float multiplier) {
+    const int32_t coins = Mathf::TruncToInt(static_cast<float>(_amount) * multiplier);
+    TextPool::ShowPopup(Message(coins), transform().Position());
+}
+
+}  // namespace dg

@@ -1,0 +1,129 @@
+#include "progression/ship_collect_system.h"
+
+#include <algorithm>
+
+#include "meta/currency_system.h"
+#include "meta/income_multiplier.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene.h"
+#include "progression/money_bonus.h"
+#include "progression/unit_listener.h"
+#include "progression/world_object.h"
+#include "services/movement_system.h"
+#include "ship/main_module.h"
+#include "stats/magnet_module.h"
+
+namespace dg {
+
+void ShipCollectSystem::Awake() {
+    Ref<ShipCollectSystem> self(this);
+    if (MainModule* main = GetComponent<MainModule>()) {
+        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
+            if (auto* me = self.get()) me->ModuleConnected(m, s);
+        });
+        main->OnModuleDisconnected.Add([self](BaseModule* m) {
+            if (auto* me = self.get()) me->ModuleDisconnected(m);
+        });
+    }
+    if (auto* income = GetComponent<IncomeMultiplier>()) {
+        income->OnMultiplierChanged.Add([self](StatMultiplier& s) {
+            if (auto* me = self.get()) me->StatUpgrade(s);
+        });
+    }
+}
+
+void ShipCollectSystem::Start() {
+    _range = kStockRange;
+    _colliders.assign(kBufferSize, nullptr);
+    if (auto* income = GetComponent<IncomeMultiplier>())
+        _stockMoneyMultiplier = income->Multiplier();
+    if (MainModule* main = GetComponent<MainModule>()) _modules.emplace_back(main);
+    StartRoutine(CheckObjects());
+}
+
+void ShipCollectSystem::CollectMoney(int32_t amount) {
+    const int32_t coins = Mathf::TruncToInt(static_cast<float>(amount) * _stockMoneyMultiplier);
+    if (CurrencySystem* currency = _currencySystem.get()) currency->IncreaseMoney(coins);
+}
+
+void ShipCollectSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
+    if (!module) return;
+    _modules.emplace_back(module);
+    if (auto* magnet = dynamic_cast<MagnetModule*>(module)) {
+        _magnetModule = magnet;
+        _range = magnet->Range();
+        ListenToUnit(magnet->gameObject(), *this,
+                     [](auto& self, std::span<const float> ps) { self.MagnetModuleUpgrade(ps); });
+    }
+}
+
+void ShipCollectSystem::ModuleDisconnected(BaseModule* module) {
+    auto it = std::find_if(_modules.begin(), _modules.end(),
+                           [&](const Ref<BaseModule>& m) { return m.get() == module; });
+    if (it != _modules.end()) _modules.erase(it);
+    if (dynamic_cast<MagnetModule*>(module)) {
+        _magnetModule.reset();
+        _range = kStockRange;
+    }
+}
+
+void ShipCollectSystem::MagnetModuleUpgrade(std::span<const float> upgradeParams) {
+    _range = UnitParam(upgradeParams, UnitUpgradeType::RANGE);
+}
+
+void ShipCollectSystem::StatUpgrade(StatMultiplier& statMultiplier) {
+    _stockMoneyMultiplier = statMultiplier.Multiplier();
+}
+
+Routine ShipCollectSystem::CheckObjects() {
+    while (true) {
+        Sweep();
+        co_await Wait(kSweepPeriod);
+    }
+}
+
+void ShipCollectSystem::Sweep() {
+    PhysicsWorld& physics = scene().physics();
+    // By index with the size read again: an arrival on the first step of its glide runs the
+    // listeners, which may change the module list.
+    for (size_t m = 0; m < _modules.size(); ++m) {
+        BaseModule* module = _modules[m].get();
+        if (!module) continue;
+        const int count = physics.OverlapSphereNonAlloc(module->transform().Position(), _range,
+                                                        _colliders, _mask);
+        for (int i = 0; i < count; ++i) {
+            Collider* hit = _colliders[static_cast<size_t>(i)];
+            WorldObject* object = hit ? hit->gameObject().GetComponent<WorldObject>() : nullptr;
+            if (!object || !object->Collectable) continue;
+            Claim(*object, *module);
+        }
+    }
+}
+
+void ShipCollectSystem::Claim(WorldObject& object, BaseModule& module) {
+    object.Collectable = false;
+    object.transform().SetParent(&module.transform(), true);
+    Ref<WorldObject> claimed(object);
+    Ref<ShipCollectSystem> self(this);
+    auto arrive = [self, claimed] {
+        if (auto* me = self.get()) me->Arrive(claimed);
+    };
+    if (MovementSystem* movement = MovementSystem::instance.get()) {
+        movement->MoveToLocal(object.transform(), Vector3::zero(), MovementSystem::Lerp,
+                              kGlideSpeed, arrive, 0.0f);
+    } else {
+        arrive();  // nothing to glide with: the pickup lands at once
+    }
+}
+
+void ShipCollectSystem::Arrive(const Ref<WorldObject>& claimed) {
+    WorldObject* object = claimed.get();
+    if (!object) return;
+    if (!OnObjectCollected.Empty()) OnObjectCollected.Invoke(object);
+    if (auto* money = dynamic_cast<MoneyBonus*>(object)) money->ShowText(_stockMoneyMultiplier);
+    object->Collect();
+}
+
+}  // namespace dg

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+#include "platform/scene/object.h"
+#include "ship/side.h"
+
+namespace dg {
+
+class BaseModule;
+class Collider;
+class CurrencySystem;
+class MagnetModule;
+class StatMultiplier;
+class WorldObject;
+
+// Sweeps a sphere around every module of the player's craft every 0.3 s, claims the world
+// objects it finds, glides each to the module that found it and announces it on arrival.
+// Sits on the main module's object, beside the experience, bonus and chest systems that
+// listen to OnObjectCollected.
+class ShipCollectSystem : public Component {
+    DG_COMPONENT(ShipCollectSystem)
+public:
+    static constexpr float kStockRange = 1.75f;
+    static constexpr int kBufferSize = 200;
+    static constexpr float kSweepPeriod = 0.3f;
+    static constexpr float kGlideSpeed = 8.0f;
+
+    // Authored.
+    int32_t _mask = 0;  // the layers collectable objects lie on
+    Ref<CurrencySystem> _currencySystem;
+
+    Event<WorldObject*> OnObjectCollected;
+
+    void Awake() override;
+    void Start() override;
+
+    // Pays `amount` times the income multiplier, truncated.
+    void CollectMoney(int32_t amount);
+    void ModuleConnected(BaseModule* module, Side side);
+    void ModuleDisconnected(BaseModule* module);
+    void MagnetModuleUpgrade(std::span<const float> upgradeParams);
+    void StatUpgrade(StatMultiplier& statMultiplier);
+
+    float Range() const { return _range; }
+    float StockMoneyMultiplier() const { return _stockMoneyMultiplier; }
+    size_t SweptModules() const { return _modules.size(); }
+
+private:
+    Routine CheckObjects();
+    void Sweep();
+    void Claim(WorldObject& object, BaseModule& module);
+    void Arrive(const Ref<WorldObject>& object);
+
+    std::vector<Ref<BaseModule>> _modules;
+    float _range = kStockRange;
+    float _stockMoneyMultiplier = 1.0f;
+    std::vector<Collider*> _colliders;
+    Ref<MagnetModule> _magnetModule;
+};
+
+}  // namespace dg

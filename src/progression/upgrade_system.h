@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector3.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+#include "platform/scene/prefab.h"
+#include "progression/upgrade_data.h"
+#include "ship/side.h"
+
+namespace dg {
+
+class BaseModule;
+class Camera;
+class GameObject;
+class UpgradeGridPoint;
+class UpgradeKit;
+class UpgradeUnit;
+
+// Spends every level the craft gains on one upgrade card: when idle and the luck wheel is
+// closed it pauses the run and offers up to three cards; the chosen card heals, raises the
+// craft's unique unit of that kind, or waits for a tap on a free grid point (a new module) or
+// on a unit's level-up marker. The camera then shows the result for a second and the run
+// resumes. Unique kinds at their last level are withdrawn from the draw until that unit
+// leaves. Sits on the main module's object beside the experience system.
+class UpgradeSystem : public Component {
+    DG_COMPONENT(UpgradeSystem)
+public:
+    static constexpr int32_t kHealAmount = 30;
+    static constexpr float kShowSeconds = 1.0f;
+    static constexpr float kShowDistance = 30.0f;
+    static constexpr float kClearRadius = 3.0f;
+    static constexpr float kClearPush = 2.5f;
+
+    // Authored.
+    const UpgradeKit* _upgradeKit = nullptr;
+    Ref<Camera> _camera;  // taps are cast through it; its parent has the rig
+    int32_t _mask = 0;    // the layers a grid point looks for modules on
+    const Prefab* _upgradeParticle = nullptr;
+
+    bool InUpgrading() const { return _upgrading; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void LevelUp(int32_t level);
+    void DequeueLevel();
+    void UpgradeSelected(const UpgradeData& upgrade);
+    // One tap: the object to show, or null while nothing qualifying was hit.
+    GameObject* UpgradeLogic(const UpgradeData& upgrade);
+    GameObject* GeneratePart(const UpgradeData& upgrade, Vector3 position);
+    void RemoveMobs();
+    bool HasUnit(std::string_view type) const;
+    // A level outside the card flow (the luck wheel): no pause, camera or panel change.
+    void UpgradeUnit(dg::UpgradeUnit& unit);
+    std::vector<dg::UpgradeUnit*> GetUpgradeUnits() const;
+    void SetStartRestrictions(const dg::UpgradeUnit& upgradeUnit);
+    void ModuleConnected(BaseModule* module, Side side);
+    void ModuleDisconnected(BaseModule* module);
+
+    size_t QueuedLevels() const { return _levels.size(); }
+    const std::vector<const UpgradeData*>& Restricted() const { return _restrictedUpgrades; }
+    size_t GridPointCount() const { return _gridPoints.size(); }
+
+private:
+    Routine UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUnit> toUpgradeUnit);
+    void Restrict(const UpgradeData& upgrade, bool hasUpgrades);
+    void Effect(Vector3 at);
+    const UpgradeKit& Kit() const;
+    void AddGridPoints(GameObject& object);
+
+    std::vector<Ref<UpgradeGridPoint>> _gridPoints;
+    std::vector<Ref<dg::UpgradeUnit>> _upgradeUnits;
+    std::vector<const UpgradeData*> _restrictedUpgrades;  // may hold an entry more than once
+    std::deque<int32_t> _levels;
+    bool _upgrading = false;
+};
+
+}  // namespace dg

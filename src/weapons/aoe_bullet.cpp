@@ -1,0 +1,34 @@
+#include "weapons/aoe_bullet.h"
+
+#include "enemies/mob_handler.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "scenery/explosion_pool.h"
+
+namespace dg {
+
+void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
+    const Vector3 c = transform().Position();
+    for (Collider* collider : scene().physics().OverlapSphere(c, radius, _mask)) {
+        MobHandler* mob = collider->gameObject().GetComponent<MobHandler>();
+        if (!mob) continue;
+        if (knockback) {
+            const Vector3 u = (c - mob->transform().Position()).Normalized();
+            mob->KnockBack({-u.x, 0.0f, -u.z});
+        }
+        mob->DecreaseHealth(damage);
+    }
+    ShowExplosion(c);
+}
+
+void AOEBullet::ShowExplosion(Vector3 point) {
+    ExplosionPool* pool = ExplosionPool::instance.get();
+    if (!pool) return;
+    if (ExplosionParticle* effect = pool->Pop()) {
+        effect->SetPool(pool);
+        effect->transform().SetPosition(point);
+    }
+}
+
+}  // namespace dg

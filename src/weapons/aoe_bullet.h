@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/vector3.h"
+#include "weapons/bullet_behaviour.h"
+
+namespace dg {
+
+// A bullet visual that explodes on impact: every mob within the radius takes the full damage
+// and, with knock-back, is pushed away from the centre.
+class AOEBullet : public BulletBehaviour {
+    DG_COMPONENT(AOEBullet)
+public:
+    int32_t _mask = 0;  // the layers the blast searches
+
+    void TouchMob(float damage, float radius, bool knockback) override;
+
+protected:
+    // Shows one explosion at `point` when the explosion pool has one to give.
+    static void ShowExplosion(Vector3 point);
+};
+
+}  // namespace dg

@@ -1,0 +1,63 @@
+#include "weapons/flame_thrower_module.h"
+
+#include "enemies/mob_handler.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "ship/ship_identity.h"
+
+namespace dg {
+
+void FlameThrowerModule::UpdateModule(float delta) {
+    if (!CountDown(delta)) return;
+    const int n = SearchTargets();
+    for (const Ref<Soldier>& soldier : _soliders) {
+        if (soldier) soldier->SetActiveFX(false);
+    }
+    if (n == 0) return;
+    const int32_t mask = Identity ? Identity->TeamEnemyMask : 0;
+    for (size_t k = 0; k < _soliders.size(); ++k) {
+        Soldier* soldier = _soliders[k].get();
+        if (!soldier) continue;
+        Collider* target = static_cast<int>(k) < n ? _colliders[k] : _colliders[0];
+        soldier->SetActiveFX(true);
+        soldier->SetTarget(&target->transform());
+        BoxCollider* box = k < _soldiersColliders.size() ? _soldiersColliders[k].get() : nullptr;
+        if (!box) continue;
+        const Transform& b = box->transform();
+        Vector3 push =
+            (target->transform().Position() - soldier->transform().Position()) * _knockback;
+        push.y = 0.0f;
+        for (Collider* c : scene().physics().OverlapBox(b.Position(), b.LocalScale() * 0.5f,
+                                                        b.Rotation(), mask)) {
+            MobHandler* mob = c->gameObject().GetComponent<MobHandler>();
+            if (!mob) continue;
+            mob->KnockBack(push);
+            mob->DecreaseHealth(GunDamage());
+        }
+    }
+}
+
+void FlameThrowerModule::Upgrade(const UpgradeParams& p) {
+    ResetHealth();
+    _range = Slot(p, UnitUpgradeType::RANGE);
+    SetPeriod(Slot(p, UnitUpgradeType::TIMER));
+    _damage = Slot(p, UnitUpgradeType::DAMAGE);
+    _knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    ReadSoldiers();
+    _soldiersColliders.clear();
+    for (const Ref<Soldier>& soldier : _soliders) {
+        BoxCollider* found = nullptr;
+        if (soldier) {
+            for (BoxCollider* box : soldier->gameObject().GetComponentsInChildren<BoxCollider>()) {
+                if (box->Enabled()) {
+                    found = box;
+                    break;
+                }
+            }
+        }
+        _soldiersColliders.emplace_back(found);
+    }
+}
+
+}  // namespace dg

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "progression/unit_upgrade_type.h"
+#include "ship/base_module.h"
+#include "weapons/bullet_system.h"
+#include "weapons/soldier.h"
+
+namespace dg {
+
+class Collider;
+
+// What the five gun modules share: the firing countdown, the soldiers, the scene's bullet
+// system, the target search buffer and the subscription to the sibling UpgradeUnit. Each kind
+// uses the fields its own table names and ignores the rest.
+//
+// The main module calls UpdateModule every physics step while the module is connected and
+// the game runs.
+class GunModule : public BaseModule {
+public:
+    static constexpr int kSearchCapacity = 100;
+
+    // Authored.
+    float _speed = 0.0f;  // bullet (or rocket) speed
+    int _bulletLayer = 0;
+    float _timer = 0.0f;  // seconds to the next firing tick
+
+    // Upgradable (level 0 overwrites them when the scene starts).
+    float _range = 0.0f;
+    float _bulletRange = 0.0f;
+    float _damage = 0.0f;
+    float _knockback = 0.0f;
+
+    std::vector<Ref<Soldier>> _soliders;
+
+    // Subscribes to the sibling unit before it makes its first announcement.
+    void Awake() override;
+    // The handler of the unit's announcement: full health, then the kind's slots, then the
+    // soldiers again (a level may show more of them).
+    virtual void Upgrade(const UpgradeParams& upgradeParams) = 0;
+
+    float RstTimer() const { return _rstTimer; }
+    // The collider among the first `count` search results closest to the first soldier;
+    // ties go to the earlier result. None for count <= 0.
+    Collider* GetClosest(int count) const;
+    // Enemy colliders within _range of the module, into the search buffer (at most 100).
+    int SearchTargets();
+    Collider* const* Colliders() const { return _colliders.data(); }
+
+protected:
+    // Counts down; true (and the period restarted, overshoot dropped) when a tick is due.
+    bool CountDown(float delta);
+    void SetPeriod(float period) {
+        _timer = period;
+        _rstTimer = period;
+    }
+    void ReadSoldiers();
+    // The scene's bullet system; looked for again while there is none.
+    BulletSystem* Bullets();
+    float GunDamage() { return _damage * Stats().DamageMultiplier; }
+    // One bullet per soldier at the targets found: soldier 0 at the closest, soldier k at the
+    // k-th result, the rest at the first result. The direction reaches the target's position
+    // in 1 / _speed seconds.
+    void FireAtTargets(int pool, float range);
+
+    float _rstTimer = 0.0f;
+    Ref<BulletSystem> _bulletSystem;
+    std::vector<Collider*> _colliders;
+};
+
+// Keeps a turret's accumulated spin and turns its body by it.
+struct TurretSpin {
+    static void Apply(Transform* turretBody, float& angle, float rotateSpeed, float delta);
+};
+
+}  // namespace dg
