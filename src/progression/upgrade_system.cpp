@@ -27,37 +27,26 @@
 namespace dg {
 
 namespace {
-// The luck wheel and the card panel's layout belong to the interface. Until the wheel's class
-// is complete no wheel is ever open; until GlobalUI lays the cards out itself, they are laid
-// out here over its UpgradePanels.
-template <class UI>
-bool LuckWheelOpen(const UI& ui) {
-    if constexpr (requires { ui.LuckWheel.get()->gameObject().ActiveInHierarchy(); }) {
-        auto* wheel = ui.LuckWheel.get();
-        return wheel && wheel->gameObject().ActiveInHierarchy();
-    } else {
-        return false;
-    }
-}
+// Chests and their luck wheel are not built yet, so no wheel ever holds the choice back.
+bool LuckWheelOpen(const GlobalUI&) { return false; }
 
-template <class UI>
-void UpdateUpgradePanel(UI& ui, const std::vector<const UpgradeData*>& cards,
+// Lays the cards out over the interface's card slots (GlobalUI::UpgradePanels, or the cards under
+// the panel when that list is empty).
+void UpdateUpgradePanel(GlobalUI& ui, const std::vector<const UpgradeData*>& cards,
                         const std::vector<bool>& hasUpgrades, const UpgradeCardUI::Callback& cb) {
     bool flags[3] = {};
-    for (size_t i = 0; i < hasUpgrades.size() && i < 3; ++i)
-        flags[i] = hasUpgrades[i];
+    for (size_t i = 0; i < hasUpgrades.size() && i < 3; ++i) flags[i] = hasUpgrades[i];
     std::span<const bool> has(flags, std::min<size_t>(hasUpgrades.size(), 3));
-    if constexpr (requires {
-                      ui.UpdateUpgradePanel(std::span<const UpgradeData* const>(cards), has, cb);
-                  }) {
-        ui.UpdateUpgradePanel(std::span<const UpgradeData* const>(cards), has, cb);
-    } else {
+    std::vector<UpgradeCardUI*> slots;
+    for (const Ref<UpgradeCardUI>& card : ui.UpgradePanels) {
+        if (card) slots.push_back(card.get());
+    }
+    if (slots.empty()) {
         GameObject* panel = ui.UpgradePanel.get();
         if (!panel) return;
-        const std::vector<UpgradeCardUI*> slots =
-            panel->GetComponentsInChildren<UpgradeCardUI>(true);
-        UpgradeCardUI::LayOut(slots, cards, has, cb);
+        slots = panel->GetComponentsInChildren<UpgradeCardUI>(true);
     }
+    UpgradeCardUI::LayOut(slots, cards, has, cb);
 }
 
 void SetActive(const Ref<GameObject>& object, bool active) {

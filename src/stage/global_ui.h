@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -8,18 +10,28 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "stage/level_panel_ui.h"
+#include "stage/lose_statistics_panel.h"
 
 namespace dg {
 
 class Animator;
+// Panels owned by other parts of the game; GlobalUI only holds them for whoever needs them.
+class LuckWheel;
+class Skinfill;
+class SkinPanelUI;
+class UpgradeCardUI;
 
 // The scene-wide holder of the interface's panels and labels, reached through `instance`
 // (the first one created in the scene). Fields are set by the scene assembly; a missing one
-// is skipped by whoever reads it. Later parts of the interface add their panels here.
+// is skipped by whoever reads it.
 class GlobalUI : public Component {
     DG_COMPONENT(GlobalUI)
 public:
     static Ref<GlobalUI> instance;
+
+    static constexpr float kLoadingFadeSpeed = 6.0f;  // alpha per second
+    static constexpr float kCardSpacing = 305.0f;     // canvas pixels between card centres
 
     Ref<GameObject> MenuPanel;
     Ref<Text> BestTimeText;
@@ -28,27 +40,49 @@ public:
     Ref<Image> AttentionImage;
     Ref<GameObject> ControlPanel;
     Ref<GameObject> GamePanel;
+    Ref<dg::LevelPanelUI> LevelPanelUI;
     Ref<Slider> BossPanelSlider;
+    Ref<dg::LuckWheel> LuckWheel;
     Ref<Text> MoneyText;
     Ref<Text> DestroyedBots;
     Ref<Text> TimerText;
     Ref<GameObject> CompleteStagePanel;
     Ref<Text> GotMoneyText;
+    Ref<Skinfill> SkinFill;
     Ref<GameObject> GameOverPanel;
+    Ref<dg::LoseStatisticsPanel> LoseStatisticsPanel;
     Ref<GameObject> UpgradePanel;
+    std::vector<Ref<UpgradeCardUI>> UpgradePanels;
+    std::vector<Ref<SkinPanelUI>> SkinPanels;
     Ref<Image> SelectSkinImage;
     Ref<GameObject> FlashPanel;
     Ref<GameObject> LoadingPanel;
 
     void Awake() override;
+    // The vibration switch shows the stored choice ("Vibration", on when absent).
+    void Start() override;
     void OnDestroy() override;
 
     void UpdateMoneyText(int money);
     void SetDestroyedBots(int destroyedBots);
     void Flash();
+    // Fades the loading screen in, runs `callback` the moment it covers the screen, then
+    // fades it out and hides it. The callback therefore runs on a later frame than this call.
+    void SetActiveLoadingScreen(std::function<void()> callback);
+    bool LoadingScreenRunning() const { return IsRunning(loading_); }
 
     // Minutes and seconds, each at least two digits: 125.7 -> "02:05".
     static std::string FloatToStringTime(float time);
+
+    // Where the card panel puts the first `cardCount` of its `slotCount` slots (anchored x,
+    // canvas pixels): one card centred; more in a row 305 apart, centred for three slots
+    // (-305, 0, 305; two at -152.5 and 152.5). Slots past the cards stay hidden.
+    static std::vector<float> CardPositions(int cardCount, int slotCount);
+
+private:
+    Routine LoadingScreen(std::function<void()> callback);
+
+    RoutineHandle loading_;
 };
 
 }  // namespace dg

@@ -1,0 +1,325 @@
+#include "content/ui_prefabs.h"
+
+#include <string>
+
+#include "platform/render/animator.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "services/game_config.h"
+#include "stage/flash_ui.h"
+#include "stage/global_ui.h"
+#include "stage/level_panel_ui.h"
+#include "stage/lose_statistics_panel.h"
+#include "stage/pause_menu_ui.h"
+#include "stage/stage_manager.h"
+
+namespace dg {
+
+namespace {
+
+// --- look ---------------------------------------------------------------------------------
+constexpr Color kBacking{0.04f, 0.06f, 0.09f, 0.72f};  // translucent dark behind every panel
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};         // over the sea while a panel is open
+constexpr Color kCard{0.1f, 0.16f, 0.26f, 0.94f};
+constexpr Color kAccent{0.18f, 0.72f, 0.62f, 1.0f};  // the main action of a screen
+constexpr Color kQuiet{0.2f, 0.26f, 0.36f, 0.95f};   // secondary buttons
+constexpr Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr Color kMuted{0.72f, 0.78f, 0.86f, 1.0f};
+
+constexpr float kTitleSize = 110.0f;
+constexpr float kButtonTextSize = 72.0f;
+constexpr float kTextSize = 54.0f;
+constexpr Vector2 kButtonSize{640.0f, 170.0f};  // well above the 120 px a thumb needs
+
+const Vector2 kCentre{0.5f, 0.5f};
+const Vector2 kTop{0.5f, 1.0f};
+
+// --- building blocks ----------------------------------------------------------------------
+GameObject& Node(Scene& scene, const char* name, Transform& parent) {
+    return scene.CreateObject(name, &parent);
+}
+
+GameObject& Placed(Scene& scene, const char* name, Transform& parent, Vector2 anchor,
+                   Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    GameObject& go = Node(scene, name, parent);
+    go.AddComponent<RectTransform>(anchor, position, size, pivot);
+    return go;
+}
+
+Image& Backing(Scene& scene, Transform& parent, Color color = kBacking) {
+    GameObject& go = Node(scene, "Backing", parent);
+    return go.AddComponent<Image>(color);
+}
+
+// A full-screen tap catcher: panels drawn over the game keep their touches from steering the
+// craft or pressing what lies underneath (images alone let the pointer through).
+void Blocker(Scene& scene, Transform& parent) {
+    GameObject& go = Node(scene, "Blocker", parent);
+    go.AddComponent<Image>(Color::clear()).cornerRadius = 0.0f;
+    go.AddComponent<Button>();
+}
+
+Text& Label(Scene& scene, Transform& parent, const char* name, std::string text, Vector2 anchor,
+            Vector2 position, Vector2 size, float fontSize = kTextSize,
+            Color color = Color::white(), TextAlignment alignment = TextAlignment::MiddleCenter) {
+    GameObject& go = Placed(scene, name, parent, anchor, position, size);
+    return go.AddComponent<Text>(std::move(text), fontSize, color, alignment);
+}
+
+// A rounded button with a centred label child.
+Button& MakeButton(Scene& scene, Transform& parent, const char* name, std::string label,
+                   Vector2 anchor, Vector2 position, Vector2 size = kButtonSize,
+                   Color color = kAccent, float fontSize = kButtonTextSize) {
+    GameObject& go = Placed(scene, name, parent, anchor, position, size);
+    go.AddComponent<Image>(color);
+    Button& button = go.AddComponent<Button>();
+    Node(scene, "Label", go.transform())
+        .AddComponent<Text>(std::move(label), fontSize, Color::white());
+    return button;
+}
+
+// A full-screen panel that starts hidden: the dim over the game and the tap catcher.
+GameObject& Overlay(Scene& scene, Transform& parent, const char* name) {
+    GameObject& go = Node(scene, name, parent);
+    go.SetActive(false);
+    Backing(scene, go.transform(), kDim).cornerRadius = 0.0f;
+    Blocker(scene, go.transform());
+    return go;
+}
+
+StageManager* FindStage(Scene& scene) {
+    return scene.FindObjectOfType<StageManager>();
+}
+
+void OnTapStage(Button& button, Scene& scene, void (StageManager::*action)()) {
+    Scene* s = &scene;
+    button.onClick.Add([s, action] {
+        if (StageManager* stage = FindStage(*s)) (stage->*action)();
+    });
+}
+
+// --- panels -------------------------------------------------------------------------------
+void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui) {
+    GameObject& menu = Node(scene, "MenuPanel", root);
+    ui.MenuPanel = &menu;
+    Transform& m = menu.transform();
+    Label(scene, m, "Title", "DRIFTGRID", {0.5f, 0.74f}, {}, {1000.0f, 180.0f}, 150.0f);
+    Label(scene, m, "Tagline", "Gather modules. Outlast the waves.", {0.5f, 0.74f}, {0.0f, -130.0f},
+          {1000.0f, 70.0f}, 46.0f, kMuted);
+
+    GameObject& box =
+        Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f}, {920.0f, 470.0f}, {0.5f, 0.0f});
+    Backing(scene, box.transform());
+    ui.BestTimeText = &Label(scene, box.transform(), "BestTime", "BEST TIME - 00:00", kTop,
+                             {0.0f, -85.0f}, {880.0f, 90.0f}, 60.0f);
+    OnTapStage(MakeButton(scene, box.transform(), "StartButton", "START", {0.5f, 0.0f},
+                          {0.0f, 150.0f}, {660.0f, 190.0f}, kAccent, 88.0f),
+               scene, &StageManager::StartStage);
+
+    // Where the start-module upgrades draw attention when the player can afford one.
+    GameObject& tower =
+        Placed(scene, "OpenTower", m, {1.0f, 0.0f}, {-110.0f, 700.0f}, {120.0f, 120.0f});
+    ui.OpenTowerAnimator = &tower.AddComponent<Animator>();
+    GameObject& attention =
+        Placed(scene, "Attention", tower.transform(), {1.0f, 1.0f}, {}, {48.0f, 48.0f});
+    ui.AttentionImage = &attention.AddComponent<Image>(Color{0.95f, 0.25f, 0.2f, 1.0f}, "circle");
+    attention.SetActive(false);
+}
+
+void BuildHud(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
+    GameObject& control = Node(scene, "ControlPanel", root);
+    ui.ControlPanel = &control;
+
+    GameObject& hud = Node(scene, "GamePanel", root);
+    ui.GamePanel = &hud;
+    Transform& h = hud.transform();
+
+    // The level bar across the top, the level number in its badge, the run clock under it.
+    GameObject& level =
+        Placed(scene, "LevelPanel", h, kTop, {0.0f, -30.0f}, {1030.0f, 210.0f}, {0.5f, 1.0f});
+    Backing(scene, level.transform());
+    LevelPanelUI& panel = level.AddComponent<LevelPanelUI>();
+    GameObject& bar = Placed(scene, "ExperienceBar", level.transform(), kTop, {70.0f, -40.0f},
+                             {820.0f, 50.0f}, {0.5f, 1.0f});
+    panel._slider = &bar.AddComponent<Slider>();
+    GameObject& badge = Placed(scene, "LevelBadge", level.transform(), {0.0f, 1.0f},
+                               {95.0f, -65.0f}, {130.0f, 130.0f});
+    badge.AddComponent<Image>(kAccent, "circle");
+    panel._levelText =
+        &Node(scene, "Level", badge.transform()).AddComponent<Text>("1", 66.0f, Color::white());
+    ui.TimerText = &Label(scene, level.transform(), "Timer", "00:00", kTop, {70.0f, -135.0f},
+                          {400.0f, 70.0f}, 58.0f);
+    ui.DestroyedBots = &Label(scene, level.transform(), "DestroyedBots", "0", {1.0f, 0.0f},
+                              {-60.0f, 40.0f}, {100.0f, 50.0f}, 36.0f, kMuted);
+    ui.DestroyedBots->gameObject().SetActive(false);  // no counter moves in this game
+    ui.LevelPanelUI = &panel;
+    level.SetActive(false);  // shown when the run starts
+
+    GameObject& boss =
+        Placed(scene, "BossBar", h, kTop, {0.0f, -270.0f}, {760.0f, 40.0f}, {0.5f, 1.0f});
+    Slider& bossSlider = boss.AddComponent<Slider>();
+    bossSlider.fillColor = Color{0.9f, 0.25f, 0.3f, 1.0f};
+    ui.BossPanelSlider = &bossSlider;
+    boss.SetActive(false);
+
+    // Coins at the corner, under the level bar.
+    GameObject& coins =
+        Placed(scene, "Coins", h, {1.0f, 1.0f}, {-25.0f, -260.0f}, {310.0f, 110.0f}, {1.0f, 1.0f});
+    Backing(scene, coins.transform());
+    Placed(scene, "CoinIcon", coins.transform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {72.0f, 72.0f})
+        .AddComponent<Image>(kGold, "coin");
+    ui.MoneyText = &Label(scene, coins.transform(), "Money", "0", {1.0f, 0.5f}, {-125.0f, 0.0f},
+                          {200.0f, 90.0f}, 58.0f, Color::white(), TextAlignment::MiddleRight);
+
+    Button& pauseButton = MakeButton(scene, h, "PauseButton", "II", {0.0f, 1.0f}, {95.0f, -325.0f},
+                                     {130.0f, 130.0f}, kQuiet, 60.0f);
+    const Ref<PauseMenuUI> menu(pause);
+    pauseButton.onClick.Add([menu] {
+        if (menu) menu->Open();
+    });
+}
+
+void BuildCardSlot(Scene& scene, Transform& cards, int index, float x) {
+    const std::string name = "Card" + std::to_string(index);
+    GameObject& card = Placed(scene, name.c_str(), cards, kCentre, {x, 0.0f}, {290.0f, 580.0f});
+    card.AddComponent<Image>(kCard);
+    card.AddComponent<Button>();
+    Transform& c = card.transform();
+    Placed(scene, "Picture", c, kTop, {0.0f, -40.0f}, {190.0f, 190.0f}, {0.5f, 1.0f})
+        .AddComponent<Image>(kAccent, "star");
+    Label(scene, c, "Name", "", kTop, {0.0f, -290.0f}, {270.0f, 70.0f}, 44.0f);
+    Label(scene, c, "Description", "", kTop, {0.0f, -400.0f}, {270.0f, 150.0f}, 32.0f, kMuted);
+    GameObject& tag = Placed(scene, "UpgradeTag", c, {0.5f, 0.0f}, {0.0f, 50.0f}, {220.0f, 64.0f});
+    tag.AddComponent<Image>(kGold);
+    Node(scene, "Label", tag.transform())
+        .AddComponent<Text>("UPGRADE", 36.0f, Color{0.1f, 0.08f, 0.02f, 1.0f});
+    tag.SetActive(false);
+}
+
+void BuildUpgradePanel(Scene& scene, Transform& root, GlobalUI& ui) {
+    GameObject& panel = Overlay(scene, root, "UpgradePanel");
+    ui.UpgradePanel = &panel;
+    Label(scene, panel.transform(), "Title", "LEVEL UP!", {0.5f, 0.8f}, {}, {1000.0f, 150.0f},
+          kTitleSize, kGold);
+    Label(scene, panel.transform(), "Hint", "Choose an upgrade", {0.5f, 0.8f}, {0.0f, -110.0f},
+          {1000.0f, 70.0f}, 48.0f, kMuted);
+    GameObject& cards =
+        Placed(scene, "Cards", panel.transform(), kCentre, {0.0f, -40.0f}, {1000.0f, 600.0f});
+    constexpr int kSlots = 3;
+    const std::vector<float> xs = GlobalUI::CardPositions(kSlots, kSlots);
+    for (int i = 0; i < kSlots; ++i)
+        BuildCardSlot(scene, cards.transform(), i, xs[static_cast<size_t>(i)]);
+}
+
+// One "NAME      value" row of the statistics.
+Text& StatisticsRow(Scene& scene, Transform& box, const char* name, const char* title, float y) {
+    Label(scene, box, name, title, kTop, {-170.0f, y}, {420.0f, 90.0f}, 56.0f, kMuted,
+          TextAlignment::MiddleLeft);
+    const std::string value = std::string(name) + "Value";
+    return Label(scene, box, value.c_str(), "", kTop, {170.0f, y}, {420.0f, 90.0f}, 64.0f,
+                 Color::white(), TextAlignment::MiddleRight);
+}
+
+void BuildGameOver(Scene& scene, Transform& root, GlobalUI& ui) {
+    GameObject& panel = Overlay(scene, root, "GameOverPanel");
+    ui.GameOverPanel = &panel;
+    Transform& p = panel.transform();
+    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.76f}, {}, {1000.0f, 160.0f}, 130.0f);
+
+    GameObject& box = Placed(scene, "Statistics", p, kCentre, {0.0f, 60.0f}, {900.0f, 420.0f});
+    Backing(scene, box.transform());
+    LoseStatisticsPanel& statistics = box.AddComponent<LoseStatisticsPanel>();
+    statistics._timeText = &StatisticsRow(scene, box.transform(), "Time", "TIME", -90.0f);
+    statistics._coinsText = &StatisticsRow(scene, box.transform(), "Coins", "COINS", -210.0f);
+    statistics._killsText = &StatisticsRow(scene, box.transform(), "Kills", "KILLS", -330.0f);
+    ui.LoseStatisticsPanel = &statistics;
+
+    OnTapStage(MakeButton(scene, p, "ReloadButton", "PLAY AGAIN", {0.5f, 0.0f}, {0.0f, 420.0f}),
+               scene, &StageManager::ReloadScene);
+}
+
+void BuildCompleteStage(Scene& scene, Transform& root, GlobalUI& ui) {
+    GameObject& panel = Overlay(scene, root, "CompleteStagePanel");
+    ui.CompleteStagePanel = &panel;
+    Transform& p = panel.transform();
+    Label(scene, p, "Title", "STAGE COMPLETE", {0.5f, 0.7f}, {}, {1050.0f, 160.0f}, 104.0f, kGold);
+    ui.GotMoneyText =
+        &Label(scene, p, "GotMoney", "", kCentre, {0.0f, 80.0f}, {900.0f, 90.0f}, 64.0f);
+    OnTapStage(MakeButton(scene, p, "ReloadButton", "NEXT RUN", {0.5f, 0.0f}, {0.0f, 420.0f}),
+               scene, &StageManager::ReloadScene);
+}
+
+void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
+    GameObject& panel = Overlay(scene, root, "PauseMenu");
+    pause.Panel = &panel;
+    GameObject& box = Placed(scene, "Box", panel.transform(), kCentre, {}, {860.0f, 820.0f});
+    Backing(scene, box.transform());
+    Transform& b = box.transform();
+    Label(scene, b, "Title", "PAUSED", kTop, {0.0f, -100.0f}, {800.0f, 140.0f}, kTitleSize);
+
+    const Ref<PauseMenuUI> menu(pause);
+    MakeButton(scene, b, "ResumeButton", "RESUME", kTop, {0.0f, -280.0f}).onClick.Add([menu] {
+        if (menu) menu->Resume();
+    });
+
+    // The switch draws at the right end of its box; its name sits at the left.
+    GameObject& row = Placed(scene, "Vibration", b, kTop, {0.0f, -460.0f}, {640.0f, 130.0f});
+    Toggle& toggle = row.AddComponent<Toggle>();
+    toggle.SetIsOnWithoutNotify(true);
+    toggle.onValueChanged.Add([](bool on) { GameConfig::SetVibration(on); });
+    Label(scene, row.transform(), "Label", "VIBRATION", {0.0f, 0.5f}, {200.0f, 0.0f},
+          {400.0f, 110.0f}, 60.0f, Color::white(), TextAlignment::MiddleLeft);
+    ui.VibrationToggle = &toggle;
+
+    MakeButton(scene, b, "QuitButton", "QUIT", kTop, {0.0f, -640.0f}, kButtonSize, kQuiet)
+        .onClick.Add([menu] {
+            if (menu) menu->Quit();
+        });
+}
+
+void BuildScreenCovers(Scene& scene, Transform& root, GlobalUI& ui) {
+    GameObject& flash = Node(scene, "FlashPanel", root);
+    Image& flashImage = flash.AddComponent<Image>(Color::white());
+    flashImage.cornerRadius = 0.0f;
+    flash.AddComponent<FlashUI>()._image = &flashImage;
+    flash.SetActive(false);
+    ui.FlashPanel = &flash;
+
+    GameObject& loading = Node(scene, "LoadingPanel", root);
+    loading.AddComponent<Image>(Color{1.0f, 1.0f, 1.0f, 0.0f}).cornerRadius = 0.0f;
+    loading.SetActive(false);
+    ui.LoadingPanel = &loading;
+}
+
+}  // namespace
+
+Interface BuildInterface(Scene& scene) {
+    scene.BeginBuild();
+    GameObject& root = scene.CreateObject("Interface");
+    root.AddComponent<Canvas>();
+    GlobalUI& ui = root.AddComponent<GlobalUI>();
+    PauseMenuUI& pause = root.AddComponent<PauseMenuUI>();
+    Transform& r = root.transform();
+
+    // Back to front: later siblings draw over earlier ones.
+    BuildHud(scene, r, ui, pause);
+    BuildMenu(scene, r, ui);
+    BuildUpgradePanel(scene, r, ui);
+    BuildCompleteStage(scene, r, ui);
+    BuildGameOver(scene, r, ui);
+    BuildPauseMenu(scene, r, ui, pause);
+    BuildScreenCovers(scene, r, ui);
+
+    StageManager& stage = scene.CreateObject("StageManager").AddComponent<StageManager>();
+    scene.EndBuild();
+    return {ui, stage, pause};
+}
+
+}  // namespace dg

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace dg {
+
+// The boot scene's one job: once it runs, load the scene named `_1_VARIANT`.
+class BootManager : public Component {
+    DG_COMPONENT(BootManager)
+public:
+    static Ref<BootManager> instance;
+
+    std::string _1_VARIANT;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace dg

@@ -1,0 +1,17 @@
+#include "stage/module_status_ui.h"
+
+namespace dg {
+
+void ModuleStatusUI::SetMaxValue(int32_t maxValue) {
+    if (HealthBar) HealthBar->maxValue = static_cast<float>(maxValue);
+}
+
+void ModuleStatusUI::SetValue(int32_t value) {
+    SpriteSlider* bar = HealthBar.get();
+    if (!bar) return;
+    const float v = static_cast<float>(value);
+    if (v > bar->maxValue) bar->maxValue = v;
+    bar->SetValue(v);
+}
+
+}  // namespace dg

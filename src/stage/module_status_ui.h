@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/component.h"
+#include "stage/sprite_slider.h"
+
+namespace dg {
+
+// A module's health bar.
+class ModuleStatusUI : public Component {
+    DG_COMPONENT(ModuleStatusUI)
+public:
+    Ref<SpriteSlider> HealthBar;
+
+    void SetMaxValue(int32_t maxValue);
+    // A value above the maximum becomes the new maximum: health restored past the old full
+    // bar (a health booster just connected) shows a full bar, never an overfull one.
+    void SetValue(int32_t value);
+};
+
+}  // namespace dg

@@ -1,0 +1,39 @@
+#include "stage/pause_menu_ui.h"
+
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
+#include "services/game_config.h"
+
+namespace dg {
+
+void PauseMenuUI::Update() {
+    if (engine().input().KeyPressed(Key::Escape)) Toggle();
+}
+
+void PauseMenuUI::Open() {
+    if (!Panel || IsOpen()) return;
+    wasPaused_ = GameConfig::Pause();
+    GameConfig::SetPause(true);
+    Panel->SetActive(true);
+}
+
+void PauseMenuUI::Resume() {
+    if (!IsOpen()) return;
+    Panel->SetActive(false);
+    GameConfig::SetPause(wasPaused_);
+}
+
+void PauseMenuUI::Toggle() {
+    if (IsOpen()) {
+        Resume();
+    } else {
+        Open();
+    }
+}
+
+void PauseMenuUI::Quit() {
+    quitRequested_ = true;
+    OnQuit.Invoke();
+}
+
+}  // namespace dg

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+#include "platform/scene/game_object.h"
+
+namespace dg {
+
+// The pause menu: Esc (or the gamepad's Start, or the pause button) opens it over whatever is
+// on screen and pauses the game; Resume or Esc again closes it. Closing gives the game back
+// the pause state it had when the menu opened, so a card choice or a game over that had
+// paused the game stays paused. Quit only raises a request: leaving the program is the
+// program's business (it polls QuitRequested).
+class PauseMenuUI : public Component {
+    DG_COMPONENT(PauseMenuUI)
+public:
+    Ref<GameObject> Panel;
+    Event<> OnQuit;
+
+    void Update() override;
+
+    void Open();
+    void Resume();
+    void Toggle();
+    void Quit();
+
+    bool IsOpen() const { return Panel && Panel->ActiveSelf(); }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    bool wasPaused_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace dg

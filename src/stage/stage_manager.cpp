@@ -1,0 +1,219 @@
+#include "stage/stage_manager.h"
+
+#include <string>
+
+#include "analytics/analytic_level_event.h"
+#include "enemies/chapter_config.h"
+#include "enemies/mob_moving_system.h"
+#include "enemies/wave_manager.h"
+#include "meta/currency_system.h"
+#include "platform/math/mathf.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
+#include "progression/bonus_generator.h"
+#include "progression/experience_system.h"
+#include "services/camera_config.h"
+#include "services/game_config.h"
+#include "services/input_system.h"
+#include "services/trash_collector.h"
+#include "ship/main_module.h"
+#include "ship/player_controller.h"
+#include "stage/global_ui.h"
+
+
+namespace dg {
+
+namespace {
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+}  // namespace
+
+void StageManager::Awake() {
+    scene().time().targetFrameRate = kTargetFrameRate;
+}
+
+void StageManager::Start() {
+    GameConfig::SetPause(false);
+    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
+    FindReferences();
+
+    const Ref<StageManager> self(this);
+    if (PlayerController* player = scene().FindObjectOfType<PlayerController>()) {
+        if (MainModule* main = player->GetComponent<MainModule>()) {
+            main->OnShipDestroyed.Add([self] {
+                if (self) self->GameOver();
+            });
+        }
+    }
+    StartRoutine(BotsDiplaying());
+    if (ExperienceSystem* experience = _experienceSystem.get()) {
+        experience->OnLevelReached.Add([self](int32_t level) {
+            if (self) self->PlayerLevelUp(level);
+        });
+    }
+    if (WaveManager* waves = _waveManager.get()) {
+        waves->OnWaveChanged.Add([self](const Wave& wave) {
+            if (self) self->WaveChanged(&wave);
+        });
+        waves->OnChapterEnd.Add([self](ChapterConfig& chapter) {
+            if (self) self->ChapterEnd(chapter);
+        });
+    }
+    if (GlobalUI* ui = GlobalUI::instance.get(); ui && ui->BestTimeText) {
+        const float best = engine().store().GetFloat(BEST_TIME_KEY, 0.0f);
+        ui->BestTimeText->text =
+            "BEST TIME - <color=yellow>" + GlobalUI::FloatToStringTime(best) + "</color>";
+    }
+}
+
+void StageManager::FindReferences() {
+    Scene& s = scene();
+    if (!_waveManager) _waveManager = s.FindObjectOfType<WaveManager>();
+    if (!_mobMovingSystem) _mobMovingSystem = s.FindObjectOfType<MobMovingSystem>();
+    if (!_currencySystem) _currencySystem = s.FindObjectOfType<CurrencySystem>();
+    if (!_bonusGenerator) _bonusGenerator = s.FindObjectOfType<BonusGenerator>();
+    if (!_experienceSystem) {
+        PlayerController* player = s.FindObjectOfType<PlayerController>();
+        ExperienceSystem* own = player ? player->GetComponent<ExperienceSystem>() : nullptr;
+        _experienceSystem = own ? own : s.FindObjectOfType<ExperienceSystem>();
+    }
+    // Before the run starts the wave manager still holds the authored chapter; its copies
+    // share the same curve anyway.
+    if (!_chapterConfig && _waveManager) _chapterConfig = _waveManager->_chapter;
+
+    // The coin label belongs to the interface; the currency system only knows its own field.
+    GlobalUI* ui = GlobalUI::instance.get();
+    if (CurrencySystem* currency = _currencySystem.get(); currency && ui && ui->MoneyText) {
+        if (!currency->moneyText) currency->moneyText = ui->MoneyText;
+        ui->UpdateMoneyText(currency->Coins());
+    }
+}
+
+void StageManager::StartStage() {
+    if (state_ != StageState::Menu) return;
+    state_ = StageState::Starting;
+    if (InputSystem* input = InputSystem::instance.get()) input->Unlock();
+    GameConfig::SetPause(false);
+    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetNormalMode();
+    if (TrashCollector* trash = TrashCollector::instance.get()) trash->Clean();
+
+    GlobalUI* ui = GlobalUI::instance.get();
+    if (!ui) {
+        RunStarted();
+        return;
+    }
+    SetActive(ui->MenuPanel, false);
+    if (ui->LevelPanelUI) ui->LevelPanelUI->gameObject().SetActive(true);
+    const Ref<StageManager> self(this);
+    ui->SetActiveLoadingScreen([self] {
+        if (self) self->RunStarted();
+    });
+}
+
+void StageManager::RunStarted() {
+    // The craft may have gone down while the screen was fading in.
+    if (state_ != StageState::Starting) return;
+    state_ = StageState::Running;
+    if (BonusGenerator* bonuses = _bonusGenerator.get()) bonuses->StartGenerating();
+    if (WaveManager* waves = _waveManager.get()) waves->StartChapter();
+    if (MobMovingSystem* movement = _mobMovingSystem.get()) {
+        const Ref<StageManager> self(this);
+        movement->SetMobDestroyedListener([self] {
+            if (self) self->MobDestroyed();
+        });
+    }
+    OnStartStage.Invoke();
+    AnalyticLevelEvent::SendStart(engine(), 0);
+    StartRoutine(BestTimeSaver(kBestTimePeriod));
+    PlayerLevelUp(0);
+}
+
+void StageManager::ReloadScene() {
+    engine().LoadScene(scene().BuildIndex());
+}
+
+float StageManager::RunTime() const {
+    const WaveManager* waves = _waveManager.get();
+    return waves ? waves->GetTime() : 0.0f;
+}
+
+void StageManager::SaveBestTime() {
+    SettingsStore& store = engine().store();
+    const float time = RunTime();
+    if (time > store.GetFloat(BEST_TIME_KEY, 0.0f)) store.SetFloat(BEST_TIME_KEY, time);
+}
+
+void StageManager::GameOver() {
+    StopAllRoutines();
+    state_ = StageState::Over;
+    if (InputSystem* input = InputSystem::instance.get()) input->Lock();
+    GameConfig::SetPause(true);
+    if (WaveManager* waves = _waveManager.get()) waves->Stop();
+    SaveBestTime();
+
+    const float time = RunTime();
+    const ExperienceSystem* experience = _experienceSystem.get();
+    AnalyticLevelEvent::SendEndTime(engine(), Mathf::TruncToInt(time),
+                                    experience ? experience->Level() : 0);
+
+    GlobalUI* ui = GlobalUI::instance.get();
+    if (!ui) return;
+    if (ui->LoseStatisticsPanel) {
+        const CurrencySystem* currency = _currencySystem.get();
+        ui->LoseStatisticsPanel->SetData(GlobalUI::FloatToStringTime(time),
+                                         std::to_string(currency ? currency->GetMoneySession() : 0),
+                                         std::to_string(_destroyedMobs));
+    }
+    SetActive(ui->GameOverPanel, true);
+}
+
+void StageManager::CompleteStage() {
+    state_ = StageState::Completed;
+    if (InputSystem* input = InputSystem::instance.get()) input->Lock();
+    GameConfig::SetPause(true);
+    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
+    if (GlobalUI* ui = GlobalUI::instance.get()) {
+        // The luck wheel is hidden here too once chests and their wheel exist.
+        SetActive(ui->UpgradePanel, false);
+        SetActive(ui->CompleteStagePanel, true);
+    }
+    AnalyticLevelEvent::SendFinish(engine(), 0, true);
+    OnCompleteStage.Invoke();
+}
+
+void StageManager::PlayerLevelUp(int32_t level) {
+    if (ExperienceSystem* experience = _experienceSystem.get(); experience && _chapterConfig) {
+        experience->SetExperienceForLevel(
+            _chapterConfig->GetLevelByTime(static_cast<float>(level) / kLevelsPerCurve));
+    }
+    GlobalUI* ui = GlobalUI::instance.get();
+    if (ui && ui->LevelPanelUI) ui->LevelPanelUI->SetLevel(level + 1);
+}
+
+void StageManager::WaveChanged(const Wave* wave) {
+    if (!wave) CompleteStage();
+}
+
+void StageManager::ChapterEnd(ChapterConfig& /*chapter*/) {
+    AnalyticLevelEvent::SendFinish(engine(), 0, true);
+}
+
+Routine StageManager::BotsDiplaying() {
+    while (true) {
+        if (GlobalUI* ui = GlobalUI::instance.get())
+            ui->SetDestroyedBots(countBots - destroyedBots);
+        co_await Wait(kBotsPeriod);
+    }
+}
+
+Routine StageManager::BestTimeSaver(float wait) {
+    while (true) {
+        SaveBestTime();
+        co_await Wait(wait);
+    }
+}
+
+}  // namespace dg

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+
+namespace dg {
+
+class BonusGenerator;
+class ChapterConfig;
+class CurrencySystem;
+class ExperienceSystem;
+class MobMovingSystem;
+class WaveManager;
+class Wave;
+
+// One play of the game scene: the menu after the scene loads, the start of the run behind the
+// loading screen, the experience needed per level, the kill count, the best time saved every
+// 10 s, and the end of the run (game over when the player's craft is destroyed, or stage
+// completion). A new run always starts from a fresh load of the scene.
+//
+// References left empty by the scene assembly are looked up when the scene starts: the
+// scene's wave manager, movement system, currency system and bonus generator, the experience
+// system on the player's craft, and the wave manager's authored chapter.
+class StageManager : public Component {
+    DG_COMPONENT(StageManager)
+public:
+    static constexpr const char* BEST_TIME_KEY = "BestTime";
+    static constexpr float kBestTimePeriod = 10.0f;
+    static constexpr float kBotsPeriod = 0.5f;
+    static constexpr int kTargetFrameRate = 60;
+    // Levels 0 to 50 span the level curve's time axis 0 to 1.
+    static constexpr float kLevelsPerCurve = 50.0f;
+
+    enum class StageState : uint8_t { Menu, Starting, Running, Over, Completed };
+
+    // Shown as their difference on the remaining-bots label; nothing in a run changes them.
+    int32_t destroyedBots = 0;
+    int32_t countBots = 0;
+
+    Ref<WaveManager> _waveManager;
+    Ref<MobMovingSystem> _mobMovingSystem;
+    Ref<ExperienceSystem> _experienceSystem;
+    Ref<BonusGenerator> _bonusGenerator;
+    Ref<CurrencySystem> _currencySystem;
+    std::shared_ptr<const ChapterConfig> _chapterConfig;  // supplies the level curve
+
+    Event<> OnCompleteStage;
+    Event<> OnStartStage;
+
+    void Awake() override;
+    void Start() override;
+
+    // The menu's start control. Ignored once a run is starting or has started.
+    void StartStage();
+    // Loads this scene again by its build index (at the end of the frame).
+    void ReloadScene();
+    void GameOver();
+    void CompleteStage();
+    void PlayerLevelUp(int32_t level);
+    // None means the chapter has no wave left: the stage is won.
+    void WaveChanged(const Wave* wave);
+    void ChapterEnd(ChapterConfig& chapter);
+    void MobDestroyed() { ++_destroyedMobs; }
+
+    StageState State() const { return state_; }
+    int32_t DestroyedMobs() const { return _destroyedMobs; }
+    // The wave manager's chapter clock: the time survived in this run.
+    float RunTime() const;
+
+private:
+    void FindReferences();
+    void RunStarted();
+    void SaveBestTime();
+    Routine BotsDiplaying();
+    Routine BestTimeSaver(float wait);
+
+    int32_t _destroyedMobs = 0;
+    StageState state_ = StageState::Menu;
+};
+
+}  // namespace dg

@@ -1,0 +1,11 @@
+#include "stage/stage_panel_ui.h"
+
+namespace dg {
+
+void StagePanelUI::UpdatePanel(int stage) {
+    for (size_t i = 0; i < StageImages.size() && static_cast<int64_t>(i) < stage; ++i) {
+        if (Image* image = StageImages[i].get()) image->color = color;
+    }
+}
+
+}  // namespace dg
