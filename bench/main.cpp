@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_report.h"
+
 namespace dg::bench {
 
 namespace {
@@ -77,5 +79,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     dg::bench::PrintContacts(reporter.results);
     dg::bench::PrintJobs(reporter.results);
+    dg::bench::PrintFrame(reporter.results);
     return 0;
 }

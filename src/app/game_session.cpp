@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/autopilot.h"
 #include "app/gl_renderer.h"
 #include "app/imgui_layer.h"
 #include "app/input_mapping.h"
@@ -57,7 +58,8 @@ void SizeMainCamera(Engine& engine, const ScreenMapping& mapping) {
 
 int RunHeadless(const ProgramOptions& options) {
     Engine engine;
-    SetUpEngine(engine, options);
+    SceneFailure failure;
+    SetUpEngine(engine, options, &failure);
     InputMapper input(engine);
     const ScreenMapping mapping = HeadlessMapping();
     input.SetMapping(mapping);
@@ -71,6 +73,7 @@ int RunHeadless(const ProgramOptions& options) {
         SizeMainCamera(engine, mapping);
         engine.Tick(kFrameTime);
         gameTime += kFrameTime;
+        if (failure.failed) return ReportSceneFailure(failure);
     }
     fmt::print("Ran {} frames ({:.1f} s of game time).\n", frames, gameTime);
     if (!options.screenshot.empty()) {
@@ -107,7 +110,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     const SubsystemGuard controllers(SDL_INIT_GAMECONTROLLER);
 
     Engine engine;
-    SetUpEngine(engine, options);
+    SceneFailure failure;
+    SetUpEngine(engine, options, &failure);
     InputMapper input(engine);
     SceneRenderer sceneRenderer;
     UiRenderer uiRenderer;
@@ -168,6 +172,10 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         engine.Tick(dt);
         gameTime += dt;
         ++frames;
+        if (failure.failed) {
+            exitCode = ReportSceneFailure(failure);
+            return true;
+        }
 
         drawFrame();
         const bool done = frameLimit >= 0 && frames >= frameLimit;
@@ -203,16 +211,30 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
 
 }  // namespace
 
-void SetUpEngine(Engine& engine, const ProgramOptions& options) {
+void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* failure) {
     engine.SetStore(SqliteSettingsStore::Open(options.dataDir / "settings.db", &engine.log()));
     engine.SetAnalytics(std::make_unique<OutboxAnalytics>(options.dataDir, &engine.log()));
     engine.SetRandom(
         std::make_unique<Random>(options.seed ? *options.seed : Random::FromClock().NextInt()));
-    RegisterGameScenes(engine);
+    GameSceneOptions scenes;
+    scenes.assetDir =
+        options.assetDir.empty() ? std::filesystem::path(DRIFTGRID_ASSET_DIR) : options.assetDir;
+    scenes.onError = [failure](const std::string& message) {
+        if (!failure) return;
+        failure->failed = true;
+        failure->message = message;
+    };
+    RegisterGameScenes(engine, std::move(scenes));
     engine.LoadScene(kBootSceneName);
 }
 
+int ReportSceneFailure(const SceneFailure& failure) {
+    fmt::print(stderr, "driftgrid: cannot start the game: {}\n", failure.message);
+    return 1;
+}
+
 int RunGame(const ProgramOptions& options) {
+    if (options.autopilot) return RunAutopilot(options);
     if (!options.headless) {
         std::string error;
         int exitCode = 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/game_session.h"
+#include "enemies/convert_tasks.h"
 
 namespace dg {
 
@@ -82,14 +83,48 @@ int RunProgram(int argc, char** argv) {
                    "README); frames are then a fixed 1/60 s")
         ->type_name("FILE");
     cli.add_option("--window", windowSize, "Window size (default 540x960)")->type_name("WxH");
+    cli.add_flag("--autopilot", options.autopilot,
+                 "Let a simple pilot play the run headless at full speed and write a report "
+                 "(implies --headless)");
+    cli.add_option("--minutes", options.minutes,
+                   "Autopilot: minutes of game time to play (default 3); the run ends sooner "
+                   "when the craft is lost")
+        ->check(CLI::PositiveNumber)
+        ->type_name("M");
+    cli.add_option("--report", options.report,
+                   "Autopilot: where to write the JSON report; - for standard output (default)")
+        ->type_name("FILE|-");
+    cli.add_flag("--report-deterministic", options.reportDeterministic,
+                 "Autopilot: leave the machine-dependent speed out of the report, so equal "
+                 "seeds give byte-equal reports");
+    std::string assetDir;
+    cli.add_option("--assets", assetDir,
+                   "Read the game's data from DIR instead of the built-in asset folder")
+        ->type_name("DIR");
     cli.add_option("--data-dir", dataDir,
                    "Where progress and the analytics outbox are kept (default: " +
                        DefaultDataDir().string() + ")")
         ->type_name("DIR");
+    std::string convertIn, convertOut;
+    CLI::App* convert = cli.add_subcommand(
+        "convert-tasks",
+        "Rewrite the waves of the chapter OUT from the task chapter IN (the chapter keeps its "
+        "enemy table, level curve and multiplier)");
+    convert->add_option("IN", convertIn, "The task chapter (JSON)")->required();
+    convert->add_option("OUT", convertOut, "The chapter to rewrite (JSON)")->required();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (convert->parsed()) {
+        std::string error;
+        if (ConvertTasks(convertIn, convertOut, error) != 0) {
+            fmt::print(stderr, "driftgrid: convert-tasks: {}\n", error);
+            return 1;
+        }
+        fmt::print("Converted {} into {}.\n", convertIn, convertOut);
+        return 0;
     }
     if (*seedOption) options.seed = seed;
     if (*framesOption) options.frames = frames;
@@ -112,6 +147,8 @@ int RunProgram(int argc, char** argv) {
         }
     }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    options.assetDir = assetDir;
+    if (options.autopilot) options.headless = true;
 
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -122,8 +159,11 @@ int RunProgram(int argc, char** argv) {
     }
 
     if (!options.headless && !HasDisplay()) {
+        // Nothing to show a run on: unless told how long to run, let the autopilot play one
+        // and print what it did.
         fmt::print("No display found: running headless instead.\n");
         options.headless = true;
+        options.autopilot = !options.frames && !options.exitAfter && !options.inputScript;
     }
     return RunGame(options);
 }

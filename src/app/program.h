@@ -15,10 +15,17 @@ struct ProgramOptions {
     std::optional<int64_t> frames;     // stop after this many frames
     std::optional<double> exitAfter;   // stop after this much game time (seconds)
     std::filesystem::path dataDir;     // empty: the XDG data directory
+    std::filesystem::path assetDir;    // empty: the assets the program was built with
     std::filesystem::path screenshot;  // empty: none
     std::optional<InputScript> inputScript;
     int windowWidth = 540;
     int windowHeight = 960;
+    // The autopilot plays the run (headless only): for `minutes` of game time or until the
+    // craft is lost, then writes its report to `report` ("-": standard output).
+    bool autopilot = false;
+    double minutes = 3.0;
+    std::string report = "-";
+    bool reportDeterministic = false;  // leave the machine-dependent speed out of the report
 
     // Scripted or time-limited runs step a fixed 1/60 s per frame, so they replay exactly.
     bool FixedTimeStep() const { return inputScript.has_value() || exitAfter.has_value(); }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
 namespace dg {
 
 class Engine;
@@ -7,8 +11,15 @@ class Engine;
 inline constexpr const char* kBootSceneName = "Boot";
 inline constexpr const char* kGameSceneName = "Game";
 
+struct GameSceneOptions {
+    std::filesystem::path assetDir;  // holds chapters/, units.json, ...
+    // Told why the game scene could not be built (a bad asset: the loader's message, naming
+    // the file and the field). The scene then stays empty; the program should stop.
+    std::function<void(const std::string&)> onError;
+};
+
 // Registers the boot scene (build index 0) and the game scene (build index 1). The boot scene
 // loads the game scene by name.
-void RegisterGameScenes(Engine& engine);
+void RegisterGameScenes(Engine& engine, GameSceneOptions options);
 
 }  // namespace dg

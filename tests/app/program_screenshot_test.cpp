@@ -103,15 +103,18 @@ protected:
             EXPECT_TRUE(top.g > top.r && top.b > top.r) << "top row is not sea or sky";
         }
 
-        // The craft at the centre: a blue main tile, grey tiles on both sides of it.
-        const Rgb centre = png.At(270, 480);
-        EXPECT_GT(centre.b, centre.r + 80);
-        EXPECT_GT(centre.b, centre.g + 40);
-        for (int dx : {-46, 46}) {
-            const Rgb tile = png.At(270 + dx, 480);
-            EXPECT_NEAR(tile.r, tile.b, 25) << "grey tile at dx " << dx;
-            EXPECT_GT(tile.r + tile.g + tile.b, 400) << "grey tile at dx " << dx;
+        // The craft near the centre (the rig glides after it, so it lags a little behind a
+        // moving craft): the blue main module and the light plates of its modules.
+        int blue = 0, plate = 0;
+        for (int y = 400; y <= 560; y += 4) {
+            for (int x = 170; x <= 370; x += 4) {
+                const Rgb p = png.At(x, y);
+                blue += p.b > p.r + 80 && p.b > p.g + 40;
+                plate += std::abs(p.r - p.b) < 30 && p.r + p.g + p.b > 500;
+            }
         }
+        EXPECT_GT(blue, 40) << "no main module near the centre";
+        EXPECT_GT(plate, 40) << "no module plates near the centre";
 
         // The joystick: its knob sits 120 canvas px from the press point toward the drag,
         // brighter than the sea around it; the press point itself is only faintly lit.

@@ -1,5 +1,8 @@
 #include "platform/physics/physics_world.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +18,25 @@ namespace {
 // A collider covering more grid cells than this is kept out of the grid and tested against
 // everything (long border pieces, huge floors).
 constexpr int64_t kMaxCellsPerProxy = 32;
+
+// Reading poses and placing them in cells is done per collider, each on its own: with many
+// colliders the work is shared with the job workers (the step runs on the main thread, and
+// each collider writes only its own proxy), a few are read on the calling thread.
+constexpr size_t kParallelGrain = 1024;
+
+template <class Fn>
+void ForEachIndex(size_t n, Fn&& fn) {
+    if (n < 2 * kParallelGrain) {
+        for (size_t i = 0; i < n; ++i)
+            fn(i);
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, n, kParallelGrain),
+                      [&](const tbb::blocked_range<size_t>& range) {
+                          for (size_t i = range.begin(); i != range.end(); ++i)
+                              fn(i);
+                      });
+}
 
 // --- shape tests ----------------------------------------------------------------------------
 
@@ -356,7 +378,8 @@ void PhysicsWorld::Sync() {
         colliderHoles_ = 0;
     }
     proxies_.resize(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    halfWidths_.resize(colliders_.size());
+    ForEachIndex(colliders_.size(), [&](size_t i) {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         p.collider = &c;
@@ -367,7 +390,9 @@ void PhysicsWorld::Sync() {
         p.dynamic = p.body && !p.body->isKinematic;
         p.shape = c.ComputeWorldShape();
         p.bounds = p.shape.ComputeBounds();
-    }
+        const Vector3 e = p.bounds.Extents();
+        halfWidths_[i] = std::max(e.x, e.z);
+    });
     BuildGrid();
     syncedPoseVersion_ = scene_.PoseVersion();
     stale_ = false;
@@ -392,11 +417,8 @@ void PhysicsWorld::BuildGrid() {
     // cells whatever the scale of the scene.
     cellSize_ = 1.0f;
     if (n > 0) {
-        std::vector<float> halfWidths(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Vector3 e = proxies_[i].bounds.Extents();
-            halfWidths[i] = std::max(e.x, e.z);
-        }
+        // Filled by Sync (kept between steps: no allocation per step); reordered here.
+        std::vector<float>& halfWidths = halfWidths_;
         std::nth_element(halfWidths.begin(), halfWidths.begin() + static_cast<long>(n / 2),
                          halfWidths.end());
         const float median = halfWidths[n / 2];
@@ -404,9 +426,7 @@ void PhysicsWorld::BuildGrid() {
     }
     const float inv = 1.0f / cellSize_;
 
-    bigProxies_.clear();
-    size_t entries = 0;
-    for (size_t i = 0; i < n; ++i) {
+    ForEachIndex(n, [&](size_t i) {
         Proxy& p = proxies_[i];
         p.cx0 = CellOf(p.bounds.min.x, inv);
         p.cz0 = CellOf(p.bounds.min.z, inv);
@@ -415,10 +435,16 @@ void PhysicsWorld::BuildGrid() {
         const int64_t cells =
             (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
         p.big = cells > kMaxCellsPerProxy;
+    });
+    bigProxies_.clear();
+    size_t entries = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
         if (p.big) {
             bigProxies_.push_back(static_cast<uint32_t>(i));
         } else {
-            entries += static_cast<size_t>(cells);
+            entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
+                                           (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
         }
     }
 
@@ -461,7 +487,20 @@ void PhysicsWorld::BuildGrid() {
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     grid_.resize(entries);
+    // Filled layer by layer, so each bucket holds its entries grouped by layer and the pair
+    // loop can skip whole groups whose layers never touch (a crowd of mobs on one layer is
+    // not tested against itself, pair by pair).
+    uint32_t layerStart[PhysicsSettings::kLayerCount + 1] = {};
+    for (const Proxy& p : proxies_)
+        ++layerStart[std::clamp(p.layer, 0, PhysicsSettings::kLayerCount - 1) + 1];
+    for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+        layerStart[l + 1] += layerStart[l];
+    byLayer_.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        const int l = std::clamp(proxies_[i].layer, 0, PhysicsSettings::kLayerCount - 1);
+        byLayer_[layerStart[l]++] = static_cast<uint32_t>(i);
+    }
+    for (const uint32_t i : byLayer_) {
         const Proxy& p = proxies_[i];
         if (p.big) continue;
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
@@ -474,7 +513,8 @@ void PhysicsWorld::BuildGrid() {
                                                     p.bounds.min.x,
                                                     p.bounds.min.z,
                                                     p.bounds.max.x,
-                                                    p.bounds.max.z};
+                                                    p.bounds.max.z,
+                                                    p.layer};
             }
         }
     }
@@ -483,22 +523,29 @@ void PhysicsWorld::BuildGrid() {
 void PhysicsWorld::GatherPairs() {
     current_.clear();
     const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
+    // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
+    auto runEnd = [&](uint32_t from, uint32_t end) {
+        const int layer = grid_[from].layer;
+        while (from < end && grid_[from].layer == layer)
+            ++from;
+        return from;
+    };
     for (size_t b = 0; b < buckets; ++b) {
         const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-        for (uint32_t p = begin; p + 1 < end; ++p) {
-            const GridEntry& ep = grid_[p];
-            for (uint32_t q = p + 1; q < end; ++q) {
-                const GridEntry& eq = grid_[q];
-                if (ep.cx != eq.cx || ep.cz != eq.cz) continue;
-                // A pair sharing several cells is taken only in the first of them.
-                if (ep.cx != std::max(ep.cx0, eq.cx0) || ep.cz != std::max(ep.cz0, eq.cz0))
-                    continue;
-                if (ep.minX > eq.maxX || eq.minX > ep.maxX || ep.minZ > eq.maxZ ||
-                    eq.minZ > ep.maxZ) {
-                    continue;
+        for (uint32_t ra = begin; ra < end;) {
+            const uint32_t raEnd = runEnd(ra, end);
+            const int la = grid_[ra].layer;
+            for (uint32_t rb = ra; rb < end;) {
+                const uint32_t rbEnd = runEnd(rb, end);
+                if (settings_.LayersCollide(la, grid_[rb].layer)) {
+                    for (uint32_t p = ra; p < raEnd; ++p) {
+                        for (uint32_t q = rb == ra ? p + 1 : rb; q < rbEnd; ++q)
+                            TestEntries(grid_[p], grid_[q]);
+                    }
                 }
-                ConsiderPair(ep.proxy, eq.proxy);
+                rb = rbEnd;
             }
+            ra = raEnd;
         }
     }
     for (uint32_t big : bigProxies_) {
@@ -510,6 +557,14 @@ void PhysicsWorld::GatherPairs() {
     std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) {
         return x.stampA != y.stampA ? x.stampA < y.stampA : x.stampB < y.stampB;
     });
+}
+
+void PhysicsWorld::TestEntries(const GridEntry& ep, const GridEntry& eq) {
+    if (ep.cx != eq.cx || ep.cz != eq.cz) return;
+    // A pair sharing several cells is taken only in the first of them.
+    if (ep.cx != std::max(ep.cx0, eq.cx0) || ep.cz != std::max(ep.cz0, eq.cz0)) return;
+    if (ep.minX > eq.maxX || eq.minX > ep.maxX || ep.minZ > eq.maxZ || eq.minZ > ep.maxZ) return;
+    ConsiderPair(std::min(ep.proxy, eq.proxy), std::max(ep.proxy, eq.proxy));
 }
 
 void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {

@@ -114,6 +114,7 @@ private:
         uint32_t proxy;
         int cx0, cz0;  // the proxy's first cell: a pair is taken only in its first shared cell
         float minX, minZ, maxX, maxZ;
+        int layer;  // within a bucket, entries are grouped by layer
     };
     struct Contact {
         uint32_t stampA, stampB;  // stampA < stampB
@@ -147,6 +148,7 @@ private:
     void BuildGrid();
     uint32_t Bucket(int cx, int cz) const;
     void GatherPairs();
+    void TestEntries(const GridEntry& ep, const GridEntry& eq);
     void ConsiderPair(uint32_t i, uint32_t j);
     void Separate();
     void MakeEvents();
@@ -184,6 +186,8 @@ private:
     std::vector<Contact> current_;
     std::vector<Event> events_;
     std::vector<uint32_t> cursor_;     // grid building
+    std::vector<uint32_t> byLayer_;    // grid building: proxies grouped by layer
+    std::vector<float> halfWidths_;    // grid building: the cell size's median
     std::vector<uint32_t> queryHits_;  // proxies found by the last overlap query
 };
 

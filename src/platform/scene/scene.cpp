@@ -116,7 +116,13 @@ void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void Scene::ActivityChanged(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    if (subtreeDepth_ == subtrees_.size()) subtrees_.emplace_back();
+    std::vector<GameObject*>& subtree = subtrees_[subtreeDepth_];
+    subtree.clear();
+    struct Level {
+        size_t& depth;
+        ~Level() { --depth; }
+    } level{++subtreeDepth_};
     CollectSubtree(root, subtree);
     // Breadth-first order: every parent's flag is settled before its children read it.
     for (GameObject* o : subtree) {

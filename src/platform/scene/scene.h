@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -128,6 +129,11 @@ private:
 
     int buildDepth_ = 0;
     std::vector<GameObject*> builtObjects_;
+    // ActivityChanged's subtree lists, one per nesting level (an OnEnable may activate other
+    // objects), kept so that activating and deactivating in play allocates nothing. A deque:
+    // adding a level leaves the lists of the levels below in place.
+    std::deque<std::vector<GameObject*>> subtrees_;
+    size_t subtreeDepth_ = 0;
     GameObject* templateHolder_ = nullptr;
     std::unordered_map<const Prefab*, GameObject*> peeked_;
     Ref<Component> mainCamera_;

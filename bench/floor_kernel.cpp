@@ -1,0 +1,182 @@
+#include "floor_kernel.h"
+
+#include <cmath>
+
+namespace dg::bench {
+
+namespace {
+constexpr float kCraftSpeed = 7.0f;
+constexpr float kLane = 150.0f;
+constexpr float kBoxX = 50.0f, kBoxZ = 40.0f, kRing = 40.0f;
+constexpr float kStep = 0.02f;
+constexpr float kStrayPeriod = 0.3f;
+constexpr float kBulletSpeed = 14.0f;
+constexpr float kBulletRadius = 0.25f;
+constexpr float kBulletLife = 7.0f;
+constexpr float kModuleRadius = 1.1f;  // the module trigger's half width
+constexpr float kCell = 2.5f;
+constexpr uint32_t kBuckets = 4096;  // a power of two
+
+uint32_t Bucket(int cx, int cz) {
+    uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
+    h ^= h >> 15;
+    return h & (kBuckets - 1);
+}
+int CellOf(float v) {
+    return static_cast<int>(std::floor(v * (1.0f / kCell)));
+}
+}  // namespace
+
+float FloorKernel::Random01() {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return static_cast<float>(seed_ >> 8) / 16777216.0f;
+}
+
+FloorKernel::FloorKernel(int mobs, int records, int inFlight) {
+    const int bullets = records;
+    inFlight_ = static_cast<size_t>(inFlight < records ? inFlight : records);
+    const size_t n = static_cast<size_t>(mobs);
+    mx_.resize(n), mz_.resize(n), dx_.resize(n), dz_.resize(n), speed_.resize(n), radius_.resize(n);
+    // The three kinds of the frame benchmark: speeds 3, 5, 2; radii 0.6, 0.5, 1.
+    const float speeds[3] = {3.0f, 5.0f, 2.0f};
+    const float radii[3] = {0.6f, 0.5f, 1.0f};
+    for (size_t i = 0; i < n; ++i) {
+        const float r = 8.0f + 32.0f * Random01();
+        const float a = 6.2831853f * Random01();
+        mx_[i] = r * std::cos(a);
+        mz_[i] = r * std::sin(a);
+        const size_t k = i * 3 / n;
+        speed_[i] = speeds[k];
+        radius_[i] = radii[k];
+    }
+    const size_t b = static_cast<size_t>(bullets);
+    bx_.resize(b), bz_.resize(b), bvx_.resize(b), bvz_.resize(b), bage_.resize(b), bhit_.resize(b);
+    for (size_t i = 0; i < b; ++i) {
+        Refire(static_cast<int>(i));
+        bage_[i] = kBulletLife * Random01();  // spread over their lives
+        bx_[i] += bvx_[i] * bage_[i];
+        bz_[i] += bvz_[i] * bage_[i];
+    }
+    const size_t items = 25 + b;
+    ix_.resize(items), iz_.resize(items), ir_.resize(items), itemCell_.resize(items);
+    cellItems_.resize(items);
+    cellStart_.resize(kBuckets + 1);
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    contacts_ = 0;
+}
+
+void FloorKernel::Refire(int i) {
+    const float a = 6.2831853f * Random01();
+    bx_[i] = cx_;
+    bz_[i] = 0.0f;
+    bvx_[i] = kBulletSpeed * std::cos(a);
+    bvz_[i] = kBulletSpeed * std::sin(a);
+    bage_[i] = 0.0f;
+    bhit_[i] = 0;
+}
+
+void FloorKernel::Frame() {
+    if (cx_ > kLane) heading_ = -1.0f;
+    if (cx_ < -kLane) heading_ = 1.0f;
+    cx_ += heading_ * kCraftSpeed * kFrame;
+    accumulator_ += kFrame;
+    while (accumulator_ + 1e-7 >= kStep) {
+        accumulator_ -= kStep;
+        Contacts_();
+    }
+    Steer();
+    MoveBullets();
+    strayTimer_ -= kFrame;
+    if (strayTimer_ <= 0.0f) {
+        strayTimer_ += kStrayPeriod;
+        ReturnStrays();
+    }
+}
+
+void FloorKernel::Steer() {
+    const size_t n = mx_.size();
+    const float tx = cx_, tz = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const float ex = tx - mx_[i], ez = tz - mz_[i];
+        const float len2 = ex * ex + ez * ez;
+        const float inv = len2 > 1e-10f ? 1.0f / std::sqrt(len2) : 0.0f;
+        dx_[i] = ex * inv;
+        dz_[i] = ez * inv;
+        const float step = speed_[i] * kFrame;
+        mx_[i] += dx_[i] * step;
+        mz_[i] += dz_[i] * step;
+    }
+}
+
+void FloorKernel::MoveBullets() {
+    const size_t b = bx_.size();
+    for (size_t i = 0; i < b; ++i) {
+        bage_[i] += kFrame;
+        if (bhit_[i] || bage_[i] > kBulletLife) {
+            Refire(static_cast<int>(i));
+            continue;
+        }
+        bx_[i] += bvx_[i] * kFrame;
+        bz_[i] += bvz_[i] * kFrame;
+    }
+}
+
+void FloorKernel::ReturnStrays() {
+    const size_t n = mx_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (std::fabs(mx_[i] - cx_) <= kBoxX && std::fabs(mz_[i]) <= kBoxZ) continue;
+        const float a = 6.2831853f * Random01();
+        mx_[i] = cx_ + std::cos(a) * (0.8f * kBoxX);
+        mz_[i] = std::sin(a) * (0.8f * kBoxX);
+    }
+}
+
+// Modules and bullets go into the hash (counting sort by bucket); every mob then visits the
+// cells its circle reaches, widened by the largest item radius.
+void FloorKernel::Contacts_() {
+    size_t items = 0;
+    for (int z = -4; z <= 4; z += 2) {
+        for (int x = -4; x <= 4; x += 2) {
+            ix_[items] = cx_ + float(x), iz_[items] = float(z), ir_[items] = kModuleRadius;
+            ++items;
+        }
+    }
+    for (size_t i = 0; i < inFlight_; ++i, ++items)
+        ix_[items] = bx_[i], iz_[items] = bz_[i], ir_[items] = kBulletRadius;
+    std::fill(cellStart_.begin(), cellStart_.end(), 0u);
+    for (size_t i = 0; i < items; ++i) {
+        itemCell_[i] = Bucket(CellOf(ix_[i]), CellOf(iz_[i]));
+        ++cellStart_[itemCell_[i] + 1];
+    }
+    for (uint32_t c = 0; c < kBuckets; ++c)
+        cellStart_[c + 1] += cellStart_[c];
+    for (size_t i = 0; i < items; ++i)
+        cellItems_[cellStart_[itemCell_[i]]++] = static_cast<uint32_t>(i);
+    for (uint32_t c = kBuckets; c > 0; --c)  // the fill moved each start to its end
+        cellStart_[c] = cellStart_[c - 1];
+    cellStart_[0] = 0;
+
+    const size_t n = mx_.size();
+    for (size_t m = 0; m < n; ++m) {
+        const float x = mx_[m], z = mz_[m], r = radius_[m];
+        const float reach = r + kModuleRadius;
+        const int x0 = CellOf(x - reach), x1 = CellOf(x + reach);
+        const int z0 = CellOf(z - reach), z1 = CellOf(z + reach);
+        for (int gz = z0; gz <= z1; ++gz) {
+            for (int gx = x0; gx <= x1; ++gx) {
+                const uint32_t b = Bucket(gx, gz);
+                for (uint32_t e = cellStart_[b]; e < cellStart_[b + 1]; ++e) {
+                    const uint32_t it = cellItems_[e];
+                    if (CellOf(ix_[it]) != gx || CellOf(iz_[it]) != gz) continue;
+                    const float ex = ix_[it] - x, ez = iz_[it] - z, rr = r + ir_[it];
+                    if (ex * ex + ez * ez > rr * rr) continue;
+                    ++contacts_;
+                    if (it >= 25) bhit_[it - 25] = 1;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace dg::bench

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace dg::bench {
+
+// Prints the frame benchmark's summary after Google Benchmark's table, from the mean real
+// seconds per iteration of every run (by benchmark name) and what the runs noted themselves.
+void PrintFrame(const std::map<std::string, double>& secondsByRun);
+
+}  // namespace dg::bench

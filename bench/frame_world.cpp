@@ -1,0 +1,271 @@
+#include "frame_world.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "content/layers.h"
+#include "enemies/chapter_config.h"
+#include "enemies/circle_pattern.h"
+#include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
+#include "enemies/objects_generator.h"
+#include "enemies/wave_manager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "progression/unit_level_table.h"
+#include "scenery/explosion_pool.h"
+#include "services/game_config.h"
+#include "services/movement_system.h"
+#include "services/trash_collector.h"
+#include "ship/base_module.h"
+#include "ship/main_module.h"
+#include "ship/module_builder.h"
+#include "ship/module_data.h"
+#include "ship/saved_main_module.h"
+#include "ship/ship_identity.h"
+#include "stage/text_pool.h"
+#include "weapons/bullet_pool.h"
+#include "weapons/bullet_pool_manager.h"
+#include "weapons/bullet_system.h"
+#include "weapons/gun_module.h"
+
+namespace dg::bench {
+
+namespace {
+
+// Sails the craft along x faster than any mob, turning back at the ends of its lane, as a
+// player fleeing while the guns work.
+class CraftPilot : public Component {
+    DG_COMPONENT(CraftPilot)
+public:
+    static constexpr float kSpeed = 7.0f;
+    static constexpr float kLane = 150.0f;
+    void Update() override {
+        if (GameConfig::Pause()) return;
+        Transform& t = transform();
+        Vector3 p = t.Position();
+        if (p.x > kLane) heading_ = -1.0f;
+        if (p.x < -kLane) heading_ = 1.0f;
+        p.x += heading_ * kSpeed * time().deltaTime;
+        t.SetPosition(p);
+    }
+
+private:
+    float heading_ = 1.0f;
+};
+
+// Enough health that nothing dies however long a benchmark runs.
+constexpr float kMobHealth = 1e9f;
+constexpr float kCraftHealthMultiplier = 1e6f;  // 100 × this per module
+
+struct MobKind {
+    const char* name;
+    float speed;
+};
+// Kinds of the first chapter, all slower than the craft.
+constexpr MobKind kKinds[] = {{"MobCrab", 3.0f}, {"MobRay", 5.0f}, {"MobBrute", 2.0f}};
+constexpr int kKindCount = 3;
+
+// The authored level rows of the gun kinds, from the repository's assets.
+UnitLevelTable Units() {
+    const auto file =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "units.json";
+    Result<UnitLevelTable> units = LoadUnitLevelTable(file);
+    if (!units) throw std::runtime_error(units.Error().Message());
+    return std::move(units.Value());
+}
+
+// The guns around the core, row by row: mostly riflemen, a ring of forward turrets, tanks in
+// the corners.
+const char* GunAt(int x, int z) {
+    if ((x == -4 || x == 4) && (z == -4 || z == 4)) return WeaponPrefabs::kTank;
+    if (x == -4 || x == 4 || z == -4 || z == 4) return WeaponPrefabs::kStormtrooper;
+    return WeaponPrefabs::kForwardTurret;
+}
+
+}  // namespace
+
+FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
+    GameLayers::Apply(engine_.physicsSettings());
+    engine_.RegisterScene("Frame", nullptr);
+    engine_.LoadScene(0);
+    GameConfig::SetPause(false);
+    BuildServices();
+    BuildWeapons();
+    BuildCraft();
+    BuildEnemies();
+    // Two seconds of play: the crowd starts closing in and the craft starts outrunning it.
+    for (int i = 0; i < 120; ++i)
+        Frame();
+}
+
+FrameWorld::~FrameWorld() = default;
+
+Scene& FrameWorld::scene() {
+    return *engine_.ActiveScene();
+}
+
+int FrameWorld::LiveMobs() const {
+    int live = 0;
+    for (const MobData& data : movement_->Mobs())
+        live += data.mobHandler->Destroyed ? 0 : 1;
+    return live;
+}
+
+int FrameWorld::BulletsInFlight() const {
+    int flying = 0;
+    for (const BulletData& data : bullets_->Bullets())
+        flying += data.BulletHandler->Destroyed ? 0 : 1;
+    return flying;
+}
+
+void FrameWorld::BuildServices() {
+    GameObject& services = scene().CreateObject("Services");
+    services.AddComponent<GameConfig>();
+    services.AddComponent<MovementSystem>();
+    services.AddComponent<TrashCollector>();
+    GameObject& popups = scene().CreateObject("TextPool");
+    popups.SetActive(false);
+    TextPool& pool = popups.AddComponent<TextPool>();
+    pool.Count = 40;
+    pool.Template = &prefabs_.PopupTextTemplate();
+    popups.SetActive(true);
+    scene().FlushStarts();
+}
+
+// Bullet visuals for every record in the pools the craft's guns draw from, a few in the rest;
+// the records and their system.
+void FrameWorld::BuildWeapons() {
+    Scene& s = scene();
+    GameObject& pools = s.CreateObject("BulletPools");
+    pools.SetActive(false);
+    BulletPoolManager& manager = pools.AddComponent<BulletPoolManager>();
+    for (int i = 0; i <= BulletPoolManager::MOB_BULLET_POOL; ++i) {
+        GameObject& go = s.CreateObject("BulletPool", &pools.transform());
+        BulletPool& pool = go.AddComponent<BulletPool>();
+        pool.templ = weapons_.BulletVisual(i);
+        const bool used = i == BulletPoolManager::STORM_TROOPER_POOL ||
+                          i == BulletPoolManager::TANK_POOL ||
+                          i == BulletPoolManager::FORWARD_ROCKET_POOL;
+        pool.count = used ? kBulletRecords : 10;
+        manager._bulletPools.emplace_back(&pool);
+    }
+    pools.SetActive(true);
+
+    GameObject& explosions = s.CreateObject("Explosions");
+    explosions.SetActive(false);
+    ExplosionPool& blasts = explosions.AddComponent<ExplosionPool>();
+    blasts.count = 50;
+    blasts.templ = &prefabs_.ExplosionTemplate();
+    explosions.SetActive(true);
+
+    GameObject& records = s.CreateObject("BulletRecords");
+    records.SetActive(false);
+    ObjectsGenerator& generator = records.AddComponent<ObjectsGenerator>();
+    generator.ObjectsToSpawn = {{&weapons_.BulletRecordTemplate(), 1}};
+    generator.CountObjects = kBulletRecords;
+    generator.Parent = &records.transform();
+    records.SetActive(true);
+
+    GameObject& system = s.CreateObject("BulletSystem");
+    system.SetActive(false);
+    bullets_ = &system.AddComponent<BulletSystem>();
+    bullets_->_handlersGenerator = &generator;
+    system.SetActive(true);
+    s.FlushStarts();
+}
+
+// A 5 x 5 craft assembled in advance: the core in the middle, 24 guns around it on the 2-unit
+// grid, adopted by the core at its start.
+void FrameWorld::BuildCraft() {
+    Scene& s = scene();
+    craft_ = &ModuleBuilder::BuildCraft(s, "Craft", {});
+    craft_->gameObject().AddComponent<SavedMainModule>();
+    craft_->gameObject().AddComponent<CraftPilot>();
+    craft_->Stats().HealthMultiplier = kCraftHealthMultiplier;
+    // What the craft's identity system does for the player: team A, its layer, mobs as enemies.
+    auto enlist = [](BaseModule& m) {
+        m.gameObject().SetLayer(GameLayers::kTeamA);
+        if (ShipIdentity* id = m.gameObject().GetComponent<ShipIdentity>()) {
+            id->Team = CombatTeam::TeamA;
+            id->TeamEnemyMask = LayerMask::MaskOf(GameLayers::kMobs);
+        }
+    };
+    enlist(*craft_);
+    Transform* body = craft_->transform().Find("Body");
+    for (int z = -4; z <= 4; z += 2) {
+        for (int x = -4; x <= 4; x += 2) {
+            if (x == 0 && z == 0) continue;
+            s.BeginBuild();
+            GameObject& go = s.Instantiate(*weapons_.FindModule(GunAt(x, z)), body);
+            go.transform().SetLocalPosition(Vector3(float(x), 0.0f, float(z)));
+            ModuleData& data = go.AddComponent<ModuleData>();
+            data.x = x;
+            data.z = z;
+            data.sides = {{0, 0, 2}, {2, 0, 0}, {0, 0, -2}, {-2, 0, 0}, {0, 1, 0}};
+            s.EndBuild();
+            BaseModule& m = *go.GetComponent<BaseModule>();
+            enlist(m);
+            // An assembled craft is authored with its modules' triggers on: adoption does not
+            // switch them on, and without them mobs would sail through the hull unnoticed.
+            m.TriggerCollider->SetEnabled(true);
+        }
+    }
+    s.FlushStarts();
+}
+
+// One wave per mob kind, each counting its share of the mobs, so the pools hold twice that
+// share as the game sizes them; the handler generator makes one handler per mob.
+void FrameWorld::BuildEnemies() {
+    Scene& s = scene();
+    std::vector<Enemy> rows;
+    std::vector<Wave> waves;
+    auto ring = std::make_shared<CirclePattern>(8.0f, 40.0f);
+    int left = mobs_;
+    for (int k = 0; k < kKindCount; ++k) {
+        const Prefab* mob = prefabs_.FindMob(kKinds[k].name);
+        rows.emplace_back(kMobHealth, 1.0f, kKinds[k].speed, 1.0f, mob);
+        const int count = k == kKindCount - 1 ? left : mobs_ / kKindCount;
+        left -= count;
+        // A wave far longer than any run: its spawn clock never fires during the benchmark.
+        waves.emplace_back(std::vector<WaveMob>{WaveMob(mob)}, 1e7f, count, ring);
+    }
+    chapter_ = std::make_shared<ChapterConfig>(std::make_shared<EnemyConfig>(std::move(rows)),
+                                               std::move(waves), AnimationCurve(), 1.0f);
+
+    auto inactive = [&](const char* name) -> GameObject& {
+        GameObject& go = s.CreateObject(name);
+        go.SetActive(false);
+        return go;
+    };
+    GameObject& handlers = inactive("MobHandlers");
+    ObjectsGenerator& generator = handlers.AddComponent<ObjectsGenerator>();
+    generator.ObjectsToSpawn = {{&prefabs_.MobHandlerTemplate(), 1}};
+    generator.CountObjects = mobs_;
+    generator.Parent = &handlers.transform();
+    handlers.SetActive(true);
+
+    GameObject& movement = inactive("MobMovingSystem");
+    movement_ = &movement.AddComponent<MobMovingSystem>();
+    movement_->playerTransform = &craft_->transform();
+    movement_->handlersGenerator = &generator;
+    movement.SetActive(true);
+
+    GameObject& manager = inactive("WaveManager");
+    waves_ = &manager.AddComponent<WaveManager>();
+    waves_->_chapter = chapter_;
+    waves_->_mobMovingSystem = movement_;
+    waves_->_handlersGenerator = &generator;
+    waves_->_playerTransform = &craft_->transform();
+    manager.SetActive(true);
+    s.FlushStarts();
+
+    waves_->StartChapter();
+    for (int k = 0; k < kKindCount; ++k) {
+        const Wave& wave = *chapter_->GetWave(k);
+        waves_->TrySpawn(wave.GetCount(), wave);
+    }
+}
+
+}  // namespace dg::bench

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/enemy_prefabs.h"
+#include "content/weapon_prefabs.h"
+#include "platform/scene/engine.h"
+
+namespace dg {
+
+class BulletSystem;
+class ChapterConfig;
+class MainModule;
+class MobMovingSystem;
+class Scene;
+class Transform;
+class WaveManager;
+
+namespace bench {
+
+// The game scene the frame benchmark runs, headless: a craft of 25 modules (the core and 24
+// guns: riflemen, forward turrets and tanks at their first level) sailing to and fro through
+// `mobs` live mobs that close in on it from a ring, with the scene services the game has
+// (pause flag, motion tasks, trash collector, popup texts), the enemy side wired as the scene
+// assembly does it (handler generator, movement system, wave manager, pools) and the weapons
+// side (bullet pools, explosion pool, `kBulletRecords` bullet records and their system).
+//
+// The mobs never die and the modules never break (huge health), so the number of live mobs
+// stays `mobs` however long the benchmark runs; every hit and contact still runs its game
+// code. The craft outruns its mobs, so those it passes fall behind, leave the active box and
+// are put back on the ring by the movement system: the crowd keeps its density instead of
+// collapsing onto the craft.
+class FrameWorld {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr int kModules = 25;
+    static constexpr int kBulletRecords = 2000;
+
+    explicit FrameWorld(int mobs);
+    ~FrameWorld();
+    FrameWorld(const FrameWorld&) = delete;
+    FrameWorld& operator=(const FrameWorld&) = delete;
+
+    // One whole frame of the engine.
+    void Frame() { engine_.Tick(kFrame); }
+
+    Scene& scene();
+    int Mobs() const { return mobs_; }
+    int LiveMobs() const;
+    int BulletsInFlight() const;
+    MainModule& Craft() { return *craft_; }
+
+private:
+    void BuildServices();
+    void BuildWeapons();
+    void BuildCraft();
+    void BuildEnemies();
+
+    int mobs_;
+    Engine engine_;
+    EnemyPrefabs prefabs_;
+    WeaponPrefabs weapons_;
+    std::shared_ptr<ChapterConfig> chapter_;
+    MainModule* craft_ = nullptr;
+    MobMovingSystem* movement_ = nullptr;
+    WaveManager* waves_ = nullptr;
+    BulletSystem* bullets_ = nullptr;
+};
+
+}  // namespace bench
+}  // namespace dg

@@ -1,0 +1,218 @@
+#include "app/autopilot.h"
+
+#include <fmt/core.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/game_session.h"
+#include "content/run_stats.h"
+#include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/random.h"
+#include "progression/experience_object.h"
+#include "progression/upgrade_card_ui.h"
+#include "progression/upgrade_grid_point.h"
+#include "services/game_config.h"
+#include "ship/base_module.h"
+#include "ship/player_controller.h"
+
+namespace dg {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kModuleReach = 45.0f;  // free modules farther than this are ignored
+constexpr float kOrbReach = 22.0f;
+constexpr float kCrowdRadius = 9.0f;  // mobs closer than this push the craft away
+
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
+
+}  // namespace
+
+std::string RunReport::ToJson(bool withSpeed) const {
+    nlohmann::ordered_json j;
+    j["seed"] = seed;
+    j["minutes"] = minutes;
+    j["frames"] = frames;
+    j["seconds_survived"] = std::round(static_cast<double>(secondsSurvived) * 100.0) / 100.0;
+    j["game_over"] = gameOver;
+    j["kills"] = kills;
+    j["level"] = level;
+    j["modules_peak"] = modulesPeak;
+    j["modules_end"] = modulesEnd;
+    j["coins_earned"] = coinsEarned;
+    j["shots_fired"] = shotsFired;
+    j["cards_picked"] = cardsPicked;
+    if (withSpeed) {
+        j["performance"] = {{"frames_per_second", std::round(framesPerSecond)},
+                            {"wall_seconds", std::round(wallSeconds * 1000.0) / 1000.0}};
+    }
+    return j.dump(2);
+}
+
+// Where to go: toward the most worthwhile thing in reach (a free module grows the craft and
+// counts for three orbs), pushed away from every mob inside the crowd radius, harder the
+// closer it is.
+Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
+    Vector3 goal{};
+    float bestScore = 0.0f;
+    bool found = false;
+    const auto consider = [&](Vector3 at, float worth, float reach) {
+        const Vector3 d = Flat(at - craft);
+        const float distance = d.Magnitude();
+        if (distance > reach || distance < 0.5f) return;
+        const float score = worth / (1.0f + distance);
+        if (score > bestScore) {
+            bestScore = score;
+            goal = d;
+            found = true;
+        }
+    };
+    for (BaseModule* module : scene.FindObjectsOfType<BaseModule>()) {
+        if (module->State() != BaseModule::ModuleState::Free) continue;
+        if (!module->gameObject().ActiveInHierarchy()) continue;
+        consider(module->transform().Position(), 3.0f, kModuleReach);
+    }
+    for (ExperienceObject* orb : scene.FindObjectsOfType<ExperienceObject>()) {
+        if (!orb->Collectable || !orb->gameObject().ActiveInHierarchy()) continue;
+        consider(orb->transform().Position(), 1.0f + orb->Experience(), kOrbReach);
+    }
+    Vector3 heading = found ? goal.Normalized() : Vector3{};
+    if (!found) {
+        // Nothing to fetch: circle slowly, so the guns meet the mobs and orbs come in reach.
+        const float a = static_cast<float>(frame_) * kFrameTime * 0.35f;
+        heading = Vector3{std::cos(a), 0.0f, std::sin(a)} * 0.6f;
+    }
+
+    Vector3 away{};
+    if (MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>()) {
+        for (const MobData& mob : mobs->Mobs()) {
+            if (!mob.mobHandler || mob.mobHandler->Destroyed) continue;
+            const Vector3 d = Flat(craft - mob.mobTransform->Position());
+            const float distance = d.Magnitude();
+            if (distance < 0.01f || distance > kCrowdRadius) continue;
+            away = away + d * ((kCrowdRadius - distance) / (kCrowdRadius * distance));
+        }
+    }
+    Vector3 steer = heading + away * 1.5f;
+    const float length = steer.Magnitude();
+    if (length > 1.0f) steer = steer / length;
+    return steer;
+}
+
+// Cards first (the first offered, which keeps the choice reproducible), then the tap a card
+// may ask for: a free grid point or a level-up marker, pressed through the camera.
+bool Autopilot::AnswerUpgrade(Scene& scene) {
+    for (UpgradeCardUI* card : scene.FindObjectsOfType<UpgradeCardUI>()) {
+        if (card->gameObject().ActiveInHierarchy() && card->Data()) {
+            card->Select();
+            ++cardsPicked_;
+            return true;
+        }
+    }
+    if (!GameConfig::Pause()) return false;
+    Camera* camera = Camera::Main(scene);
+    if (!camera) return false;
+    const auto tap = [&](const Component& point) {
+        const Vector3 screen = camera->WorldToScreenPoint(point.transform().Position());
+        Input& input = engine_.input();
+        // A press needs the pointer up first; the press lands on the next frame.
+        if (input.PointerHeld()) {
+            input.SetPointer(false, {screen.x, screen.y});
+        } else {
+            input.SetPointer(true, {screen.x, screen.y});
+        }
+        return true;
+    };
+    for (UpgradeGridPoint* point : scene.FindObjectsOfType<UpgradeGridPoint>()) {
+        if (point->gameObject().ActiveInHierarchy()) return tap(*point);
+    }
+    for (UpgradeLevelUpPoint* point : scene.FindObjectsOfType<UpgradeLevelUpPoint>()) {
+        if (point->gameObject().ActiveInHierarchy()) return tap(*point);
+    }
+    return false;
+}
+
+void Autopilot::Steer() {
+    ++frame_;
+    Scene* scene = engine_.ActiveScene();
+    if (!scene) return;
+    engine_.joystick().SetOverride(true, {});
+    if (AnswerUpgrade(*scene)) return;
+    PlayerController* player = scene->FindObjectOfType<PlayerController>();
+    if (!player) return;
+    const Vector3 steer = Heading(*scene, player->transform().Position());
+    const Vector2 centre = engine_.input().ScreenSize() * 0.5f;
+    engine_.input().SetPointer(true, centre);
+    engine_.joystick().SetOverride(true, {steer.x, steer.z});
+}
+
+int RunAutopilot(const ProgramOptions& given) {
+    ProgramOptions options = given;
+    if (!options.seed) options.seed = Random::FromClock().NextInt();
+    Engine engine;
+    SceneFailure failure;
+    SetUpEngine(engine, options, &failure);
+    Autopilot pilot(engine);
+
+    const auto frames = static_cast<int64_t>(std::llround(options.minutes * 60.0 / kFrameTime));
+    const auto start = std::chrono::steady_clock::now();
+    RunReport report;
+    report.seed = *options.seed;
+    report.minutes = options.minutes;
+    for (int64_t i = 0; i < frames; ++i) {
+        pilot.Steer();
+        engine.Tick(kFrameTime);
+        ++report.frames;
+        if (failure.failed) return ReportSceneFailure(failure);
+        Scene* scene = engine.ActiveScene();
+        const RunStats* stats = scene ? scene->FindObjectOfType<RunStats>() : nullptr;
+        if (stats && stats->GameOver()) break;
+    }
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    report.framesPerSecond =
+        report.wallSeconds > 0.0 ? static_cast<double>(report.frames) / report.wallSeconds : 0.0;
+
+    if (Scene* scene = engine.ActiveScene()) {
+        if (const RunStats* stats = scene->FindObjectOfType<RunStats>()) {
+            report.secondsSurvived = stats->SecondsSurvived();
+            report.gameOver = stats->GameOver();
+            report.kills = stats->Kills();
+            report.level = stats->Level();
+            report.modulesPeak = stats->PeakModules();
+            report.modulesEnd = stats->ModulesNow();
+            report.coinsEarned = stats->CoinsEarned();
+            report.shotsFired = stats->ShotsFired();
+        }
+    }
+    report.cardsPicked = pilot.CardsPicked();
+
+    const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
+    if (options.report == "-") {
+        fmt::print("{}", text);
+        return 0;
+    }
+    std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        fmt::print(stderr, "driftgrid: cannot write the report to {}\n", options.report);
+        return 1;
+    }
+    fmt::print("Autopilot: {:.0f} s survived, {} kills, level {}; report in {}.\n",
+               report.secondsSurvived, report.kills, report.level, options.report);
+    return 0;
+}
+
+}  // namespace dg

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/program.h"
+#include "platform/math/vector3.h"
+
+namespace dg {
+
+class Engine;
+class Scene;
+
+// What a run did, as the autopilot reports it.
+struct RunReport {
+    uint64_t seed = 0;
+    double minutes = 0.0;  // asked for
+    int64_t frames = 0;
+    float secondsSurvived = 0.0f;
+    bool gameOver = false;
+    int kills = 0;
+    int level = 1;
+    int modulesPeak = 0;
+    int modulesEnd = 0;
+    int coinsEarned = 0;
+    int64_t shotsFired = 0;
+    int cardsPicked = 0;
+    // Machine-dependent; kept apart so equal seeds give equal reports without it.
+    double framesPerSecond = 0.0;
+    double wallSeconds = 0.0;
+
+    // JSON text; the "performance" member only when `withSpeed`.
+    std::string ToJson(bool withSpeed) const;
+};
+
+// A simple pilot: it holds the pointer down and steers the joystick toward free modules and
+// orbs and away from crowds of mobs, and answers the upgrade choice when it is offered. It
+// draws no random numbers, so a seeded run stays reproducible.
+class Autopilot {
+public:
+    explicit Autopilot(Engine& engine) : engine_(engine) {}
+
+    // Sets this frame's input from the scene as it is; call before every Tick.
+    void Steer();
+    int CardsPicked() const { return cardsPicked_; }
+
+private:
+    Vector3 Heading(Scene& scene, Vector3 craft);
+    bool AnswerUpgrade(Scene& scene);
+
+    Engine& engine_;
+    int64_t frame_ = 0;
+    int cardsPicked_ = 0;
+};
+
+// Plays a whole run headless at full speed, fixed 1/60 s frames, and writes the report.
+int RunAutopilot(const ProgramOptions& options);
+
+}  // namespace dg

@@ -1,0 +1,297 @@
+#include "content/game_assembly.h"
+
+#include <utility>
+#include <vector>
+
+#include "content/craft_prefabs.h"
+#include "content/layers.h"
+#include "content/run_starter.h"
+#include "content/run_stats.h"
+#include "enemies/chapter_loader.h"
+#include "enemies/mob_moving_system.h"
+#include "enemies/objects_generator.h"
+#include "enemies/wave_cycle_system.h"
+#include "enemies/wave_manager.h"
+#include "meta/currency_system.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "progression/experience_pool.h"
+#include "progression/experience_system.h"
+#include "progression/ship_collect_system.h"
+#include "progression/unit_level_table.h"
+#include "scenery/deaths_pool.h"
+#include "scenery/explosion_pool.h"
+#include "services/camera_config.h"
+#include "services/camera_controller.h"
+#include "services/game_config.h"
+#include "services/input_system.h"
+#include "services/movement_system.h"
+#include "services/trash_collector.h"
+#include "ship/main_module.h"
+#include "stage/global_ui.h"
+#include "stage/text_pool.h"
+#include "weapons/bullet_pool.h"
+#include "weapons/bullet_pool_manager.h"
+#include "weapons/bullet_system.h"
+
+namespace dg {
+
+namespace {
+
+// A calm blue-green sea under a matching sky: the fog fades the water into the background.
+constexpr Color kBackground{0.42f, 0.66f, 0.72f, 1.0f};
+
+// Where things stand when a run begins, in world units around the player's craft at the origin.
+constexpr Vector3 kBotPositions[] = {{20, 0, 18}, {-22, 0, 12}, {6, 0, -24}};
+constexpr Vector3 kFreeModulePositions[] = {{6, 0, 5},   {-7, 0, 4}, {4, 0, -7},
+                                            {-5, 0, -8}, {9, 0, -1}, {-2, 0, 9}};
+
+// The unit rows and gun settings; a missing file means the built-in values, a bad one is
+// reported.
+UnitLevelTable LoadUnits(const std::filesystem::path& file, std::string& error) {
+    if (!std::filesystem::exists(file)) return {};
+    Result<UnitLevelTable> table = LoadUnitLevelTable(file);
+    if (table) return std::move(table.Value());
+    if (error.empty()) error = table.Error().Message();
+    return {};
+}
+
+WeaponTuning LoadTuning(const std::filesystem::path& file, std::string& error) {
+    if (!std::filesystem::exists(file)) return {};
+    Result<WeaponTuning> tuning = LoadWeaponTuning(file);
+    if (tuning) return tuning.Value();
+    if (error.empty()) error = tuning.Error().Message();
+    return {};
+}
+
+// An inactive object, so the fields of its components are set before their creation hooks.
+GameObject& Dormant(Scene& scene, const char* name, Transform* parent = nullptr) {
+    GameObject& go = scene.CreateObject(name, parent);
+    go.SetActive(false);
+    return go;
+}
+
+void AddServices(Scene& scene) {
+    GameObject& services = scene.CreateObject("Services");
+    services.AddComponent<GameConfig>();
+    services.AddComponent<MovementSystem>();
+    services.AddComponent<TrashCollector>();
+    services.AddComponent<InputSystem>();
+}
+
+// The rig glides after the craft's follow point; the camera hangs above and behind it,
+// looking down at 60 degrees.
+void AddCameraRig(Scene& scene, Transform* followPoint) {
+    GameObject& rig = Dormant(scene, "CameraRig");
+    auto& config = rig.AddComponent<CameraConfig>();
+    config.Distance = 26.0f;
+    config.SpeedMoving = 3.0f;
+    GameObject& cameraObject = scene.CreateObject("MainCamera", &rig.transform());
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetLocalRotation(Quaternion::Euler(60.0f, 0.0f, 0.0f));
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.isMain = true;
+    camera.backgroundColor = camera.fogColor = kBackground;
+    camera.fogStart = 35.0f;
+    camera.fogEnd = 110.0f;
+    auto& controller = rig.AddComponent<CameraController>();
+    controller.Cam = &cameraObject.transform();
+    controller.FollowingTarget = followPoint;
+    rig.SetActive(true);
+}
+
+Text& HudLabel(Scene& scene, Transform& canvas, const char* name, Vector2 anchor, Vector2 at,
+               Vector2 size, TextAlignment alignment, float fontSize) {
+    GameObject& go = scene.CreateObject(name, &canvas);
+    go.AddComponent<RectTransform>(anchor, at, size, anchor);
+    return go.AddComponent<Text>("", fontSize, Color::white(), alignment);
+}
+
+// The interface holder with the labels the game writes to: the run timer under the top edge,
+// the coins at the top right corner. The stage flow adds its panels here.
+GlobalUI& AddInterface(Scene& scene) {
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& holder = Dormant(scene, "GlobalUI");
+    auto& ui = holder.AddComponent<GlobalUI>();
+    ui.TimerText = &HudLabel(scene, canvas.transform(), "TimerText", {0.5f, 1.0f}, {0, -140},
+                             {400, 90}, TextAlignment::MiddleCenter, 64.0f);
+    ui.MoneyText = &HudLabel(scene, canvas.transform(), "MoneyText", {1.0f, 1.0f}, {-40, -40},
+                             {360, 80}, TextAlignment::MiddleRight, 52.0f);
+    holder.SetActive(true);
+    return ui;
+}
+
+void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& weapons,
+              const GameCapacities& caps) {
+    GameObject& pools = Dormant(scene, "Pools");
+    auto& popups = pools.AddComponent<TextPool>();
+    popups.Count = caps.popups;
+    popups.Template = &prefabs.PopupTextTemplate();
+    auto& deaths = pools.AddComponent<DeathsPool>();
+    deaths.count = caps.deaths;
+    deaths.templ = &prefabs.DeathPuffTemplate();
+    auto& explosions = pools.AddComponent<ExplosionPool>();
+    explosions.count = caps.explosions;
+    explosions.templ = &prefabs.ExplosionTemplate();
+    GameObject& bulletPools = scene.CreateObject("BulletPools", &pools.transform());
+    auto& manager = bulletPools.AddComponent<BulletPoolManager>();
+    for (int i = 0; i <= BulletPoolManager::MOB_BULLET_POOL; ++i) {
+        GameObject& go = scene.CreateObject("BulletPool", &bulletPools.transform());
+        auto& pool = go.AddComponent<BulletPool>();
+        pool.templ = weapons.BulletVisual(i);
+        pool.count = pool.templ ? caps.bulletVisuals : 0;
+        manager._bulletPools.emplace_back(&pool);
+    }
+    auto& orbs = pools.AddComponent<ExperiencePool>();
+    orbs._count = caps.orbs;
+    orbs._template = &prefabs.ExperienceOrbTemplate();
+    pools.SetActive(true);
+}
+
+// The fixed set of bullet records and the system that moves them.
+void AddBulletSystem(Scene& scene, const WeaponPrefabs& weapons, const GameCapacities& caps) {
+    GameObject& records = Dormant(scene, "BulletRecords");
+    auto& generator = records.AddComponent<ObjectsGenerator>();
+    generator.ObjectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
+    generator.CountObjects = caps.bulletRecords;
+    generator.Parent = &records.transform();
+    records.AddComponent<BulletSystem>()._handlersGenerator = &generator;
+    records.SetActive(true);
+}
+
+struct EnemySide {
+    WaveManager* waves = nullptr;
+    MobMovingSystem* mobs = nullptr;
+};
+
+EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Transform& player,
+                       const EnemyPrefabs& prefabs, const GameCapacities& caps) {
+    GameObject& handlers = Dormant(scene, "MobHandlers");
+    auto& generator = handlers.AddComponent<ObjectsGenerator>();
+    generator.ObjectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
+    generator.CountObjects = caps.mobHandlers;
+    generator.Parent = &handlers.transform();
+    auto& movement = handlers.AddComponent<MobMovingSystem>();
+    movement.playerTransform = &player;
+    movement.handlersGenerator = &generator;
+    handlers.SetActive(true);
+
+    GameObject& waveObject = Dormant(scene, "Waves");
+    auto& waves = waveObject.AddComponent<WaveManager>();
+    waves._chapter = std::move(chapter);
+    waves._mobMovingSystem = &movement;
+    waves._handlersGenerator = &generator;
+    waves._playerTransform = &player;
+    waveObject.AddComponent<WaveCycleSystem>();
+    waveObject.SetActive(true);
+    return {&waves, &movement};
+}
+
+// A placed module of `kind`.
+PlacedModule At(const ModulePrefabs& modules, ModuleKind kind, int x, int z) {
+    return {&modules.Get(kind), x, z};
+}
+
+}  // namespace
+
+GameContent::GameContent(std::filesystem::path dir) : assetDir(std::move(dir)) {
+    UnitLevelTable units = LoadUnits(assetDir / "units.json", assetError);
+    WeaponTuning tuning = LoadTuning(assetDir / "weapons.json", assetError);
+    modules = std::make_unique<ModulePrefabs>(&units);
+    weapons = std::make_unique<WeaponPrefabs>(std::move(units), tuning);
+}
+
+const Prefab* GameContent::FindMob(std::string_view name) const {
+    if (const Prefab* mob = enemies.FindMob(name)) return mob;
+    const Prefab& shooter = weapons->ShootingMobTemplate();
+    return shooter.Name() == name ? &shooter : nullptr;
+}
+
+bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& error,
+                       const GameCapacities& capacities) {
+    if (!content.assetError.empty()) {
+        error = content.assetError;
+        return false;
+    }
+    const EnemyPrefabs& prefabs = content.enemies;
+    Result<std::shared_ptr<ChapterConfig>> chapter =
+        LoadChapter(content.assetDir / kDefaultChapter,
+                    [&content](std::string_view name) { return content.FindMob(name); });
+    if (!chapter) {
+        error = chapter.Error().Message();
+        return false;
+    }
+
+    const ModulePrefabs& modules = *content.modules;
+    scene.BeginBuild();
+    AddServices(scene);
+    GlobalUI& ui = AddInterface(scene);
+    AddPools(scene, prefabs, *content.weapons, capacities);
+    AddBulletSystem(scene, *content.weapons, capacities);
+
+    GameObject& wallet = scene.CreateObject("Currency");
+    auto& currency = wallet.AddComponent<CurrencySystem>();
+    currency.moneyText = ui.MoneyText;
+
+    // A gun kind, or a cargo tile where the weapon templates have no such kind.
+    const auto gun = [&](const char* kind, int x, int z) {
+        const Prefab* templ = content.weapons->FindModule(kind);
+        return PlacedModule{templ ? templ : &modules.Get(ModuleKind::Cargo), x, z};
+    };
+    // Start modules: a forward turret ahead, riflemen on the right, a health plate on the
+    // left and an engine behind the core.
+    PlayerCraft player = BuildPlayerCraft(
+        scene, Vector3::zero(),
+        {gun(WeaponPrefabs::kForwardTurret, 0, 1), gun(WeaponPrefabs::kStormtrooper, 1, 0),
+         At(modules, ModuleKind::Health, -1, 0), At(modules, ModuleKind::Thruster, 0, -1)});
+    GameObject& core = player.main->gameObject();
+    if (auto* collect = core.GetComponent<ShipCollectSystem>())
+        collect->_currencySystem = &currency;
+    AddCameraRig(scene, player.followPoint);
+
+    const std::vector<std::vector<PlacedModule>> bots = {
+        {At(modules, ModuleKind::Cargo, 1, 0), At(modules, ModuleKind::Damage, -1, 0)},
+        {At(modules, ModuleKind::Cargo, 0, 1), At(modules, ModuleKind::Cargo, 0, -1),
+         At(modules, ModuleKind::Magnet, 1, 0)},
+        {At(modules, ModuleKind::Experience, -1, 0), At(modules, ModuleKind::Cargo, 1, 0)},
+    };
+    for (size_t i = 0; i < bots.size(); ++i)
+        BuildBotCraft(scene, kBotPositions[i], bots[i]);
+
+    const PlacedModule drifting[] = {
+        gun(WeaponPrefabs::kRocket, 0, 0),       At(modules, ModuleKind::Damage, 0, 0),
+        gun(WeaponPrefabs::kTank, 0, 0),         At(modules, ModuleKind::Experience, 0, 0),
+        gun(WeaponPrefabs::kFlameThrower, 0, 0), At(modules, ModuleKind::Magnet, 0, 0)};
+    for (size_t i = 0; i < std::size(drifting); ++i) {
+        PlaceFreeModule(scene, *drifting[i].templ, kFreeModulePositions[i],
+                        37.0f * static_cast<float>(i));
+    }
+
+    EnemySide enemies =
+        AddEnemySide(scene, std::move(chapter.Value()), core.transform(), prefabs, capacities);
+
+    // Last, so every other start-up (the handler generator's count among them) has run when
+    // it starts the chapter.
+    GameObject& run = Dormant(scene, "Run");
+    auto& stats = run.AddComponent<RunStats>();
+    stats.player = player.main;
+    stats.waves = enemies.waves;
+    stats.experience = core.GetComponent<ExperienceSystem>();
+    stats.currency = &currency;
+    auto& starter = run.AddComponent<RunStarter>();
+    starter.waves = enemies.waves;
+    starter.mobs = enemies.mobs;
+    starter.player = player.main;
+    starter.experience = stats.experience;
+    starter.stats = &stats;
+    run.SetActive(true);
+    scene.EndBuild();
+    return true;
+}
+
+}  // namespace dg

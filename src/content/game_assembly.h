@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/enemy_prefabs.h"
+#include "content/module_prefabs.h"
+#include "content/weapon_prefabs.h"
+
+namespace dg {
+
+class Scene;
+
+// The templates every game scene is built from; made once and shared by every load of the
+// scene (a reload must not change which template is which).
+struct GameContent {
+    explicit GameContent(std::filesystem::path assetDir);
+
+    std::filesystem::path assetDir;  // holds chapters/, units.json, ...
+    EnemyPrefabs enemies;
+    std::unique_ptr<ModulePrefabs> modules;
+    std::unique_ptr<WeaponPrefabs> weapons;
+    std::string assetError;  // why units.json or weapons.json could not be read; empty: fine
+
+    // A mob template by the name the chapter data uses; null when there is none.
+    const Prefab* FindMob(std::string_view name) const;
+};
+
+// Capacities of the scene's fixed sets and pools.
+struct GameCapacities {
+    int mobHandlers = 300;
+    int bulletRecords = 400;
+    int bulletVisuals = 80;  // per pool index
+    int popups = 40;
+    int deaths = 40;
+    int orbs = 250;
+    int explosions = 30;
+};
+
+// Builds the game scene: scene-wide services, the camera rig, the interface holder and its
+// labels, the effect and orb pools, the enemy side with the first chapter loaded from the
+// assets, the player's craft with its start modules, opponents' crafts around the start, free
+// modules drifting nearby, and the run starter. False (with the loader's message in `error`,
+// naming the file and the field) when an asset is bad; the scene is then left without a run.
+bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& error,
+                       const GameCapacities& capacities = {});
+
+// The chapter the run plays, relative to the asset folder.
+inline constexpr const char* kDefaultChapter = "chapters/chapter_1.json";
+
+}  // namespace dg

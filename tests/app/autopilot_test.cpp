@@ -1,0 +1,58 @@
+#include <nlohmann/json.hpp>
+
+#include "app/binary_run.h"
+
+namespace dg::test {
+namespace {
+
+using AutopilotRun = BinaryRun;
+
+// Three minutes of the first chapter, played twice with one seed: the pilot must fight (kills),
+// grow (levels from orbs, modules picked up beyond the five it starts with), and the two runs
+// must agree on everything but the machine's speed.
+TEST_F(AutopilotRun, PlaysThreeMinutesAndRepeatsItself) {
+    nlohmann::json reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "r" + std::to_string(i) + ".json";
+        ASSERT_EQ(Run("--headless --autopilot --seed 7 --minutes 3 --report " + Path(name) +
+                      " --data-dir " + Path("data" + std::to_string(i))),
+                  0)
+            << Output();
+        reports[i] = nlohmann::json::parse(Read(name));
+        ASSERT_TRUE(reports[i].contains("performance")) << reports[i].dump(2);
+        EXPECT_GT(reports[i]["performance"]["frames_per_second"].get<double>(), 0.0);
+        reports[i].erase("performance");
+    }
+    const nlohmann::json& r = reports[0];
+    EXPECT_EQ(r["seed"], 7);
+    EXPECT_GT(r["kills"].get<int>(), 0) << r.dump(2);
+    EXPECT_GE(r["level"].get<int>(), 2) << r.dump(2);
+    EXPECT_GT(r["modules_peak"].get<int>(), 5) << r.dump(2);
+    EXPECT_GT(r["shots_fired"].get<int>(), 0) << r.dump(2);
+    EXPECT_GT(r["seconds_survived"].get<double>(), 60.0) << r.dump(2);
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+TEST_F(AutopilotRun, ReportGoesToStandardOutput) {
+    ASSERT_EQ(Run("--autopilot --seed 3 --minutes 0.1 --report - --report-deterministic "
+                  "--data-dir " +
+                  Path("data")),
+              0);
+    const nlohmann::json r = nlohmann::json::parse(Read("out.txt"));
+    EXPECT_FALSE(r.contains("performance"));
+    EXPECT_EQ(r["frames"], 360);
+}
+
+TEST_F(AutopilotRun, BadAssetStopsTheProgramWithTheLoadersMessage) {
+    const std::filesystem::path assets = DRIFTGRID_ASSET_DIR;
+    std::filesystem::copy(assets, dir / "assets", std::filesystem::copy_options::recursive);
+    Write("assets/chapters/chapter_1.json", R"({"_enemyConfig": "enemies_1", "_waves": []})");
+    EXPECT_EQ(
+        Run("--autopilot --minutes 0.1 --assets " + Path("assets") + " --data-dir " + Path("data")),
+        1);
+    const std::string log = Output();
+    EXPECT_NE(log.find("chapter_1.json: field '_waves'"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace dg::test

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/game_scenes.h"
+#include "content/run_stats.h"
+#include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
+#include "platform/render/camera.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "services/game_config.h"
+#include "ship/main_module.h"
+#include "ship/player_controller.h"
+
+namespace dg {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct GameSceneRun {
+    explicit GameSceneRun(std::filesystem::path assets = DRIFTGRID_ASSET_DIR) {
+        GameSceneOptions options;
+        options.assetDir = std::move(assets);
+        options.onError = [this](const std::string& message) { errors.push_back(message); };
+        RegisterGameScenes(engine, std::move(options));
+        engine.LoadScene(kBootSceneName);
+    }
+    ~GameSceneRun() { GameConfig::SetPause(false); }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame); ++i)
+            engine.Tick(kFrame);
+    }
+    Scene& scene() { return *engine.ActiveScene(); }
+
+    Engine engine;
+    std::vector<std::string> errors;
+};
+
+// The boot scene hands over to the game scene, which starts the run by itself: after ten
+// seconds with nobody at the controls mobs are out, the start guns have fired and killed,
+// and the craft still holds its start modules, under a main camera.
+TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
+    GameSceneRun run;
+    run.Seconds(10.0f);
+    ASSERT_TRUE(run.errors.empty()) << run.errors.front();
+    Scene& scene = run.scene();
+    EXPECT_NE(Camera::Main(scene), nullptr);
+    PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    MainModule* main = player->GetComponent<MainModule>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Modules().size(), 5u);
+    EXPECT_EQ(scene.FindObjectsOfType<MainModule>().size(), 4u);  // the player and three bots
+
+    MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>();
+    ASSERT_NE(mobs, nullptr);
+    EXPECT_EQ(mobs->Mobs().size(), 300u);
+    int living = 0;
+    for (const MobData& mob : mobs->Mobs()) {
+        if (mob.mobHandler->Destroyed) continue;
+        ++living;
+    }
+    EXPECT_GT(living, 0);
+
+    RunStats* stats = scene.FindObjectOfType<RunStats>();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(stats->Started());
+    EXPECT_NEAR(stats->SecondsSurvived(), 10.0f, 0.2f);
+    EXPECT_GT(stats->Kills(), 0);  // the start guns reach the first mobs
+    EXPECT_GT(stats->ShotsFired(), 0);
+}
+
+TEST(GameScene, ABadChapterIsReportedInsteadOfBuilt) {
+    const auto dir = std::filesystem::temp_directory_path() / "dg_content_bad_assets";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(DRIFTGRID_ASSET_DIR, dir, std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "chapters" / "chapter_1.json")
+        << R"({"_enemyConfig": "enemies_1", "_waves": [{"_time": 30, "_count": 5,
+              "_pattern": "ring_near", "_mobs": ["MobNone"]}]})";
+    GameSceneRun run(dir);
+    run.Seconds(0.5f);
+    ASSERT_EQ(run.errors.size(), 1u);
+    EXPECT_NE(run.errors[0].find("chapter_1.json: field '_waves[0]._mobs[0]': unknown template"),
+              std::string::npos)
+        << run.errors[0];
+    EXPECT_EQ(run.scene().FindObjectOfType<PlayerController>(), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dg
