@@ -23,6 +23,7 @@
 #include "services/game_config.h"
 #include "ship/base_module.h"
 #include "ship/player_controller.h"
+#include "stage/stage_manager.h"
 
 namespace dg {
 
@@ -148,6 +149,12 @@ void Autopilot::Steer() {
     Scene* scene = engine_.ActiveScene();
     if (!scene) return;
     engine_.joystick().SetOverride(true, {});
+    // The game opens on the menu: start the run as the START button would.
+    if (StageManager* stage = scene->FindObjectOfType<StageManager>();
+        stage && stage->State() == StageManager::StageState::Menu) {
+        stage->StartStage();
+        return;
+    }
     if (AnswerUpgrade(*scene)) return;
     PlayerController* player = scene->FindObjectOfType<PlayerController>();
     if (!player) return;

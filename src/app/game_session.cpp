@@ -23,10 +23,18 @@
 #include "platform/services/outbox_analytics.h"
 #include "platform/services/random.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "stage/pause_menu_ui.h"
 
 namespace dg {
 
 namespace {
+
+// The pause menu's QUIT: the game only asks; closing the window is the program's business.
+bool QuitChosen(Engine& engine) {
+    Scene* scene = engine.ActiveScene();
+    PauseMenuUI* menu = scene ? scene->FindObjectOfType<PauseMenuUI>() : nullptr;
+    return menu && menu->QuitRequested();
+}
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxFrameTime = 0.1f;  // a stall (window drag, breakpoint) is not a leap
@@ -161,7 +169,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             if (!window->SetFullscreen(!window->IsFullscreen(), &why))
                 engine.log().Line(fmt::format("cannot switch fullscreen: {}", why));
         }
-        if (window->QuitRequested()) break;
+        if (window->QuitRequested() || QuitChosen(engine)) break;
         if (script) script->Apply(gameTime, input);
 
         const float dt =

@@ -5,8 +5,8 @@
 
 #include "content/craft_prefabs.h"
 #include "content/layers.h"
-#include "content/run_starter.h"
 #include "content/run_stats.h"
+#include "content/ui_prefabs.h"
 #include "enemies/chapter_loader.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/objects_generator.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/experience_pool.h"
+#include "progression/bonus_generator.h"
 #include "progression/experience_system.h"
 #include "progression/ship_collect_system.h"
 #include "progression/unit_level_table.h"
@@ -33,6 +34,7 @@
 #include "services/trash_collector.h"
 #include "ship/main_module.h"
 #include "stage/global_ui.h"
+#include "stage/stage_manager.h"
 #include "stage/text_pool.h"
 #include "weapons/bullet_pool.h"
 #include "weapons/bullet_pool_manager.h"
@@ -102,28 +104,6 @@ void AddCameraRig(Scene& scene, Transform* followPoint) {
     controller.Cam = &cameraObject.transform();
     controller.FollowingTarget = followPoint;
     rig.SetActive(true);
-}
-
-Text& HudLabel(Scene& scene, Transform& canvas, const char* name, Vector2 anchor, Vector2 at,
-               Vector2 size, TextAlignment alignment, float fontSize) {
-    GameObject& go = scene.CreateObject(name, &canvas);
-    go.AddComponent<RectTransform>(anchor, at, size, anchor);
-    return go.AddComponent<Text>("", fontSize, Color::white(), alignment);
-}
-
-// The interface holder with the labels the game writes to: the run timer under the top edge,
-// the coins at the top right corner. The stage flow adds its panels here.
-GlobalUI& AddInterface(Scene& scene) {
-    GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    GameObject& holder = Dormant(scene, "GlobalUI");
-    auto& ui = holder.AddComponent<GlobalUI>();
-    ui.TimerText = &HudLabel(scene, canvas.transform(), "TimerText", {0.5f, 1.0f}, {0, -140},
-                             {400, 90}, TextAlignment::MiddleCenter, 64.0f);
-    ui.MoneyText = &HudLabel(scene, canvas.transform(), "MoneyText", {1.0f, 1.0f}, {-40, -40},
-                             {360, 80}, TextAlignment::MiddleRight, 52.0f);
-    holder.SetActive(true);
-    return ui;
 }
 
 void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& weapons,
@@ -204,6 +184,13 @@ GameContent::GameContent(std::filesystem::path dir) : assetDir(std::move(dir)) {
     WeaponTuning tuning = LoadTuning(assetDir / "weapons.json", assetError);
     modules = std::make_unique<ModulePrefabs>(&units);
     weapons = std::make_unique<WeaponPrefabs>(std::move(units), tuning);
+    progression = std::make_unique<ProgressionPrefabs>(*weapons, *modules);
+    auto kit = LoadUpgradeCards(assetDir / "upgrade_kit.json", progression->ModuleLookup());
+    if (kit) {
+        cards = std::move(kit.Value());
+    } else if (assetError.empty()) {
+        assetError = kit.Error().Message();
+    }
 }
 
 const Prefab* GameContent::FindMob(std::string_view name) const {
@@ -230,7 +217,8 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     const ModulePrefabs& modules = *content.modules;
     scene.BeginBuild();
     AddServices(scene);
-    GlobalUI& ui = AddInterface(scene);
+    Interface screen = BuildInterface(scene);
+    GlobalUI& ui = screen.ui;
     AddPools(scene, prefabs, *content.weapons, capacities);
     AddBulletSystem(scene, *content.weapons, capacities);
 
@@ -253,6 +241,8 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     if (auto* collect = core.GetComponent<ShipCollectSystem>())
         collect->_currencySystem = &currency;
     AddCameraRig(scene, player.followPoint);
+    Progression progression = BuildProgression(
+        scene, {player.main, &content.cards, content.progression.get(), nullptr, &currency, &ui});
 
     const std::vector<std::vector<PlacedModule>> bots = {
         {At(modules, ModuleKind::Cargo, 1, 0), At(modules, ModuleKind::Damage, -1, 0)},
@@ -275,20 +265,20 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     EnemySide enemies =
         AddEnemySide(scene, std::move(chapter.Value()), core.transform(), prefabs, capacities);
 
-    // Last, so every other start-up (the handler generator's count among them) has run when
-    // it starts the chapter.
-    GameObject& run = Dormant(scene, "Run");
+    StageManager& stage = screen.stage;
+    stage._waveManager = enemies.waves;
+    stage._mobMovingSystem = enemies.mobs;
+    stage._experienceSystem = core.GetComponent<ExperienceSystem>();
+    stage._bonusGenerator = progression.bonuses;
+    stage._currencySystem = &currency;
+
+    GameObject& run = Dormant(scene, "RunStats");
     auto& stats = run.AddComponent<RunStats>();
     stats.player = player.main;
     stats.waves = enemies.waves;
-    stats.experience = core.GetComponent<ExperienceSystem>();
+    stats.experience = stage._experienceSystem;
     stats.currency = &currency;
-    auto& starter = run.AddComponent<RunStarter>();
-    starter.waves = enemies.waves;
-    starter.mobs = enemies.mobs;
-    starter.player = player.main;
-    starter.experience = stats.experience;
-    starter.stats = &stats;
+    stats.stage = &stage;
     run.SetActive(true);
     scene.EndBuild();
     return true;

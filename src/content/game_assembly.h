@@ -6,6 +6,7 @@
 
 #include "content/enemy_prefabs.h"
 #include "content/module_prefabs.h"
+#include "content/progression_prefabs.h"
 #include "content/weapon_prefabs.h"
 
 namespace dg {
@@ -21,6 +22,8 @@ struct GameContent {
     EnemyPrefabs enemies;
     std::unique_ptr<ModulePrefabs> modules;
     std::unique_ptr<WeaponPrefabs> weapons;
+    std::unique_ptr<ProgressionPrefabs> progression;
+    UpgradeCards cards;
     std::string assetError;  // why units.json or weapons.json could not be read; empty: fine
 
     // A mob template by the name the chapter data uses; null when there is none.
@@ -41,7 +44,8 @@ struct GameCapacities {
 // Builds the game scene: scene-wide services, the camera rig, the interface holder and its
 // labels, the effect and orb pools, the enemy side with the first chapter loaded from the
 // assets, the player's craft with its start modules, opponents' crafts around the start, free
-// modules drifting nearby, and the run starter. False (with the loader's message in `error`,
+// modules drifting nearby, the run's progression (stats, collection, experience, bonuses, the
+// upgrade cards) and the stage flow with its interface (menu, HUD, cards, game over, pause). False (with the loader's message in `error`,
 // naming the file and the field) when an asset is bad; the scene is then left without a run.
 bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& error,
                        const GameCapacities& capacities = {});

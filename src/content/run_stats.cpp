@@ -3,25 +3,16 @@
 #include <algorithm>
 
 #include "content/layers.h"
-#include "enemies/mob_handler.h"
 #include "enemies/wave_manager.h"
 #include "meta/currency_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_system.h"
+#include "stage/stage_manager.h"
 #include "ship/main_module.h"
 #include "weapons/bullet_system.h"
 
 namespace dg {
-
-void RunStats::WatchHandlers(const std::vector<MobHandler*>& handlers) {
-    Ref<RunStats> self(this);
-    for (MobHandler* handler : handlers) {
-        handler->OnDamageCollected.Add([self](float, float remaining) {
-            if (RunStats* me = self.get(); me && remaining <= 0.0f) ++me->kills_;
-        });
-    }
-}
 
 void RunStats::Start() {
     bullets_ = scene().FindObjectOfType<BulletSystem>();
@@ -62,6 +53,12 @@ int RunStats::CoinsEarned() const {
 
 float RunStats::SecondsSurvived() const {
     return waves ? waves->GetTime() : 0.0f;
+}
+
+int RunStats::Kills() const { return stage ? stage->DestroyedMobs() : 0; }
+
+bool RunStats::GameOver() const {
+    return stage && stage->State() == StageManager::StageState::Over;
 }
 
 bool RunStats::Started() const {

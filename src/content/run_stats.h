@@ -12,7 +12,7 @@ class BulletSystem;
 class CurrencySystem;
 class ExperienceSystem;
 class MainModule;
-class MobHandler;
+class StageManager;
 class WaveManager;
 
 // What one run has done so far, for the autopilot's report and the statistics: kills, shots,
@@ -25,15 +25,12 @@ public:
     Ref<WaveManager> waves;
     Ref<ExperienceSystem> experience;
     Ref<CurrencySystem> currency;
-
-    // Counts a kill whenever a hit leaves one of these handlers without health.
-    void WatchHandlers(const std::vector<MobHandler*>& handlers);
-    void MarkGameOver() { gameOver_ = true; }
+    Ref<StageManager> stage;  // counts the kills and knows when the run is over
 
     void Start() override;
     void LateUpdate() override;
 
-    int Kills() const { return kills_; }
+    int Kills() const;
     int64_t ShotsFired() const { return shots_; }
     int ModulesNow() const;
     int PeakModules() const { return peakModules_; }
@@ -41,14 +38,12 @@ public:
     int Level() const;
     int CoinsEarned() const;
     float SecondsSurvived() const;
-    bool GameOver() const { return gameOver_; }
+    bool GameOver() const;
     bool Started() const;
 
 private:
-    int kills_ = 0;
     int64_t shots_ = 0;
     int peakModules_ = 0;
-    bool gameOver_ = false;
     Ref<BulletSystem> bullets_;
     std::vector<bool> inFlight_;  // per bullet record, as last seen
 };

@@ -70,14 +70,15 @@ protected:
         return png;
     }
 
-    // Holds the pointer down at canvas (540, 1400) and drags it up-right for a second; still
-    // held when the run ends at 2 s, so the joystick is on the picture.
+    // Taps START on the menu, then holds the pointer down at canvas (540, 1400) and drags it
+    // up-right for a second; still held when the run ends, so the joystick is on the picture.
     void CheckScriptedRun(const std::string& prefix) {
         WriteScript(
-            "# hold and drag the floating joystick\n"
-            "0.5 down 540 1400\n"
-            "0.6 drag 700 1250 1.0\n");
-        ASSERT_EQ(Run(prefix, "--exit-after 2 --screenshot '" + (dir_ / "shot.png").string() +
+            "# start the run, then hold and drag the floating joystick\n"
+            "0.3 click 540 1620\n"
+            "1.5 down 540 1400\n"
+            "1.6 drag 700 1250 1.0\n");
+        ASSERT_EQ(Run(prefix, "--exit-after 3.2 --screenshot '" + (dir_ / "shot.png").string() +
                                   "' --input-script '" + (dir_ / "script.txt").string() + "'"),
                   0)
             << Log();
@@ -97,7 +98,16 @@ protected:
                 sea += p.g > p.r + 20 && p.b > p.r + 20;
             }
         }
-        EXPECT_GT(sea, samples * 9 / 10) << sea << " of " << samples;
+        // Drifting modules and opponents' crafts may stand in a few samples.
+        EXPECT_GT(sea, samples * 3 / 4) << sea << " of " << samples;
+        // The HUD of a running stage: the level badge at the top left, the coin at the top
+        // right (the menu's panel is gone).
+        const Rgb badge = png.At(36, 47);  // beside the digit
+        EXPECT_TRUE(badge.g > badge.r + 60 && badge.g > 120) << "no level badge";
+        const Rgb coin = png.At(403, 157);
+        EXPECT_TRUE(coin.r > 180 && coin.g > 140 && coin.b < 90) << "no coin on the HUD";
+        const Rgb menu = png.At(270, 810);
+        EXPECT_FALSE(menu.g > menu.r + 100 && menu.g > 160) << "the START button is still up";
         for (int x : {20, 270, 520}) {
             const Rgb top = png.At(x, 20);
             EXPECT_TRUE(top.g > top.r && top.b > top.r) << "top row is not sea or sky";

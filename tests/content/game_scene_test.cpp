@@ -14,6 +14,7 @@
 #include "services/game_config.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
+#include "stage/stage_manager.h"
 
 namespace dg {
 namespace {
@@ -39,14 +40,23 @@ struct GameSceneRun {
     std::vector<std::string> errors;
 };
 
-// The boot scene hands over to the game scene, which starts the run by itself: after ten
-// seconds with nobody at the controls mobs are out, the start guns have fired and killed,
-// and the craft still holds its start modules, under a main camera.
+// The boot scene hands over to the game scene, which opens on the menu with no mob out.
+// After START and ten seconds with nobody at the controls mobs are out, the start guns have
+// fired and killed, and the craft still holds its start modules, under a main camera.
 TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
     GameSceneRun run;
-    run.Seconds(10.0f);
+    run.Seconds(5.0f);
     ASSERT_TRUE(run.errors.empty()) << run.errors.front();
     Scene& scene = run.scene();
+    StageManager* stage = scene.FindObjectOfType<StageManager>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->State(), StageManager::StageState::Menu);
+    RunStats* menuStats = scene.FindObjectOfType<RunStats>();
+    ASSERT_NE(menuStats, nullptr);
+    EXPECT_FALSE(menuStats->Started());
+
+    stage->StartStage();
+    run.Seconds(10.5f);  // the loading fade covers the start
     EXPECT_NE(Camera::Main(scene), nullptr);
     PlayerController* player = scene.FindObjectOfType<PlayerController>();
     ASSERT_NE(player, nullptr);
@@ -68,7 +78,7 @@ TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
     RunStats* stats = scene.FindObjectOfType<RunStats>();
     ASSERT_NE(stats, nullptr);
     EXPECT_TRUE(stats->Started());
-    EXPECT_NEAR(stats->SecondsSurvived(), 10.0f, 0.2f);
+    EXPECT_NEAR(stats->SecondsSurvived(), 10.0f, 0.5f);
     EXPECT_GT(stats->Kills(), 0);  // the start guns reach the first mobs
     EXPECT_GT(stats->ShotsFired(), 0);
 }
