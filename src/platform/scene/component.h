@@ -117,3 +117,7 @@ constexpr uint8_t HookMask() {
 }  // namespace detail
 
 }  // namespace dg
+
+// Component::GetComponent and friends are defined with GameObject; including it here means no
+// file can use them with only the declaration in sight.
+#include "platform/scene/game_object.h"
