@@ -123,8 +123,9 @@ void PrintFrame(const std::map<std::string, double>& r) {
     if (t(kMobCounts[0], 1) < 0 && t(kMobCounts[0], 2) < 0) return;
     std::printf("\nFrame: one whole frame with N live mobs (frame time 1/60 s; all = %d workers)\n",
                 JobWorkers::DefaultCount());
-    std::printf("(f/fl: frame / floor, 0 when the floor did not run; allocs: per frame, 2 "
-                "workers; B/mob: heap held by the scene per live mob)\n");
+    std::printf(
+        "(f/fl: frame / floor, 0 when the floor did not run; allocs: per frame, 2 "
+        "workers; B/mob: heap held by the scene per live mob)\n");
     std::printf("%7s %9s %9s %9s %8s %8s %8s %9s %7s %7s %8s %8s\n", "N", "us 1w", "us 2w",
                 "us all", "ns/mob1", "ns/mob2", "ns/mobA", "floor us", "f/fl 1", "f/fl 2", "allocs",
                 "B/mob");

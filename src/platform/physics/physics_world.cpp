@@ -436,24 +436,25 @@ void PhysicsWorld::BuildGrid() {
             (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
         p.big = cells > kMaxCellsPerProxy;
     });
+    // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
+    // one to count the entries per bucket and group the colliders by layer, one to fill: the
+    // proxies are large, and every pass over them is a trip to memory.
     bigProxies_.clear();
     size_t entries = 0;
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    uint32_t layerStart[PhysicsSettings::kLayerCount + 1] = {};
     for (size_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
+        ++layerStart[std::clamp(p.layer, 0, PhysicsSettings::kLayerCount - 1) + 1];
         if (p.big) {
             bigProxies_.push_back(static_cast<uint32_t>(i));
-        } else {
-            entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
-                                           (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
+            continue;
         }
-    }
-
-    // Where the colliders fill a rectangle of cells not much larger than their number, the
-    // cells are laid out row by row (neighbours are neighbours in memory, no collisions);
-    // otherwise (a few colliders far apart) they are hashed.
-    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    for (const Proxy& p : proxies_) {
-        if (p.big) continue;
+        entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
+                                       (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
+        // Where the colliders fill a rectangle of cells not much larger than their number,
+        // the cells are laid out row by row (neighbours are neighbours in memory, no
+        // collisions); otherwise (a few colliders far apart) they are hashed.
         if (x1 < x0) {
             x0 = p.cx0, z0 = p.cz0, x1 = p.cx1, z1 = p.cz1;
             continue;
@@ -475,8 +476,17 @@ void PhysicsWorld::BuildGrid() {
             buckets <<= 1;
         bucketMask_ = static_cast<uint32_t>(buckets - 1);
     }
+    // Filled layer by layer, so each bucket holds its entries grouped by layer and the pair
+    // loop can skip whole groups whose layers never touch (a crowd of mobs on one layer is
+    // not tested against itself, pair by pair).
+    for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+        layerStart[l + 1] += layerStart[l];
+    byLayer_.resize(n);
     bucketStart_.assign(buckets + 1, 0);
-    for (const Proxy& p : proxies_) {
+    for (size_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
+        byLayer_[layerStart[std::clamp(p.layer, 0, PhysicsSettings::kLayerCount - 1)]++] =
+            static_cast<uint32_t>(i);
         if (p.big) continue;
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz)
@@ -487,19 +497,6 @@ void PhysicsWorld::BuildGrid() {
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     grid_.resize(entries);
-    // Filled layer by layer, so each bucket holds its entries grouped by layer and the pair
-    // loop can skip whole groups whose layers never touch (a crowd of mobs on one layer is
-    // not tested against itself, pair by pair).
-    uint32_t layerStart[PhysicsSettings::kLayerCount + 1] = {};
-    for (const Proxy& p : proxies_)
-        ++layerStart[std::clamp(p.layer, 0, PhysicsSettings::kLayerCount - 1) + 1];
-    for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
-        layerStart[l + 1] += layerStart[l];
-    byLayer_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int l = std::clamp(proxies_[i].layer, 0, PhysicsSettings::kLayerCount - 1);
-        byLayer_[layerStart[l]++] = static_cast<uint32_t>(i);
-    }
     for (const uint32_t i : byLayer_) {
         const Proxy& p = proxies_[i];
         if (p.big) continue;
