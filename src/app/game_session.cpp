@@ -23,6 +23,7 @@
 #include "platform/services/outbox_analytics.h"
 #include "platform/services/random.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "services/game_config.h"
 #include "stage/pause_menu_ui.h"
 
 namespace dg {
@@ -150,7 +151,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         layer->NewFrame();
         sceneRenderer.DrawLabels(*layer, mapping);
         uiRenderer.Draw(engine.ActiveScene(), *layer, mapping, input.Interface());
-        uiRenderer.DrawJoystick(engine.joystick(), mapping);
+        // While paused (cards, pause menu) the stick steers nothing, so it is not shown.
+        if (!GameConfig::Pause()) uiRenderer.DrawJoystick(engine.joystick(), mapping);
         layer->Render();
     };
 

@@ -1,5 +1,7 @@
 #include "app/ui_renderer.h"
 
+#include "app/card_icons.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -61,6 +63,32 @@ struct Shaper {
     }
 };
 
+// Breaks `text` at spaces so that every line fits `width` canvas pixels (a single word wider
+// than that keeps its own line). Existing line breaks stay.
+std::string WrapToWidth(const ImGuiLayer& layer, std::string_view text, float size, float width) {
+    std::string out, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        const std::string candidate =
+            line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && MeasureRichText(layer, candidate, size).x > width) {
+            out += line + "\n";
+            line = std::string(word);
+        } else {
+            line = candidate;
+        }
+        if (end < text.size() && text[end] == '\n') {
+            out += line + "\n";
+            line.clear();
+        }
+        start = end + 1;
+    }
+    return out + line;
+}
+
 void DrawShape(ImDrawList* list, const Image& image, const WindowBox& box, float rotation,
                Color color, float scale) {
     const ImU32 col = ToU32(color);
@@ -95,6 +123,9 @@ void DrawShape(ImDrawList* list, const Image& image, const WindowBox& box, float
         list->AddCircleFilled(at(0.3f, 0.35f), radius * 0.45f, col, 24);
         list->AddCircleFilled(at(0.7f, 0.35f), radius * 0.45f, col, 24);
         list->AddTriangleFilled(at(0.06f, 0.45f), at(0.94f, 0.45f), at(0.5f, 0.95f), col);
+    } else if (rotation == 0.0f && DrawCardIcon(list, s, box.min, box.max, col,
+                                                std::min(image.cornerRadius * scale, radius))) {
+        // a module kind's picture
     } else if (rotation != 0.0f) {
         list->AddQuadFilled(at(0, 0), at(1, 0), at(1, 1), at(0, 1), col);
     } else {
@@ -235,9 +266,13 @@ void UiRenderer::DrawNode(ImDrawList* list, const UiNode& node, ImGuiLayer& laye
         text && text->ActiveAndEnabled() && !text->text.empty()) {
         const Vector2 a = AlignmentPoint(text->alignment);
         const Vector2 at{node.rect.x + node.rect.width * a.x, node.rect.y + node.rect.height * a.y};
+        const std::string wrapped =
+            text->wordWrap ? WrapToWidth(layer, text->text, text->fontSize, node.rect.width)
+                           : std::string();
         // DrawRichText takes a y-down canvas point and pivot.
-        DrawRichText(list, layer, text->text, {at.x, Canvas::kReferenceHeight - at.y},
-                     text->fontSize, text->color, {a.x, 1.0f - a.y});
+        DrawRichText(list, layer, text->wordWrap ? std::string_view(wrapped) : text->text,
+                     {at.x, Canvas::kReferenceHeight - at.y}, text->fontSize, text->color,
+                     {a.x, 1.0f - a.y});
     }
 }
 

@@ -403,9 +403,11 @@ GameObject& BuildCardPanel(Scene& scene) {
         Placed(scene, "Picture", c, {0.5f, 1.0f}, {0, -40}, {190, 190}, {0.5f, 1.0f})
             .AddComponent<Image>(kCardAccent);
         Placed(scene, "Name", c, {0.5f, 1.0f}, {0, -290}, {270, 70})
-            .AddComponent<Text>("", 44.0f, Color::white());
+            .AddComponent<Text>("", 44.0f, Color::white())
+            .wordWrap = true;
         Placed(scene, "Description", c, {0.5f, 1.0f}, {0, -400}, {270, 150})
-            .AddComponent<Text>("", 32.0f, kMuted);
+            .AddComponent<Text>("", 32.0f, kMuted)
+            .wordWrap = true;
         GameObject& tag = Placed(scene, "UpgradeTag", c, {0.5f, 0.0f}, {0, 50}, {220, 64});
         tag.AddComponent<Image>(kGold);
         scene.CreateObject("Label", &tag.transform())

@@ -194,8 +194,9 @@ void BuildCardSlot(Scene& scene, Transform& cards, int index, float x) {
     Transform& c = card.transform();
     Placed(scene, "Picture", c, kTop, {0.0f, -40.0f}, {190.0f, 190.0f}, {0.5f, 1.0f})
         .AddComponent<Image>(kAccent, "star");
-    Label(scene, c, "Name", "", kTop, {0.0f, -290.0f}, {270.0f, 70.0f}, 44.0f);
-    Label(scene, c, "Description", "", kTop, {0.0f, -400.0f}, {270.0f, 150.0f}, 32.0f, kMuted);
+    Label(scene, c, "Name", "", kTop, {0.0f, -290.0f}, {270.0f, 70.0f}, 44.0f).wordWrap = true;
+    Label(scene, c, "Description", "", kTop, {0.0f, -400.0f}, {270.0f, 150.0f}, 32.0f, kMuted)
+        .wordWrap = true;
     GameObject& tag = Placed(scene, "UpgradeTag", c, {0.5f, 0.0f}, {0.0f, 50.0f}, {220.0f, 64.0f});
     tag.AddComponent<Image>(kGold);
     Node(scene, "Label", tag.transform())

@@ -43,6 +43,8 @@ public:
     float fontSize = 48.0f;  // canvas pixels
     Color color = Color::white();
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // Under a Canvas: break lines at spaces so that each fits the width of the rectangle.
+    bool wordWrap = false;
 };
 
 }  // namespace dg
