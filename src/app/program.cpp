@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -162,6 +163,7 @@ int RunProgram(int argc, char** argv) {
         // Nothing to show a run on: unless told how long to run, let the autopilot play one
         // and print what it did.
         fmt::print("No display found: running headless instead.\n");
+        std::fflush(stdout);  // before the game's log lines on stderr
         options.headless = true;
         options.autopilot = !options.frames && !options.exitAfter && !options.inputScript;
     }
