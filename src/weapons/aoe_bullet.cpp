@@ -5,6 +5,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "scenery/explosion_pool.h"
+#include "weapons/bullet_pool.h"
 
 namespace dg {
 
@@ -28,6 +29,14 @@ void AOEBullet::ShowExplosion(Vector3 point) {
     if (ExplosionParticle* effect = pool->Pop()) {
         effect->SetPool(pool);
         effect->transform().SetPosition(point);
+    }
+}
+
+void AOEBullet::ReturnTo(BulletPool* pool) {
+    if (pool) {
+        pool->Push(this);
+    } else {
+        gameObject().SetActive(false);
     }
 }
 

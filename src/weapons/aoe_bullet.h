@@ -7,6 +7,8 @@
 
 namespace dg {
 
+class BulletPool;
+
 // A bullet visual that explodes on impact: every mob within the radius takes the full damage
 // and, with knock-back, is pushed away from the centre.
 class AOEBullet : public BulletBehaviour {
@@ -19,6 +21,8 @@ public:
 protected:
     // Shows one explosion at `point` when the explosion pool has one to give.
     static void ShowExplosion(Vector3 point);
+    // A projectile that has arrived goes back to its pool, or is simply hidden without one.
+    void ReturnTo(BulletPool* pool);
 };
 
 }  // namespace dg

@@ -20,11 +20,7 @@ void Bomb::LateUpdate() {
     t.SetPosition(p);
     if ((p - _endPoint).SqrMagnitude() < 0.01f) {
         TouchMob(_damage, 1.0f, false);
-        if (BulletPool* pool = _bulletPool.get()) {
-            pool->Push(this);
-        } else {
-            gameObject().SetActive(false);
-        }
+        ReturnTo(_bulletPool.get());
     }
 }
 

@@ -52,11 +52,7 @@ void Rocket::LateUpdate() {
         const Vector3 at{x, y, z};
         ShowExplosion(at);
         TouchMob(_damage, 1.0f, false);
-        if (BulletPool* pool = _bulletPool.get()) {
-            pool->Push(this);
-        } else {
-            gameObject().SetActive(false);
-        }
+        ReturnTo(_bulletPool.get());
     }
 }
 
