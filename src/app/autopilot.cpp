@@ -54,6 +54,16 @@ std::string RunReport::ToJson(bool withSpeed) const {
     j["coins_earned"] = coinsEarned;
     j["shots_fired"] = shotsFired;
     j["cards_picked"] = cardsPicked;
+    const auto mark = [](float seconds) {
+        return seconds < 0.0f
+                   ? nlohmann::ordered_json()
+                   : nlohmann::ordered_json(std::round(static_cast<double>(seconds) * 10.0) / 10.0);
+    };
+    j["pacing"] = {
+        {"first_mob_s", mark(firstMobSeconds)},     {"first_kill_s", mark(firstKillSeconds)},
+        {"first_level_s", mark(firstLevelSeconds)}, {"first_card_s", mark(firstCardSeconds)},
+        {"mobs_alive_peak", mobsAlivePeak},         {"modules_by_minute", modulesByMinute},
+        {"level_by_minute", levelByMinute}};
     if (withSpeed) {
         j["performance"] = {{"frames_per_second", std::round(framesPerSecond)},
                             {"wall_seconds", std::round(wallSeconds * 1000.0) / 1000.0}};
@@ -116,6 +126,10 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
 bool Autopilot::AnswerUpgrade(Scene& scene) {
     for (UpgradeCardUI* card : scene.FindObjectsOfType<UpgradeCardUI>()) {
         if (card->gameObject().ActiveInHierarchy() && card->Data()) {
+            if (firstCard_ < 0.0f) {
+                const RunStats* stats = scene.FindObjectOfType<RunStats>();
+                firstCard_ = stats ? stats->SecondsSurvived() : 0.0f;
+            }
             card->Select();
             ++cardsPicked_;
             return true;
@@ -201,9 +215,16 @@ int RunAutopilot(const ProgramOptions& given) {
             report.modulesEnd = stats->ModulesNow();
             report.coinsEarned = stats->CoinsEarned();
             report.shotsFired = stats->ShotsFired();
+            report.firstMobSeconds = stats->FirstMobSeconds();
+            report.firstKillSeconds = stats->FirstKillSeconds();
+            report.firstLevelSeconds = stats->FirstLevelSeconds();
+            report.mobsAlivePeak = stats->PeakMobsAlive();
+            report.modulesByMinute = stats->ModulesByMinute();
+            report.levelByMinute = stats->LevelByMinute();
         }
     }
     report.cardsPicked = pilot.CardsPicked();
+    report.firstCardSeconds = pilot.FirstCardSeconds();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
     if (options.report == "-") {

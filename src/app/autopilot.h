@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/math/vector3.h"
@@ -25,6 +26,14 @@ struct RunReport {
     int coinsEarned = 0;
     int64_t shotsFired = 0;
     int cardsPicked = 0;
+    // Pacing, in seconds of run time; negative when it never happened.
+    float firstMobSeconds = -1.0f;
+    float firstKillSeconds = -1.0f;
+    float firstLevelSeconds = -1.0f;
+    float firstCardSeconds = -1.0f;
+    int mobsAlivePeak = 0;
+    std::vector<int> modulesByMinute;  // at the end of each whole minute survived
+    std::vector<int> levelByMinute;
     // Machine-dependent; kept apart so equal seeds give equal reports without it.
     double framesPerSecond = 0.0;
     double wallSeconds = 0.0;
@@ -43,6 +52,7 @@ public:
     // Sets this frame's input from the scene as it is; call before every Tick.
     void Steer();
     int CardsPicked() const { return cardsPicked_; }
+    float FirstCardSeconds() const { return firstCard_; }
 
 private:
     Vector3 Heading(Scene& scene, Vector3 craft);
@@ -51,6 +61,7 @@ private:
     Engine& engine_;
     int64_t frame_ = 0;
     int cardsPicked_ = 0;
+    float firstCard_ = -1.0f;
 };
 
 // Plays a whole run headless at full speed, fixed 1/60 s frames, and writes the report.

@@ -19,8 +19,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "progression/experience_pool.h"
 #include "progression/bonus_generator.h"
+#include "progression/experience_pool.h"
 #include "progression/experience_system.h"
 #include "progression/ship_collect_system.h"
 #include "progression/unit_level_table.h"
@@ -49,8 +49,7 @@ constexpr Color kBackground{0.42f, 0.66f, 0.72f, 1.0f};
 
 // Where things stand when a run begins, in world units around the player's craft at the origin.
 constexpr Vector3 kBotPositions[] = {{20, 0, 18}, {-22, 0, 12}, {6, 0, -24}};
-constexpr Vector3 kFreeModulePositions[] = {{6, 0, 5},   {-7, 0, 4}, {4, 0, -7},
-                                            {-5, 0, -8}, {9, 0, -1}, {-2, 0, 9}};
+constexpr Vector3 kFreeModulePositions[] = {{6, 0, 5}, {-14, 0, 10}};
 
 // The unit rows and gun settings; a missing file means the built-in values, a bad one is
 // reported.
@@ -90,7 +89,7 @@ void AddServices(Scene& scene) {
 void AddCameraRig(Scene& scene, Transform* followPoint) {
     GameObject& rig = Dormant(scene, "CameraRig");
     auto& config = rig.AddComponent<CameraConfig>();
-    config.Distance = 26.0f;
+    config.Distance = 36.0f;  // wide enough to see the mobs coming before the guns reach them
     config.SpeedMoving = 3.0f;
     GameObject& cameraObject = scene.CreateObject("MainCamera", &rig.transform());
     cameraObject.SetTag("MainCamera");
@@ -159,6 +158,12 @@ EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Tra
     auto& movement = handlers.AddComponent<MobMovingSystem>();
     movement.playerTransform = &player;
     movement.handlersGenerator = &generator;
+    // The stray box shrinks with the camera (distance / 80) while the return ring (0.8 × x)
+    // does not, so at our close camera most ring points fall outside the box and are thrown
+    // again. A tall box lets strays land ahead of or behind the craft (the portrait view's long
+    // axis) instead of circling off-screen for good; with the stock (50, 40) a fleeing craft
+    // left most mobs stuck out there and the wave manager ran out of free handlers.
+    movement.activeRadius = Vector3{40.0f, 0.0f, 100.0f};
     handlers.SetActive(true);
 
     GameObject& waveObject = Dormant(scene, "Waves");
@@ -253,10 +258,10 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     for (size_t i = 0; i < bots.size(); ++i)
         BuildBotCraft(scene, kBotPositions[i], bots[i]);
 
-    const PlacedModule drifting[] = {
-        gun(WeaponPrefabs::kRocket, 0, 0),       At(modules, ModuleKind::Damage, 0, 0),
-        gun(WeaponPrefabs::kTank, 0, 0),         At(modules, ModuleKind::Experience, 0, 0),
-        gun(WeaponPrefabs::kFlameThrower, 0, 0), At(modules, ModuleKind::Magnet, 0, 0)};
+    // Only two: the cards are the craft's main way to grow, and a start ringed by free
+    // modules doubled the craft before the first mob arrived.
+    const PlacedModule drifting[] = {gun(WeaponPrefabs::kRocket, 0, 0),
+                                     At(modules, ModuleKind::Magnet, 0, 0)};
     for (size_t i = 0; i < std::size(drifting); ++i) {
         PlaceFreeModule(scene, *drifting[i].templ, kFreeModulePositions[i],
                         37.0f * static_cast<float>(i));

@@ -3,23 +3,38 @@
 #include <algorithm>
 
 #include "content/layers.h"
+#include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "enemies/wave_manager.h"
 #include "meta/currency_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_system.h"
-#include "stage/stage_manager.h"
 #include "ship/main_module.h"
+#include "stage/stage_manager.h"
 #include "weapons/bullet_system.h"
 
 namespace dg {
 
 void RunStats::Start() {
     bullets_ = scene().FindObjectOfType<BulletSystem>();
+    mobs_ = scene().FindObjectOfType<MobMovingSystem>();
 }
 
 void RunStats::LateUpdate() {
     peakModules_ = std::max(peakModules_, ModulesNow());
+    if (Started() && !GameOver()) {
+        const float now = SecondsSurvived();
+        const int alive = MobsAlive();
+        peakMobs_ = std::max(peakMobs_, alive);
+        if (firstMob_ < 0.0f && alive > 0) firstMob_ = now;
+        if (firstKill_ < 0.0f && Kills() > 0) firstKill_ = now;
+        if (firstLevel_ < 0.0f && Level() > 1) firstLevel_ = now;
+        while (now >= 60.0f * static_cast<float>(modulesByMinute_.size() + 1)) {
+            modulesByMinute_.push_back(ModulesNow());
+            levelByMinute_.push_back(Level());
+        }
+    }
     // A record that went from free to flying since the last look is one shot; only the
     // player's records count (mobs shoot through the same system).
     if (BulletSystem* bullets = bullets_.get()) {
@@ -43,6 +58,18 @@ int RunStats::ModulesNow() const {
     return static_cast<int>(main->Modules().size());
 }
 
+int RunStats::MobsAlive() const {
+    const MobMovingSystem* mobs = mobs_.get();
+    if (!mobs) return 0;
+    int alive = 0;
+    for (const MobData& mob : mobs->Mobs()) {
+        if (mob.mobHandler && mob.mobObject && !mob.mobHandler->Destroyed &&
+            mob.mobObject->ActiveInHierarchy())
+            ++alive;
+    }
+    return alive;
+}
+
 int RunStats::Level() const {
     return experience ? experience->Level() + 1 : 1;
 }
@@ -55,7 +82,9 @@ float RunStats::SecondsSurvived() const {
     return waves ? waves->GetTime() : 0.0f;
 }
 
-int RunStats::Kills() const { return stage ? stage->DestroyedMobs() : 0; }
+int RunStats::Kills() const {
+    return stage ? stage->DestroyedMobs() : 0;
+}
 
 bool RunStats::GameOver() const {
     return stage && stage->State() == StageManager::StageState::Over;

@@ -9,6 +9,7 @@
 namespace dg {
 
 class BulletSystem;
+class MobMovingSystem;
 class CurrencySystem;
 class ExperienceSystem;
 class MainModule;
@@ -41,10 +42,27 @@ public:
     bool GameOver() const;
     bool Started() const;
 
+    // Pacing marks, in seconds of run time (pauses excluded); negative until they happen.
+    float FirstMobSeconds() const { return firstMob_; }
+    float FirstKillSeconds() const { return firstKill_; }
+    float FirstLevelSeconds() const { return firstLevel_; }
+    int MobsAlive() const;
+    int PeakMobsAlive() const { return peakMobs_; }
+    // The craft's module count and the level at the end of each whole minute survived.
+    const std::vector<int>& ModulesByMinute() const { return modulesByMinute_; }
+    const std::vector<int>& LevelByMinute() const { return levelByMinute_; }
+
 private:
     int64_t shots_ = 0;
     int peakModules_ = 0;
+    int peakMobs_ = 0;
+    float firstMob_ = -1.0f;
+    float firstKill_ = -1.0f;
+    float firstLevel_ = -1.0f;
+    std::vector<int> modulesByMinute_;
+    std::vector<int> levelByMinute_;
     Ref<BulletSystem> bullets_;
+    Ref<MobMovingSystem> mobs_;
     std::vector<bool> inFlight_;  // per bullet record, as last seen
 };
 

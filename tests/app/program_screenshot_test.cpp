@@ -123,8 +123,8 @@ protected:
                 plate += std::abs(p.r - p.b) < 30 && p.r + p.g + p.b > 500;
             }
         }
-        EXPECT_GT(blue, 40) << "no main module near the centre";
-        EXPECT_GT(plate, 40) << "no module plates near the centre";
+        EXPECT_GT(blue, 20) << "no main module near the centre";
+        EXPECT_GT(plate, 20) << "no module plates near the centre";
 
         // The joystick: its knob sits 120 canvas px from the press point toward the drag,
         // brighter than the sea around it; the press point itself is only faintly lit.
