@@ -18,6 +18,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "ship/base_module.h"
 
 namespace dg {
 
@@ -115,6 +116,7 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
                          const ScreenMapping& mapping, float time) {
     gl_ = &gl;
     labels_.clear();
+    bars_.clear();
     instances_ = 0;
     Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     camera_ = camera;
@@ -200,6 +202,17 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
             }
         } else if (auto* source = dynamic_cast<AudioSource*>(component)) {
             if (audio_) source->Flush(*audio_);
+        } else if (const auto* module = dynamic_cast<const BaseModule*>(component)) {
+            const auto state = module->State();
+            const bool onCraft = state == BaseModule::ModuleState::Main ||
+                                 state == BaseModule::ModuleState::Connected;
+            if (camera_ && onCraft && module->StockHealth() > 0 &&
+                module->Health() < module->StockHealth()) {
+                const Vector3 s = camera_->WorldToScreenPoint(object.transform().Position());
+                const float f = static_cast<float>(std::max(module->Health(), 0)) /
+                                static_cast<float>(module->StockHealth());
+                if (s.z > camera_->nearClipPlane) bars_.push_back({s, f});
+            }
         }
     }
     for (Transform* child : object.transform().Children())
@@ -208,6 +221,18 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
 
 void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) const {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
+    // Health bars: a short bar a little above each hurt module, green when whole, red when low.
+    const float scale = mapping.Scale();
+    for (const HealthBar& bar : bars_) {
+        const Vector2 at = mapping.ScreenToWindow({bar.screen.x, bar.screen.y + 40.0f});
+        const float w = 70.0f * scale, h = 12.0f * scale;
+        const ImVec2 min{at.x - w * 0.5f, at.y - h * 0.5f}, max{at.x + w * 0.5f, at.y + h * 0.5f};
+        list->AddRectFilled(min, max, IM_COL32(20, 24, 32, 200), h * 0.5f);
+        const int red = static_cast<int>(230.0f * (1.0f - bar.fraction) + 40.0f * bar.fraction);
+        const int green = static_cast<int>(70.0f * (1.0f - bar.fraction) + 210.0f * bar.fraction);
+        list->AddRectFilled(min, {min.x + w * bar.fraction, max.y}, IM_COL32(red, green, 80, 255),
+                            h * 0.5f);
+    }
     for (const Label& label : labels_) {
         const Vector2 window = mapping.ScreenToWindow({label.screen.x, label.screen.y});
         const Vector2 canvas = layer.Canvas().ToCanvas(window);

@@ -41,12 +41,18 @@ private:
         Vector3 screen;  // x, y screen pixels; z view depth
         float scale;
     };
+    // A craft's module below full health: a bar over it.
+    struct HealthBar {
+        Vector3 screen;
+        float fraction;
+    };
     void Visit(GameObject& object, float outline);
 
     GlRenderer* gl_ = nullptr;
     const Camera* camera_ = nullptr;
     double sceneTime_ = 0.0;
     std::vector<Label> labels_;
+    std::vector<HealthBar> bars_;
     AudioDevice* audio_ = nullptr;
     SeaParams sea_;
     int instances_ = 0;
