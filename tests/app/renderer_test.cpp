@@ -17,6 +17,7 @@
 #include "app/rich_text.h"
 #include "app/screenshot.h"
 #include "app/window.h"
+#include "pixels.h"
 
 namespace dg {
 namespace {
@@ -24,13 +25,10 @@ namespace {
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 
-struct Rgb {
-    int r, g, b;
-};
+using test::Rgb;
 
 Rgb PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    return test::PixelAt(rgba, kWidth, x, y);
 }
 
 int Brightness(Rgb p) {

@@ -12,6 +12,7 @@
 #include "app/screenshot.h"
 #include "app/ui_renderer.h"
 #include "app/window.h"
+#include "pixels.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
@@ -30,13 +31,10 @@ namespace {
 constexpr int kWidth = 270;  // a quarter of the canvas
 constexpr int kHeight = 480;
 
-struct Rgb {
-    int r, g, b;
-};
+using test::Rgb;
 
 Rgb PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    return test::PixelAt(rgba, kWidth, x, y);
 }
 
 // A menu over the world: a red "START" button low in the middle, a level bar across the top,
