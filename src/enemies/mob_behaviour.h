@@ -32,6 +32,9 @@ public:
     void Blink();
 
     virtual void UpdateBehaviour(float /*delta*/) {}
+    // True for bodies whose UpdateBehaviour does something (override both together): the
+    // handlers of the others skip the call, which for a crowd of plain mobs is most of them.
+    virtual bool UpdatesEachFrame() const { return false; }
     // Drops an experience orb carrying the body's experience.
     virtual void Die();
     // Sets the "Reset" trigger on the first animation controller of the body.

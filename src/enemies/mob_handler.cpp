@@ -14,7 +14,7 @@
 namespace dg {
 
 void MobHandler::LateUpdate() {
-    if (GameConfig::Pause()) return;
+    if (!updatesBehaviour_ || GameConfig::Pause()) return;
     if (MobBehaviour* body = _behaviour.get()) body->UpdateBehaviour(time().deltaTime);
 }
 
@@ -82,6 +82,7 @@ void MobHandler::ReturnBody() {
 
 void MobHandler::SetBehaviour(MobBehaviour* behaviour) {
     _behaviour = behaviour;
+    updatesBehaviour_ = behaviour && behaviour->UpdatesEachFrame();
     if (behaviour) _health = behaviour->Health();
 }
 

@@ -46,6 +46,7 @@ private:
     float _cooldown = 0.0f;
     Ref<MobPool> _pool;
     Ref<MobBehaviour> _behaviour;
+    bool updatesBehaviour_ = false;  // the body's UpdatesEachFrame, read once when it is set
     Ref<SphereCollider> _collider;
 };
 

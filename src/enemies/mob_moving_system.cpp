@@ -20,10 +20,11 @@ void DirectionJob::Execute(int index, TransformAccess& target) {
 
 void MoveJob::Execute(int index, TransformAccess& handler) {
     const Vector3 d = (*Directions)[index];
-    handler.SetPosition(handler.Position() + d * DeltaTime * (*Speeds)[index]);
+    const Vector3 p = handler.Position() + d * DeltaTime * (*Speeds)[index];
+    handler.SetPosition(p);
     // A (near) zero direction keeps the rotation instead of snapping to identity.
     if (d.SqrMagnitude() > 0.01f) handler.SetRotation(Quaternion::LookRotation(d, Vector3::up()));
-    (*Positions)[index] = handler.Position();
+    (*Positions)[index] = p;
 }
 
 void MobMovingSystem::Awake() {

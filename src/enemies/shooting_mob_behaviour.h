@@ -29,6 +29,7 @@ public:
 
     void Start() override;
     void UpdateBehaviour(float delta) override;
+    bool UpdatesEachFrame() const override { return true; }
     // Fires one mob bullet along `direction`; false when nothing was fired.
     bool Shoot(Vector3 direction);
 

@@ -32,7 +32,7 @@ public:
     void SetRotation(Quaternion world) {
         if (t_) {
             t_->localRotation_ =
-                t_->parent_ ? Quaternion::Inverse(t_->parent_->Rotation()) * world : world;
+                t_->parent_ ? Transform::InverseRotationOf(*t_->parent_, world) : world;
         }
     }
     Vector3 LocalPosition() const { return t_ ? t_->localPosition_ : Vector3::zero(); }

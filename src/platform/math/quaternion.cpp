@@ -10,19 +10,25 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
     const float m10 = r.y, m11 = u.y, m12 = f.y;
     const float m20 = r.z, m21 = u.z, m22 = f.z;
     const float trace = m00 + m11 + m22;
+    // One reciprocal per branch instead of three divisions: this runs for every mover, every
+    // frame.
     Quaternion q;
     if (trace > 0.0f) {
         const float s = Mathf::Sqrt(trace + 1.0f) * 2.0f;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+        const float k = 1.0f / s;
+        q = {(m21 - m12) * k, (m02 - m20) * k, (m10 - m01) * k, 0.25f * s};
     } else if (m00 > m11 && m00 > m22) {
         const float s = Mathf::Sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+        const float k = 1.0f / s;
+        q = {0.25f * s, (m01 + m10) * k, (m02 + m20) * k, (m21 - m12) * k};
     } else if (m11 > m22) {
         const float s = Mathf::Sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+        const float k = 1.0f / s;
+        q = {(m01 + m10) * k, 0.25f * s, (m12 + m21) * k, (m02 - m20) * k};
     } else {
         const float s = Mathf::Sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+        const float k = 1.0f / s;
+        q = {(m02 + m20) * k, (m12 + m21) * k, 0.25f * s, (m10 - m01) * k};
     }
     return q.Normalized();
 }
@@ -77,12 +83,28 @@ Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    // Facing along the ground with the world's up (every mover, every frame) is a turn about y
+    // alone: its half angle comes from one root, the same quaternion the full basis gives.
+    if (forward.y == 0.0f && up.x == 0.0f && up.y == 1.0f && up.z == 0.0f) {
+        const float m = Mathf::Sqrt(forward.x * forward.x + forward.z * forward.z);
+        if (m <= 1e-5f) return identity();
+        const float k = 1.0f / m;
+        const float sinA = forward.x * k, cosA = forward.z * k;
+        if (1.0f + 2.0f * cosA > 0.0f) {
+            const float w = Mathf::Sqrt(0.5f * (1.0f + cosA));
+            return {0.0f, 0.5f * sinA / w, 0.0f, w};
+        }
+        const float y = Mathf::Sqrt(0.5f * (1.0f - cosA));
+        return {0.0f, y, 0.0f, 0.5f * sinA / y};
+    }
     const Vector3 f = forward.Normalized();
     if (f == Vector3::zero()) return identity();
-    Vector3 r = Vector3::Cross(up.Normalized(), f);
+    // The usual up is already of unit length.
+    const Vector3 n = up.SqrMagnitude() == 1.0f ? up : up.Normalized();
+    Vector3 r = Vector3::Cross(n, f);
     const float rMag = r.Magnitude();
     if (rMag <= 1e-5f) return FromToRotation(Vector3::forward(), f);
-    r = r / rMag;
+    r = r * (1.0f / rMag);
     const Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
 }
@@ -114,7 +136,8 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 Quaternion Quaternion::Normalized() const {
     const float mag = Mathf::Sqrt(Dot(*this, *this));
     if (mag < 1e-6f) return identity();
-    return {x / mag, y / mag, z / mag, w / mag};
+    const float k = 1.0f / mag;
+    return {x * k, y * k, z * k, w * k};
 }
 
 Quaternion Quaternion::Inverse() const {

@@ -68,7 +68,9 @@ WorldShape SphereCollider::ComputeWorldShape() const {
     const Vector3 s = t.LossyScale();
     WorldShape shape;
     shape.kind = WorldShape::Kind::Sphere;
-    shape.center = t.TransformPoint(center);
+    // Most spheres sit at their object's origin: its position needs no turn of the offset.
+    const bool atOrigin = center.x == 0.0f && center.y == 0.0f && center.z == 0.0f;
+    shape.center = atOrigin ? t.Position() : t.TransformPoint(center);
     shape.radius = radius * std::max({Mathf::Abs(s.x), Mathf::Abs(s.y), Mathf::Abs(s.z)});
     return shape;
 }

@@ -72,8 +72,9 @@ public:
 private:
     friend class PhysicsWorld;
 
-    int slot_ = -1;       // index in the world's collider list while registered
-    uint32_t stamp_ = 0;  // registration number: the order of pairs and query results
+    int slot_ = -1;                     // index in the world's collider list while registered
+    uint32_t stamp_ = 0;                // registration number: the order of pairs and query results
+    Collider* nextOnObject_ = nullptr;  // the next registered collider of the same object
     Rigidbody* cachedBody_ = nullptr;
     uint64_t cachedBodyKey_ = ~0ull;
 };

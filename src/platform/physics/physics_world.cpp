@@ -255,7 +255,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
-        if (c) c->slot_ = -1;
+        if (!c) continue;
+        c->slot_ = -1;
+        c->nextOnObject_ = nullptr;
+        c->gameObject().firstCollider_ = nullptr;
     }
     for (Rigidbody* b : bodies_) {
         if (b) b->slot_ = -1;
@@ -268,6 +271,9 @@ void PhysicsWorld::Register(Collider& c) {
     c.stamp_ = nextStamp_++;
     c.cachedBodyKey_ = ~0ull;
     colliders_.push_back(&c);
+    GameObject& owner = c.gameObject();
+    c.nextOnObject_ = owner.firstCollider_;
+    owner.firstCollider_ = &c;
     stale_ = true;
 }
 
@@ -275,6 +281,13 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
     colliders_[static_cast<size_t>(c.slot_)] = nullptr;
     c.slot_ = -1;
+    for (Collider** link = &c.gameObject().firstCollider_; *link; link = &(*link)->nextOnObject_) {
+        if (*link == &c) {
+            *link = c.nextOnObject_;
+            break;
+        }
+    }
+    c.nextOnObject_ = nullptr;
     ++colliderHoles_;
     stale_ = true;
 }
@@ -283,7 +296,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
     if (b.slot_ >= 0) return;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    ++bodiesVersion_;
+    b.transform().StampSubtree();  // the colliders below may belong to it now
     stale_ = true;
 }
 
@@ -293,7 +306,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     b.slot_ = -1;
     b.corrected_ = false;
     ++bodyHoles_;
-    ++bodiesVersion_;
+    b.transform().StampSubtree();
     stale_ = true;
 }
 
@@ -305,9 +318,10 @@ int PhysicsWorld::BodyCount() const {
 }
 
 // Finding the body means casting every component up the parent chain, so the answer is kept
-// until a body comes or goes or anything is re-parented.
+// until a body comes or goes above the collider or its chain is re-parented (both give its
+// transform a new hierarchy stamp).
 Rigidbody* PhysicsWorld::BodyOf(Collider& c) {
-    const uint64_t key = scene_.HierarchyVersion() + bodiesVersion_;
+    const uint64_t key = c.transform().HierarchyStamp();
     if (c.cachedBodyKey_ != key) {
         c.cachedBody_ = c.AttachedRigidbody();
         c.cachedBodyKey_ = key;
@@ -335,6 +349,12 @@ void PhysicsWorld::Integrate(float dt) {
         bodyHoles_ = 0;
     }
     for (Rigidbody* b : bodies_) {
+        // Kinematic bodies that were not told to move (a crowd of them, moved by jobs) need
+        // no trip to their transforms.
+        if (b->isKinematic && !b->hasMovePosition_ && !b->hasMoveRotation_) {
+            b->force_ = b->torque_ = Vector3::zero();
+            continue;
+        }
         Transform& t = b->transform();
         if (b->hasMovePosition_) t.SetPosition(b->movePosition_);
         if (b->hasMoveRotation_) t.SetRotation(b->moveRotation_);
@@ -366,8 +386,70 @@ void PhysicsWorld::SyncTransforms() {
     Sync();
 }
 
+// A query reads the poses as they are now. After a step the jobs have moved everything and
+// the grid is built again; between two queries usually only a few transforms were written
+// (a knock-back, a module turning), and only their colliders are read again.
 void PhysicsWorld::SyncIfStale() {
-    if (stale_ || syncedPoseVersion_ != scene_.PoseVersion()) Sync();
+    if (stale_ || syncedBulkVersion_ != scene_.BulkPoseVersion()) {
+        Sync();
+        return;
+    }
+    if (syncedPoseVersion_ == scene_.PoseVersion()) return;
+    RefreshMoved();
+    syncedPoseVersion_ = scene_.PoseVersion();
+}
+
+void PhysicsWorld::RefreshMoved() {
+    for (const Transform* t : scene_.MovedTransforms())
+        RefreshSubtree(*t);
+    scene_.ForgetMoved();
+}
+
+void PhysicsWorld::RefreshSubtree(const Transform& t) {
+    for (Collider* c = t.gameObject().firstCollider_; c; c = c->nextOnObject_) {
+        const auto slot = static_cast<uint32_t>(c->slot_);
+        if (slot < proxies_.size() && proxies_[slot].collider == c) RefreshProxy(slot);
+    }
+    for (const Transform* child : t.Children())
+        RefreshSubtree(*child);
+}
+
+void PhysicsWorld::RefreshProxy(uint32_t index) {
+    Proxy& p = proxies_[index];
+    const int layer = p.layer;
+    const int cx0 = p.cx0, cz0 = p.cz0, cx1 = p.cx1, cz1 = p.cz1;
+    const bool big = p.big;
+    FillProxy(p, *p.collider);
+    const float inv = 1.0f / cellSize_;
+    p.cx0 = CellOf(p.bounds.min.x, inv);
+    p.cz0 = CellOf(p.bounds.min.z, inv);
+    p.cx1 = CellOf(p.bounds.max.x, inv);
+    p.cz1 = CellOf(p.bounds.max.z, inv);
+    const int64_t cells =
+        (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
+    p.big = cells > kMaxCellsPerProxy;
+    if (p.displaced) return;   // tested on the side already, with what was just read
+    if (big && p.big) return;  // tested against everything either way
+    const bool sameCells = p.cx0 == cx0 && p.cz0 == cz0 && p.cx1 == cx1 && p.cz1 == cz1;
+    if (!big && !p.big && sameCells && cells == 1 && layer == p.layer) {
+        GridEntry& e = grid_[p.entry];  // still in its cell: the entry takes the new bounds
+        e.minX = p.bounds.min.x, e.minZ = p.bounds.min.z;
+        e.maxX = p.bounds.max.x, e.maxZ = p.bounds.max.z;
+        return;
+    }
+    p.displaced = true;
+    displaced_.push_back(index);
+}
+
+void PhysicsWorld::FillProxy(Proxy& p, Collider& c) {
+    p.collider = &c;
+    p.body = BodyOf(c);
+    p.stamp = c.stamp_;
+    p.layer = c.gameObject().Layer();
+    p.trigger = c.isTrigger;
+    p.dynamic = p.body && !p.body->isKinematic;
+    p.shape = c.ComputeWorldShape();
+    p.bounds = p.shape.ComputeBounds();
 }
 
 void PhysicsWorld::Sync() {
@@ -380,21 +462,17 @@ void PhysicsWorld::Sync() {
     proxies_.resize(colliders_.size());
     halfWidths_.resize(colliders_.size());
     ForEachIndex(colliders_.size(), [&](size_t i) {
-        Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
-        p.collider = &c;
-        p.body = BodyOf(c);
-        p.stamp = c.stamp_;
-        p.layer = c.gameObject().Layer();
-        p.trigger = c.isTrigger;
-        p.dynamic = p.body && !p.body->isKinematic;
-        p.shape = c.ComputeWorldShape();
-        p.bounds = p.shape.ComputeBounds();
+        FillProxy(p, *colliders_[i]);
+        p.displaced = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
     });
+    displaced_.clear();
     BuildGrid();
+    scene_.ForgetMoved();
     syncedPoseVersion_ = scene_.PoseVersion();
+    syncedBulkVersion_ = scene_.BulkPoseVersion();
     stale_ = false;
 }
 
@@ -415,14 +493,21 @@ void PhysicsWorld::BuildGrid() {
     const size_t n = proxies_.size();
     // Cell edge: four times the median half width, so a typical collider sits in one to four
     // cells whatever the scale of the scene.
-    cellSize_ = 1.0f;
-    if (n > 0) {
-        // Filled by Sync (kept between steps: no allocation per step); reordered here.
-        std::vector<float>& halfWidths = halfWidths_;
-        std::nth_element(halfWidths.begin(), halfWidths.begin() + static_cast<long>(n / 2),
-                         halfWidths.end());
-        const float median = halfWidths[n / 2];
-        if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
+    // Any cell size gives the same pairs, only slower or faster, and sizes change slowly: the
+    // median is taken again when the number of colliders moved by an eighth, or now and then.
+    const size_t drift = n > cellSizeCount_ ? n - cellSizeCount_ : cellSizeCount_ - n;
+    if (n == 0 || drift * 8 > cellSizeCount_ || ++buildsSinceCellSize_ >= kCellSizeRefresh) {
+        cellSize_ = 1.0f;
+        cellSizeCount_ = n;
+        buildsSinceCellSize_ = 0;
+        if (n > 0) {
+            // Filled by Sync (kept between steps: no allocation per step); reordered here.
+            std::vector<float>& halfWidths = halfWidths_;
+            std::nth_element(halfWidths.begin(), halfWidths.begin() + static_cast<long>(n / 2),
+                             halfWidths.end());
+            const float median = halfWidths[n / 2];
+            if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
+        }
     }
     const float inv = 1.0f / cellSize_;
 
@@ -498,8 +583,9 @@ void PhysicsWorld::BuildGrid() {
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     grid_.resize(entries);
     for (const uint32_t i : byLayer_) {
-        const Proxy& p = proxies_[i];
+        Proxy& p = proxies_[i];
         if (p.big) continue;
+        p.entry = cursor_[Bucket(p.cx0, p.cz0)];
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz) {
                 grid_[cursor_[Bucket(cx, cz)]++] = {cx,
@@ -735,6 +821,7 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
             fn(i);
         return;
     }
+    const bool anyDisplaced = !displaced_.empty();
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {  // along a row: neighbours in memory
             const uint32_t b = Bucket(cx, cz);
@@ -747,12 +834,19 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                     entry.maxZ < lo.z) {
                     continue;
                 }
+                if (anyDisplaced && proxies_[entry.proxy].displaced) continue;
                 fn(entry.proxy);
             }
         }
     }
-    for (uint32_t big : bigProxies_)
-        fn(big);
+    for (uint32_t big : bigProxies_) {
+        if (!proxies_[big].displaced) fn(big);
+    }
+    for (uint32_t moved : displaced_) {
+        const Bounds& b = proxies_[moved].bounds;
+        if (b.min.x > hi.x || b.max.x < lo.x || b.min.z > hi.z || b.max.z < lo.z) continue;
+        fn(moved);
+    }
 }
 
 void PhysicsWorld::OverlapShape(const WorldShape& query, int32_t mask, std::vector<uint32_t>& out) {

@@ -106,6 +106,9 @@ private:
         Bounds bounds;
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
         bool big;                // too many cells: tested against everything instead
+        // Moved off its grid entries since the grid was built (queries test it on the side).
+        bool displaced;
+        uint32_t entry;  // a proxy in one cell: its grid entry
     };
     // One cell a proxy covers. It repeats what the tests of the pair and query loops need
     // first, so most candidates are rejected without touching the proxy.
@@ -145,6 +148,10 @@ private:
     void Integrate(float dt);
     void Sync();
     void SyncIfStale();
+    void FillProxy(Proxy& p, Collider& c);
+    void RefreshMoved();
+    void RefreshSubtree(const Transform& t);
+    void RefreshProxy(uint32_t index);
     void BuildGrid();
     uint32_t Bucket(int cx, int cz) const;
     void GatherPairs();
@@ -168,7 +175,6 @@ private:
     std::vector<Rigidbody*> bodies_;
     int colliderHoles_ = 0, bodyHoles_ = 0;
     uint32_t nextStamp_ = 1;
-    uint64_t bodiesVersion_ = 0;
 
     // What the last sync saw.
     std::vector<Proxy> proxies_;
@@ -179,8 +185,13 @@ private:
     int denseX0_ = 0, denseZ0_ = 0;
     int64_t denseWidth_ = 0, denseDepth_ = 0;  // 0: hashed cells
     float cellSize_ = 1.0f;
+    static constexpr int kCellSizeRefresh = 50;  // grid builds between two medians at most
+    size_t cellSizeCount_ = 0;                   // colliders when the median was last taken
+    int buildsSinceCellSize_ = 0;
     bool stale_ = true;
     uint64_t syncedPoseVersion_ = ~0ull;
+    uint64_t syncedBulkVersion_ = ~0ull;
+    std::vector<uint32_t> displaced_;  // proxies with displaced set
 
     std::vector<Contact> contacts_;  // sorted by (stampA, stampB)
     std::vector<Contact> current_;

@@ -2,41 +2,65 @@
 
 namespace dg {
 
+template <typename T>
+T* Animator::Find(Params<T>& params, std::string_view name) {
+    for (auto& [key, value] : params) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+template <typename T>
+const T* Animator::Find(const Params<T>& params, std::string_view name) {
+    for (const auto& [key, value] : params) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void Animator::Set(Params<T>& params, std::string_view name, T value) {
+    if (T* slot = Find(params, name)) {
+        *slot = value;
+        return;
+    }
+    params.emplace_back(std::string(name), value);
+}
+
 void Animator::SetTrigger(std::string_view name) {
-    pendingTriggers_[std::string(name)] = true;
-    lastTrigger_ = std::string(name);
+    Set(pendingTriggers_, name, true);
+    lastTrigger_.assign(name);
     ++triggerCount_;
     lastTriggerTime_ = time().timeSinceLevelLoad;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = pendingTriggers_.find(std::string(name)); it != pendingTriggers_.end())
-        it->second = false;
+    if (bool* pending = Find(pendingTriggers_, name)) *pending = false;
 }
 
 bool Animator::ConsumeTrigger(std::string_view name) {
-    auto it = pendingTriggers_.find(std::string(name));
-    if (it == pendingTriggers_.end() || !it->second) return false;
-    it->second = false;
+    bool* pending = Find(pendingTriggers_, name);
+    if (!pending || !*pending) return false;
+    *pending = false;
     return true;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    bools_[std::string(name)] = value;
+    Set(bools_, name, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    auto it = bools_.find(std::string(name));
-    return it != bools_.end() && it->second;
+    const bool* value = Find(bools_, name);
+    return value && *value;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    floats_[std::string(name)] = value;
+    Set(floats_, name, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    auto it = floats_.find(std::string(name));
-    return it != floats_.end() ? it->second : 0.0f;
+    const float* value = Find(floats_, name);
+    return value ? *value : 0.0f;
 }
 
 }  // namespace dg

@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/component.h"
 
@@ -13,6 +14,9 @@ namespace dg {
 class Animator : public Component {
     DG_COMPONENT(Animator)
 public:
+    // Room for the usual few triggers up front, so the first hit in play does not allocate.
+    Animator() { pendingTriggers_.reserve(4); }
+
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     // True once after each SetTrigger of that name (the trigger is used up by reading it).
@@ -28,9 +32,20 @@ public:
     float GetFloat(std::string_view name) const;
 
 private:
-    std::unordered_map<std::string, bool> pendingTriggers_;
-    std::unordered_map<std::string, bool> bools_;
-    std::unordered_map<std::string, float> floats_;
+    // A controller has a handful of parameters: flat lists found by name, so setting one that
+    // exists (every hit sets a trigger) never allocates.
+    template <typename T>
+    using Params = std::vector<std::pair<std::string, T>>;
+    template <typename T>
+    static T* Find(Params<T>& params, std::string_view name);
+    template <typename T>
+    static const T* Find(const Params<T>& params, std::string_view name);
+    template <typename T>
+    static void Set(Params<T>& params, std::string_view name, T value);
+
+    Params<bool> pendingTriggers_;
+    Params<bool> bools_;
+    Params<float> floats_;
     std::string lastTrigger_;
     int triggerCount_ = 0;
     double lastTriggerTime_ = -1.0;

@@ -15,7 +15,7 @@ void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, 31);
     if (layer == layer_) return;
     layer_ = layer;
-    ++scene_->poseVersion_;  // physics queries cache layers with poses
+    transform_.Moved();  // physics queries cache layers with poses
 }
 
 void GameObject::SetActive(bool active) {

@@ -11,6 +11,7 @@
 
 namespace dg {
 
+class Collider;
 class Scene;
 
 // A node of the scene: a name, its own active flag, a physics layer (0–31), a transform and an
@@ -64,6 +65,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class PhysicsWorld;
     Component& Attach(std::unique_ptr<Component> component, uint8_t hooks);
     template <class T, class Fn>
     static bool VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn);
@@ -78,6 +80,7 @@ private:
     bool pendingBuild_ = false;  // made inside Scene::BeginBuild/EndBuild, callbacks held back
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    Collider* firstCollider_ = nullptr;  // the registered ones, linked through the colliders
 };
 
 // --- template implementations -------------------------------------------------------------

@@ -52,13 +52,16 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-void Scene::BeginBuild() { ++buildDepth_; }
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Scene::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
     std::vector<GameObject*> built = std::move(builtObjects_);
     builtObjects_.clear();
-    for (GameObject* o : built) o->pendingBuild_ = false;
+    for (GameObject* o : built)
+        o->pendingBuild_ = false;
     for (GameObject* o : built) {
         if (o->IsAlive() && o->ActiveInHierarchy()) AwakeAndEnable(*o);
     }
@@ -111,7 +114,8 @@ const GameObject& Scene::PeekTemplate(const Prefab& prefab) {
 void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (size_t i = out.size() - 1; i < out.size(); ++i) {
-        for (Transform* child : out[i]->transform().Children()) out.push_back(&child->gameObject());
+        for (Transform* child : out[i]->transform().Children())
+            out.push_back(&child->gameObject());
     }
 }
 
@@ -194,11 +198,25 @@ void Scene::Destroy(Component* component) {
     pendingComponentDestroy_.push_back(component);
 }
 
+void Scene::NoteMoved(Transform& t) {
+    if (moved_.size() >= kMaxMoved) {  // past the point where walking the list pays
+        ForgetMoved();
+        ++bulkPoseVersion_;
+        return;
+    }
+    moved_.push_back(&t);
+}
+
 void Scene::DestroyNow(GameObject& root) {
     if (!root.IsAlive()) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* o : subtree) {
+        // The moved list must not outlive what it points at.
+        if (o->transform_.movedEpoch_ == moveEpoch_) {
+            ForgetMoved();
+            ++bulkPoseVersion_;
+        }
         o->destroyPending_ = true;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -217,7 +235,8 @@ void Scene::DestroyNow(GameObject& root) {
     }
     root.transform().DetachFromParent();
     for (GameObject* o : subtree) {
-        for (auto& c : o->components_) c->MarkDead();
+        for (auto& c : o->components_)
+            c->MarkDead();
         o->MarkDead();
     }
     anyDestroyed_ = true;
@@ -244,8 +263,10 @@ void Scene::DestroyComponentNow(Component& c) {
 void Scene::FlushDestroyed() {
     size_t ci = 0, oi = 0;
     while (ci < pendingComponentDestroy_.size() || oi < pendingDestroy_.size()) {
-        while (ci < pendingComponentDestroy_.size()) DestroyComponentNow(*pendingComponentDestroy_[ci++]);
-        while (oi < pendingDestroy_.size()) DestroyNow(*pendingDestroy_[oi++]);
+        while (ci < pendingComponentDestroy_.size())
+            DestroyComponentNow(*pendingComponentDestroy_[ci++]);
+        while (oi < pendingDestroy_.size())
+            DestroyNow(*pendingDestroy_[oi++]);
     }
     pendingComponentDestroy_.clear();
     pendingDestroy_.clear();

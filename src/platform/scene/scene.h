@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,13 +83,24 @@ public:
     void FlushStarts();
     void FlushDestroyed();
 
-    // Counters the physics uses to know when its cached poses and body lookups are stale:
-    // the first grows with every transform write and layer change, the second with every
-    // re-parenting.
+    // What the physics reads to know which of its cached poses are stale. PoseVersion grows
+    // with every transform write, re-parenting and layer change. Those made through a
+    // Transform also put it on the moved list (once until the list is taken); writers that
+    // bypass the setters (job workers) call NotePosesChanged, which grows BulkPoseVersion too:
+    // any pose may have changed. A list too long to be worth walking does the same.
     uint64_t PoseVersion() const { return poseVersion_; }
+    uint64_t BulkPoseVersion() const { return bulkPoseVersion_; }
     uint64_t HierarchyVersion() const { return hierarchyVersion_; }
-    // For writers that bypass Transform's setters (job workers): poses changed.
-    void NotePosesChanged() { ++poseVersion_; }
+    void NotePosesChanged() {
+        ++poseVersion_;
+        ++bulkPoseVersion_;
+    }
+    std::span<Transform* const> MovedTransforms() const { return moved_; }
+    // Empties the moved list; the transforms on it are put on it again by their next write.
+    void ForgetMoved() {
+        moved_.clear();
+        ++moveEpoch_;
+    }
 
     // Set by the render layer's camera component.
     Component* MainCamera() const { return mainCamera_.get(); }
@@ -109,6 +121,7 @@ private:
     void DestroyComponentNow(Component& c);
     void RunHook(std::vector<Component*>& list, void (Component::*hook)());
     static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void NoteMoved(Transform& t);
 
     Engine& engine_;
     std::string name_;
@@ -138,7 +151,13 @@ private:
     std::unordered_map<const Prefab*, GameObject*> peeked_;
     Ref<Component> mainCamera_;
     uint64_t poseVersion_ = 0;
+    uint64_t bulkPoseVersion_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    // Transforms written since the physics last took the list; each at most once (its
+    // movedEpoch_ equals moveEpoch_ while it is on the list).
+    static constexpr size_t kMaxMoved = 4096;
+    std::vector<Transform*> moved_;
+    uint64_t moveEpoch_ = 1;
 };
 
 template <class T>
@@ -155,7 +174,8 @@ std::vector<T*> Scene::FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
         if (!o || !o->ActiveInHierarchy() || !o->IsAlive()) continue;
-        for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (auto* t : o->GetComponents<T>())
+            out.push_back(t);
     }
     return out;
 }

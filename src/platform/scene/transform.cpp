@@ -8,21 +8,68 @@
 namespace dg {
 
 namespace {
-float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+    return v == 0.0f ? 0.0f : 1.0f / v;
+}
 Vector3 DivideSafe(Vector3 v, Vector3 by) {
     return {v.x * SafeInverse(by.x), v.y * SafeInverse(by.y), v.z * SafeInverse(by.z)};
 }
+
+// Most transforms that hold others (pools, generators, the craft's body) are unrotated and
+// unscaled, and most leaves are unscaled: skipping the quaternion work for them halves the cost
+// of a world pose. The shortcuts give the same values as the full maths.
+bool IsIdentity(Quaternion q) {
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
+}
+bool IsOne(Vector3 s) {
+    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
+}
+Vector3 Turn(Quaternion q, Vector3 v) {
+    return IsIdentity(q) ? v : q * v;
+}
+Vector3 Unrotate(Quaternion q, Vector3 v) {
+    return IsIdentity(q) ? v : Quaternion::Inverse(q) * v;
+}
+Quaternion Compose(Quaternion parent, Quaternion local) {
+    return IsIdentity(parent) ? local : parent * local;
+}
+Vector3 ScaleBy(Vector3 s, Vector3 v) {
+    return IsOne(s) ? v : Vector3::Scale(s, v);
+}
+Vector3 UnscaleBy(Vector3 s, Vector3 v) {
+    return IsOne(s) ? v : DivideSafe(v, s);
+}
 }  // namespace
 
-const std::shared_ptr<LifeToken>& Transform::lifeToken() const { return gameObject_->lifeToken(); }
+const std::shared_ptr<LifeToken>& Transform::lifeToken() const {
+    return gameObject_->lifeToken();
+}
 
-Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+Vector3 Transform::LocalEulerAngles() const {
+    return localRotation_.EulerAngles();
+}
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
     localRotation_ = Quaternion::Euler(degrees);
     Moved();
 }
 
-void Transform::Moved() { ++gameObject_->scene().poseVersion_; }
+void Transform::Moved() {
+    Scene& scene = gameObject_->scene();
+    ++scene.poseVersion_;
+    if (movedEpoch_ == scene.moveEpoch_) return;  // already on the list
+    movedEpoch_ = scene.moveEpoch_;
+    scene.NoteMoved(*this);
+}
+
+void Transform::StampSubtree() {
+    const uint64_t stamp = ++gameObject_->scene().hierarchyVersion_;
+    auto stampAll = [stamp](auto& self, Transform& t) -> void {
+        t.hierarchyStamp_ = stamp;
+        for (Transform* child : t.children_)
+            self(self, *child);
+    };
+    stampAll(stampAll, *this);
+}
 
 Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -34,16 +81,25 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    return parent_ ? Compose(parent_->Rotation(), localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world;
+    localRotation_ = parent_ ? InverseRotationOf(*parent_, world) : world;
     Moved();
 }
 
-Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
-void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+Quaternion Transform::InverseRotationOf(const Transform& parent, Quaternion world) {
+    const Quaternion p = parent.Rotation();
+    return IsIdentity(p) ? world : Quaternion::Inverse(p) * world;
+}
+
+Vector3 Transform::EulerAngles() const {
+    return Rotation().EulerAngles();
+}
+void Transform::SetEulerAngles(Vector3 degrees) {
+    SetRotation(Quaternion::Euler(degrees));
+}
 
 Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
@@ -54,28 +110,36 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3::forward(); }
-Vector3 Transform::Right() const { return Rotation() * Vector3::right(); }
-Vector3 Transform::Up() const { return Rotation() * Vector3::up(); }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vector3::forward();
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vector3::right();
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vector3::up();
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    Vector3 p = localPosition_ + Turn(localRotation_, ScaleBy(localScale_, local));
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return DivideSafe(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+    return UnscaleBy(localScale_, Unrotate(localRotation_, p - localPosition_));
 }
 
-Vector3 Transform::TransformDirection(Vector3 local) const { return Rotation() * local; }
+Vector3 Transform::TransformDirection(Vector3 local) const {
+    return Rotation() * local;
+}
 
 Vector3 Transform::InverseTransformDirection(Vector3 world) const {
     return Quaternion::Inverse(Rotation()) * world;
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
-    Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
+    Vector3 v = Turn(localRotation_, ScaleBy(localScale_, local));
     return parent_ ? parent_->TransformVector(v) : v;
 }
 
@@ -84,7 +148,9 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverse();
+}
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
     if (relativeTo == Space::Self) delta = TransformDirection(delta);
@@ -123,7 +189,8 @@ void Transform::LookAt(const Transform& target, Vector3 worldUp) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -150,9 +217,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    Scene& scene = gameObject_->scene();
-    ++scene.hierarchyVersion_;
-    ++scene.poseVersion_;
+    StampSubtree();
+    Moved();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);

@@ -65,11 +65,11 @@ public:
     Vector3 Up() const;
 
     // --- conversions ----------------------------------------------------------------------
-    Vector3 TransformPoint(Vector3 local) const;         // scale, rotation and position
+    Vector3 TransformPoint(Vector3 local) const;  // scale, rotation and position
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 local) const;     // rotation only
+    Vector3 TransformDirection(Vector3 local) const;  // rotation only
     Vector3 InverseTransformDirection(Vector3 world) const;
-    Vector3 TransformVector(Vector3 local) const;        // scale and rotation
+    Vector3 TransformVector(Vector3 local) const;  // scale and rotation
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const;
 
@@ -100,12 +100,21 @@ public:
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
+    // Changes whenever this transform or an ancestor is re-parented, or a rigid body comes or
+    // goes on one of them: what a collider's body lookup may be kept against.
+    uint64_t HierarchyStamp() const { return hierarchyStamp_; }
+    // Gives this transform and all below it a new hierarchy stamp.
+    void StampSubtree();
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class TransformAccess;  // job workers write poses without touching the scene
     void DetachFromParent();
-    // Tells the scene that some pose changed (physics queries re-read poses after it).
+    // The local rotation under `parent` that gives `world`.
+    static Quaternion InverseRotationOf(const Transform& parent, Quaternion world);
+    // Tells the scene that this pose changed: the physics re-reads the colliders of the
+    // transforms on the scene's moved list (and below them) before its next query.
     void Moved();
 
     GameObject* gameObject_;
@@ -114,6 +123,8 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    uint64_t hierarchyStamp_ = 0;
+    uint64_t movedEpoch_ = 0;  // the scene's move epoch when this was last put on its list
 };
 
 }  // namespace dg

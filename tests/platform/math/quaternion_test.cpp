@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "math_test_helpers.h"
+#include "platform/math/mathf.h"
 
 namespace dg {
 namespace {
@@ -123,6 +124,21 @@ TEST(QuaternionTest, LookRotation) {
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
                     std::isfinite(v.w));
         EXPECT_TRUE(Near(v * Vector3::forward(), f.Normalized()));
+    }
+}
+
+// Headings on the ground take a shortcut; it must give the very quaternion of the full basis
+// (an up of length 2 goes the long way), sign included, all the way round.
+TEST(QuaternionTest, LookRotationOnTheGroundMatchesTheFullBasis) {
+    for (int deg = 0; deg < 360; deg += 5) {
+        const float a = static_cast<float>(deg) * Mathf::Deg2Rad;
+        const Vector3 f{3.0f * Mathf::Sin(a), 0.0f, 3.0f * Mathf::Cos(a)};
+        const Quaternion fast = Quaternion::LookRotation(f);
+        const Quaternion full = Quaternion::LookRotation(f, {0.0f, 2.0f, 0.0f});
+        EXPECT_NEAR(fast.x, full.x, 1e-6f) << deg;
+        EXPECT_NEAR(fast.y, full.y, 1e-6f) << deg;
+        EXPECT_NEAR(fast.z, full.z, 1e-6f) << deg;
+        EXPECT_NEAR(fast.w, full.w, 1e-6f) << deg;
     }
 }
 

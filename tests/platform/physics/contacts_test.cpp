@@ -104,6 +104,33 @@ TEST_F(Contacts, LayerMatrixFiltersPairsBothWays) {
     EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerExit:b", "b:TriggerExit:a"}));
 }
 
+// The body a collider belongs to is looked up once and kept: it must be looked up again when
+// the collider is re-parented under a body, when its body goes and when one comes back.
+TEST_F(Contacts, ABodyComingOrGoingAboveAColliderIsSeen) {
+    Sphere("a", {0, 0, 0}, 0.5f, true);
+    GameObject& b = Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+    GameObject& holder = scene().CreateObject("holder");
+    Rigidbody* body = AddBody(holder, BodyKind::Kinematic);
+    auto first = [&] {
+        const Journal j = TakeJournal();
+        return j.empty() ? std::string("none") : j.front();
+    };
+    Step();
+    EXPECT_EQ(first(), "none");  // no body on either side
+    b.transform().SetParent(&holder.transform());
+    Step();
+    EXPECT_EQ(first(), "a:TriggerEnter:b");
+    body->SetEnabled(false);
+    Step();
+    EXPECT_EQ(first(), "a:TriggerExit:b");
+    body->SetEnabled(true);
+    Step();
+    EXPECT_EQ(first(), "a:TriggerEnter:b");
+    b.transform().SetParent(nullptr);
+    Step();
+    EXPECT_EQ(first(), "a:TriggerExit:b");
+}
+
 TEST_F(Contacts, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     GameObject& craft = scene().CreateObject("craft");
     AddBody(craft, BodyKind::Dynamic);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/jobs/transform_access_array.h"
 #include "platform/physics/physics_test_helpers.h"
 
 namespace dg {
@@ -62,6 +63,61 @@ TEST_F(Queries, SeeCurrentTransformsAndSkipWhatIsOff) {
     EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 0.1f).empty());
     a.SetActive(true);  // activated and queried at once
     EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"a"}));
+}
+
+// Between two steps a query reads again only what was written since the last one; each kind
+// of write must still be seen by the very next query, among a crowd that fixes the grid.
+TEST_F(Queries, EveryKindOfWriteBetweenStepsIsSeenByTheNextQuery) {
+    for (int i = 0; i < 200; ++i)
+        Sphere("crowd", {static_cast<float>(i % 20) * 3.0f, 0, 40.0f + (i / 20) * 3.0f}, 0.5f);
+    GameObject& a = Sphere("a", {0, 0, 0}, 0.5f);
+    GameObject& holder = scene().CreateObject("holder");
+    holder.transform().SetPosition({20, 0, 0});
+    Sphere("child", {20, 0, 0}, 0.5f, true, BodyKind::None, &holder.transform());
+    Step();
+    auto at = [&](Vector3 p, int32_t mask = ~0) {
+        return Names(physics().OverlapSphere(p, 0.2f, mask));
+    };
+    using Found = std::vector<std::string>;
+    EXPECT_EQ(at({0, 0, 0}), Found{"a"});
+
+    a.transform().SetPosition({0.3f, 0, 0});  // within its cell
+    EXPECT_EQ(at({0.75f, 0, 0}), Found{"a"});
+    EXPECT_EQ(at({-0.45f, 0, 0}), Found{});
+    a.transform().SetPosition({-9, 0, 3});  // into another cell
+    EXPECT_EQ(at({-9, 0, 3}), Found{"a"});
+    EXPECT_EQ(at({0.3f, 0, 0}), Found{});
+    a.transform().SetPosition({-9, 0, 5});  // and on, while set aside
+    EXPECT_EQ(at({-9, 0, 5}), Found{"a"});
+    EXPECT_EQ(at({-9, 0, 3}), Found{});
+
+    holder.transform().SetPosition({30, 0, 0});  // a parent carries its child's collider
+    EXPECT_EQ(at({30, 0, 0}), Found{"child"});
+    EXPECT_EQ(at({20, 0, 0}), Found{});
+
+    a.SetLayer(8);
+    EXPECT_EQ(at({-9, 0, 5}, 1 << 8), Found{"a"});
+    EXPECT_EQ(at({-9, 0, 5}, ~(1 << 8)), Found{});
+
+    a.transform().SetLocalScale(Vector3::one() * 150.0f);  // now covering the whole grid
+    EXPECT_EQ(at({40, 0, 40}, 1 << 8), Found{"a"});
+    a.transform().SetLocalScale(Vector3::one());
+    EXPECT_EQ(at({40, 0, 40}, 1 << 8), Found{});
+
+    // A write that bypasses the setters, as job workers do, tells the scene instead.
+    TransformAccessArray access(1);
+    access.Add(&a.transform());
+    TransformAccess view(access[0]);
+    view.SetPosition({5, 0, -5});
+    scene().NotePosesChanged();
+    EXPECT_EQ(at({5, 0, -5}, 1 << 8), Found{"a"});
+
+    a.transform().SetPosition({6, 0, -6});
+    scene().Destroy(&a);  // on the moved list when it goes
+    Step();
+    EXPECT_EQ(at({6, 0, -6}), Found{});
+    holder.transform().SetPosition({31, 0, 0});
+    EXPECT_EQ(at({31, 0, 0}), Found{"child"});
 }
 
 TEST_F(Queries, OrientedBoxOverlap) {
