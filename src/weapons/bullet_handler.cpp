@@ -6,12 +6,14 @@
 #include "platform/scene/game_object.h"
 #include "ship/base_module.h"
 #include "weapons/bullet_pool.h"
+#include "weapons/bullet_system.h"
 
 namespace dg {
 
 void BulletHandler::Initialize(Vector3 direction, float damage, float knockback, float range,
                                int layer) {
     Destroyed = false;
+    if (BulletSystem* system = system_.get()) system->RecordTaken(record_);
     _direction = direction;
     _damage = damage;
     _knockback = knockback;
@@ -26,8 +28,14 @@ void BulletHandler::SetBehaviour(BulletBehaviour* behaviour, BulletPool* pool) {
     _bulletPool = pool;
 }
 
+void BulletHandler::SetRecord(BulletSystem* system, int index) {
+    system_ = system;
+    record_ = index;
+}
+
 void BulletHandler::ResetBullet() {
     Destroyed = true;
+    if (BulletSystem* system = system_.get()) system->RecordFreed(record_);
     BulletBehaviour* visual = _behaviour.get();
     BulletPool* pool = _bulletPool.get();
     if (visual) {

@@ -8,6 +8,7 @@ namespace dg {
 
 class BulletBehaviour;
 class BulletPool;
+class BulletSystem;
 
 // A bullet record: the flying part of a bullet, on an object with a trigger collider. It
 // carries the damage numbers, detects the hit and ends the bullet's life. The bullet system
@@ -26,6 +27,8 @@ public:
     void DestroyBullet();
     void DecreaseTimer(float time);
     bool HasBehaviour() const { return static_cast<bool>(_behaviour); }
+    // The system listing this record, told when the record is taken or freed.
+    void SetRecord(BulletSystem* system, int index);
 
     float Damage() const { return _damage; }
     float Knockback() const { return _knockback; }
@@ -45,6 +48,8 @@ private:
     Vector3 _direction{};
     Ref<BulletPool> _bulletPool;
     Ref<BulletBehaviour> _behaviour;
+    Ref<BulletSystem> system_;
+    int record_ = -1;
 };
 
 }  // namespace dg

@@ -1,5 +1,7 @@
 #include "weapons/bullet_system.h"
 
+#include <bit>
+
 #include "enemies/objects_generator.h"
 #include "platform/jobs/parallel_for.h"
 #include "platform/math/quaternion.h"
@@ -19,6 +21,7 @@ void BulletMoveJob::Execute(int index, TransformAccess& transform) {
 
 void BulletSystem::Awake() {
     _bulletData.clear();
+    freeRecords_.clear();
     if (ObjectsGenerator* generator = _handlersGenerator.get()) {
         generator->OnObjectCreated.Add([this](GameObject& bullet) { BulletCreated(bullet); });
         generator->OnFinished.Add([this] { StartMoving(); });
@@ -33,8 +36,11 @@ void BulletSystem::Start() {
 void BulletSystem::BulletCreated(GameObject& bullet) {
     BulletHandler* handler = bullet.GetComponent<BulletHandler>();
     if (!handler) return;  // not a record: nothing to fly
-    _bulletData.push_back({&bullet.transform(), handler, static_cast<int>(_bulletData.size())});
+    const int index = static_cast<int>(_bulletData.size());
+    _bulletData.push_back({&bullet.transform(), handler, index});
+    handler->SetRecord(this, index);
     handler->Destroyed = true;
+    RecordFreed(index);
     bullet.SetActive(false);
 }
 
@@ -74,11 +80,29 @@ Routine BulletSystem::CheckTimes() {
 
 BulletData* BulletSystem::GetBullet() {
     if (!_generated) return nullptr;
-    for (BulletData& data : _bulletData) {
-        BulletHandler* handler = data.BulletHandler.get();
-        if (handler && handler->Destroyed) return &data;
+    for (size_t w = 0; w < freeRecords_.size(); ++w) {
+        while (freeRecords_[w] != 0) {
+            const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(freeRecords_[w]));
+            BulletData& data = _bulletData[i];
+            BulletHandler* handler = data.BulletHandler.get();
+            if (handler && handler->Destroyed) return &data;
+            freeRecords_[w] &= ~(uint64_t{1} << (i % 64));  // gone or taken behind our back
+        }
     }
     return nullptr;
+}
+
+void BulletSystem::RecordTaken(int index) {
+    if (index < 0) return;
+    const size_t w = static_cast<size_t>(index) / 64;
+    if (w < freeRecords_.size()) freeRecords_[w] &= ~(uint64_t{1} << (index % 64));
+}
+
+void BulletSystem::RecordFreed(int index) {
+    if (index < 0) return;
+    const size_t w = static_cast<size_t>(index) / 64;
+    if (w >= freeRecords_.size()) freeRecords_.resize(w + 1, 0);
+    freeRecords_[w] |= uint64_t{1} << (index % 64);
 }
 
 void BulletSystem::SetBulletParams(Vector3 direction, Vector3 position, float speed, int index) {

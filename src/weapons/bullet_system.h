@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/jobs/native_array.h"
@@ -53,6 +54,10 @@ public:
 
     // The free record with the lowest index; none when every record is in flight.
     BulletData* GetBullet();
+    // Kept by the records themselves, so finding a free one is a look at a few words of bits
+    // rather than a walk over every record.
+    void RecordTaken(int index);
+    void RecordFreed(int index);
     void SetBulletParams(Vector3 direction, Vector3 position, float speed, int index);
     void BulletCreated(GameObject& bullet);
     void StartMoving();
@@ -71,6 +76,7 @@ private:
     Routine CheckTimes();
 
     std::vector<BulletData> _bulletData;
+    std::vector<uint64_t> freeRecords_;  // bit i: record i is (probably) free
     NativeArray<Vector3> _positions;
     NativeArray<Vector3> _directions;
     TransformAccessArray _transformAccessArray;

@@ -109,6 +109,21 @@ TEST_F(Bullets, WithNoFreeRecordTheShotIsSkippedAndTheVisualStaysInItsPool) {
     }
 }
 
+// Freed records are found again, lowest index first, over many words of the free list.
+TEST_F(Bullets, AShotTakesTheLowestFreeRecord) {
+    AddWeapons(130, 140);
+    for (int i = 0; i < 130; ++i)
+        ASSERT_TRUE(bullets->Fire(Shot(kPlain, {}, {0, 0, 1}, 1, 1)));
+    EXPECT_FALSE(bullets->Fire(Shot(kPlain, {}, {0, 0, 1}, 1, 1)));
+    for (int freed : {100, 3, 129})
+        bullets->Bullets()[static_cast<size_t>(freed)].BulletHandler->ResetBullet();
+    for (int expected : {3, 100, 129}) {
+        ASSERT_EQ(bullets->GetBullet(), &bullets->Bullets()[static_cast<size_t>(expected)]);
+        ASSERT_TRUE(bullets->Fire(Shot(kPlain, {}, {0, 0, 1}, 1, 1)));
+    }
+    EXPECT_EQ(bullets->GetBullet(), nullptr);
+}
+
 TEST_F(Bullets, WithAnEmptyPoolNoRecordIsTaken) {
     AddWeapons(2, 0);
     EXPECT_FALSE(bullets->Fire(Shot(kPlain, {}, {0, 0, 1}, 1, 1)));
