@@ -14,18 +14,30 @@
 // the routine phase of the frame (after Update). Stopping a routine destroys it without
 // resuming it; deactivating or destroying the owner's object stops all its routines.
 // A routine may co_await another Routine, which then runs to its end first.
+//
+// Starting and ending routines does not touch the heap once a scene is warm: the frame of a
+// member routine of a component comes from its scene's frame pool (the compiler hands the
+// object to the promise's operator new), and the scheduler recycles its routine records.
+// Free functions and lambdas fall back to the global heap, as do frames over 4 KiB.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
 namespace dg {
 
+class Component;
 class RoutineScheduler;
 
 namespace detail {
 struct RoutineState;  // shared by a top-level routine and the routines it awaits
-}
+
+// Frame storage (routine_scheduler.cpp): `owner` picks the pool of its scene; none, or an
+// owner not yet on an object, means the global heap.
+void* AllocateRoutineFrame(std::size_t size, const Component* owner);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 class Routine {
 public:
@@ -45,6 +57,21 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Chosen for member routines of a component (const ones too) and for functions whose
+        // first parameter is one. Always inlined only to keep g++ 12 from reporting this
+        // operator new and the sized operator delete as a mismatched pair in -O0 builds.
+        template <class... Args>
+        [[gnu::always_inline]] static void* operator new(std::size_t size, const Component& owner,
+                                                         Args&...) {
+            return detail::AllocateRoutineFrame(size, &owner);
+        }
+        static void* operator new(std::size_t size) {
+            return detail::AllocateRoutineFrame(size, nullptr);
+        }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/component.h"
+#include "platform/scene/scene.h"
 
 namespace dg {
 
@@ -12,6 +13,25 @@ namespace {
 constexpr double kWaitSlack = 1e-6;
 }  // namespace
 
+namespace detail {
+
+void* AllocateRoutineFrame(std::size_t size, const Component* owner) {
+    return RoutineFramePool::Allocate(size, RoutineScheduler::FramesOf(owner));
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+    RoutineFramePool::Free(frame, size);
+}
+
+}  // namespace detail
+
+const std::shared_ptr<RoutineFramePool>* RoutineScheduler::FramesOf(const Component* owner) {
+    // A component gets its object right after construction; a routine made before that has no
+    // scene to draw from.
+    if (!owner || !owner->gameObject_) return nullptr;
+    return &owner->gameObject_->scene().routines().frames_;
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : states_) {
         if (!s->dead && s->top) s->top.destroy();
@@ -20,7 +40,15 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto state = std::make_unique<detail::RoutineState>();
+    std::unique_ptr<detail::RoutineState> state;
+    if (spare_.empty()) {
+        state = std::make_unique<detail::RoutineState>();
+        recordsMade_++;
+    } else {
+        state = std::move(spare_.back());
+        spare_.pop_back();
+        *state = detail::RoutineState{};
+    }
     state->id = ++lastId_;
     state->owner = owner;
     state->scheduler = this;
@@ -53,17 +81,22 @@ void RoutineScheduler::Kill(detail::RoutineState& s) {
     auto top = std::exchange(s.top, {});
     s.current = {};
     if (top) top.destroy();
-    if (resumeDepth_ == 0) Compact();
+    // Ended records are swept out once a frame, or sooner when they are most of the list:
+    // a crowd of short routines (a blink per hit) must not sweep the whole list per hit.
+    ++deadCount_;
+    if (resumeDepth_ == 0 && deadCount_ > 32 && 2 * deadCount_ > states_.size()) Compact();
+}
+
+detail::RoutineState* RoutineScheduler::Find(uint64_t id) const {
+    // The list is in start order, which is id order.
+    auto it = std::lower_bound(states_.begin(), states_.end(), id,
+                               [](const auto& s, uint64_t key) { return s->id < key; });
+    return it != states_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!handle) return;
-    for (auto& s : states_) {
-        if (s->id == handle.id) {
-            Kill(*s);
-            return;
-        }
-    }
+    if (detail::RoutineState* s = Find(handle.id)) Kill(*s);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
@@ -73,14 +106,12 @@ void RoutineScheduler::StopAll(const Component* owner) {
         if (states_[i]->owner == owner) Kill(*states_[i]);
     }
     resumeDepth_--;
-    if (resumeDepth_ == 0) Compact();
+    if (resumeDepth_ == 0 && deadCount_ > 32 && 2 * deadCount_ > states_.size()) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    for (const auto& s : states_) {
-        if (s->id == handle.id) return !s->dead && !s->stopRequested;
-    }
-    return false;
+    const detail::RoutineState* s = handle ? Find(handle.id) : nullptr;
+    return s && !s->dead && !s->stopRequested;
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -95,16 +126,27 @@ void RoutineScheduler::ResumeDue() {
         Step(s);
     }
     resumeDepth_--;
-    if (resumeDepth_ == 0) Compact();
+    if (resumeDepth_ == 0 && deadCount_ > 0) Compact();
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(states_, [](const auto& s) { return s->dead; });
+    // Keeps the order (ids stay sorted); the records of ended routines go to the spare list.
+    size_t kept = 0;
+    for (auto& s : states_) {
+        if (s->dead) {
+            spare_.push_back(std::move(s));
+        } else {
+            states_[kept++].swap(s);  // that slot is empty by now, or s itself
+        }
+    }
+    states_.resize(kept);
+    deadCount_ = 0;
 }
 
 size_t RoutineScheduler::Count() const {
     size_t n = 0;
-    for (const auto& s : states_) n += s->dead ? 0 : 1;
+    for (const auto& s : states_)
+        n += s->dead ? 0 : 1;
     return n;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,21 @@ public:
         co_await NextFrame();
         log.push_back("never");
     }
+    Routine Idle() const { co_await NextFrame(); }
+    Routine Oversized() {
+        std::array<char, 5000> scratch{};  // lives across the wait: the frame is over 4 KiB
+        scratch[4999] = 'x';
+        co_await NextFrame();
+        log.push_back(std::string(1, scratch[4999]));
+    }
 };
+
+Routine CountFrames(int& n) {
+    for (;;) {
+        ++n;
+        co_await NextFrame();
+    }
+}
 
 struct RoutineFixture : ::testing::Test {
     RoutineFixture() {
@@ -49,7 +64,8 @@ struct RoutineFixture : ::testing::Test {
         host = &engine.ActiveScene()->CreateObject("host").AddComponent<Host>();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine.Tick(1.0f / 60.0f);
     }
     Engine engine;
     Host* host = nullptr;
@@ -93,8 +109,8 @@ TEST_F(RoutineFixture, AwaitedRoutineRunsToItsEndFirst) {
     host->StartRoutine(host->Parent());
     EXPECT_EQ(host->log, (std::vector<std::string>{"parent-begin", "child-begin"}));
     Frames(1);
-    EXPECT_EQ(host->log, (std::vector<std::string>{"parent-begin", "child-begin", "child-end",
-                                                   "parent-end"}));
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
 }
 
 TEST_F(RoutineFixture, RoutineEndingInItsFirstStepOrStoppingItselfIsSafe) {
@@ -112,6 +128,66 @@ TEST_F(RoutineFixture, DestroyingTheOwnerEndsItsRoutines) {
     engine.ActiveScene()->Destroy(&host->gameObject());
     Frames(1);
     EXPECT_EQ(engine.ActiveScene()->routines().Count(), 0u);
+}
+
+TEST_F(RoutineFixture, AWarmSceneReusesFramesAndRecords) {
+    RoutineScheduler& routines = engine.ActiveScene()->routines();
+    auto batch = [&] {
+        for (int i = 0; i < 40; ++i) {
+            host->StartRoutine(host->Parent());  // awaits a Child: two frames
+            host->StartRoutine(host->Idle());
+        }
+        EXPECT_EQ(routines.FramesInUse(), 120u);  // every one of them from the scene's pool
+        Frames(1);
+        EXPECT_EQ(routines.FramesInUse(), 0u);
+    };
+    batch();
+    const size_t warm = routines.HeapAllocations();
+    EXPECT_GT(warm, 0u);
+    batch();
+    batch();
+    EXPECT_EQ(routines.HeapAllocations(), warm);
+    EXPECT_EQ(routines.Count(), 0u);
+}
+
+TEST_F(RoutineFixture, FreeFunctionsLambdasAndOversizedFramesUseTheGlobalHeap) {
+    RoutineScheduler& routines = engine.ActiveScene()->routines();
+    int counted = 0;
+    int steps = 0;
+    auto lambda = [&steps]() -> Routine {
+        ++steps;
+        co_await NextFrame();
+        ++steps;
+    };
+    RoutineHandle counter = host->StartRoutine(CountFrames(counted));
+    host->StartRoutine(lambda());
+    const size_t before = routines.HeapAllocations();
+    host->StartRoutine(host->Oversized());
+    EXPECT_EQ(routines.HeapAllocations(), before + 2);  // its frame and its record
+    EXPECT_EQ(routines.FramesInUse(), 0u);
+    Frames(2);
+    EXPECT_EQ(counted, 3);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"x"}));
+    host->StopRoutine(counter);
+    EXPECT_EQ(routines.Count(), 0u);
+}
+
+TEST(RoutineFrames, ARoutineNeverStartedMayOutliveItsScene) {
+    Routine kept;
+    {
+        Engine engine;
+        engine.RegisterScene("R", nullptr);
+        engine.LoadScene(0);
+        Host& host = engine.ActiveScene()->CreateObject("host").AddComponent<Host>();
+        host.StartRoutine(host.Ticker(1.0f));
+        kept = host.Ticker(1.0f);
+    }
+    EXPECT_TRUE(kept.Valid());
+    // Destroying it now hands its frame back to a pool only it still holds (ASan would report
+    // a frame returned to a freed pool).
+    kept = Routine();
+    EXPECT_FALSE(kept.Valid());
 }
 
 TEST(DelayQueue, RunsDueContinuationsInOrderOnTheInjectedClock) {
@@ -144,7 +220,8 @@ TEST(FrameDriver, FixedStepsCarryTheAccumulatorAcrossFrames) {
         int steps = 0;
     };
     auto& c = engine.ActiveScene()->CreateObject("c").AddComponent<Counter>();
-    for (int i = 0; i < 60; ++i) engine.Tick(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(c.steps, 50);  // one second of 0.02 s steps
     EXPECT_NEAR(engine.ActiveScene()->time().TimeSinceLevelLoad(), 1.0f, 1e-4f);
 }
