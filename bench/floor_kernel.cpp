@@ -1,5 +1,6 @@
 #include "floor_kernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dg::bench {
@@ -10,10 +11,13 @@ constexpr float kLane = 150.0f;
 constexpr float kBoxX = 50.0f, kBoxZ = 40.0f, kRing = 40.0f;
 constexpr float kStep = 0.02f;
 constexpr float kStrayPeriod = 0.3f;
-constexpr float kBulletSpeed = 14.0f;
-constexpr float kBulletRadius = 0.25f;
+constexpr float kBulletSpeed = 8.0f;    // the barrage's
+constexpr float kBulletRadius = 0.35f;  // the record's trigger
 constexpr float kBulletLife = 7.0f;
 constexpr float kModuleRadius = 1.1f;  // the module trigger's half width
+constexpr float kGoldenAngle = 2.39996323f;
+constexpr float kTurn = 6.2831853f;
+constexpr int kWarmUpFrames = 720;
 constexpr float kCell = 2.5f;
 constexpr uint32_t kBuckets = 4096;  // a power of two
 
@@ -25,6 +29,21 @@ uint32_t Bucket(int cx, int cz) {
 int CellOf(float v) {
     return static_cast<int>(std::floor(v * (1.0f / kCell)));
 }
+
+// The craft's guns at their first level, laid out as in the frame benchmark: riflemen on the
+// edges (three soldiers), tanks in the corners (one), forward turrets inside (two).
+struct GunKind {
+    int soldiers;
+    float damage, knockback;
+};
+constexpr GunKind kRifle{3, 5.0f, 0.04f};
+constexpr GunKind kTank{1, 16.0f, 0.08f};
+constexpr GunKind kTurret{2, 6.0f, 0.05f};
+GunKind GunAt(int x, int z) {
+    if ((x == -4 || x == 4) && (z == -4 || z == 4)) return kTank;
+    if (x == -4 || x == 4 || z == -4 || z == 4) return kRifle;
+    return kTurret;
+}
 }  // namespace
 
 float FloorKernel::Random01() {
@@ -34,9 +53,18 @@ float FloorKernel::Random01() {
 
 FloorKernel::FloorKernel(int mobs, int records, int inFlight) {
     const int bullets = records;
-    inFlight_ = static_cast<size_t>(inFlight < records ? inFlight : records);
+    inFlight_ = static_cast<size_t>(std::clamp(inFlight, 0, records));
+    for (int z = -4; z <= 4; z += 2) {
+        for (int x = -4; x <= 4; x += 2) {
+            if (x == 0 && z == 0) continue;
+            const GunKind gun = GunAt(x, z);
+            for (int s = 0; s < gun.soldiers; ++s)
+                muzzles_.push_back({float(x), float(z), gun.damage, gun.knockback});
+        }
+    }
     const size_t n = static_cast<size_t>(mobs);
     mx_.resize(n), mz_.resize(n), dx_.resize(n), dz_.resize(n), speed_.resize(n), radius_.resize(n);
+    health_.assign(n, 1e9f);
     // The three kinds of the frame benchmark: speeds 3, 5, 2; radii 0.6, 0.5, 1.
     const float speeds[3] = {3.0f, 5.0f, 2.0f};
     const float radii[3] = {0.6f, 0.5f, 1.0f};
@@ -50,30 +78,35 @@ FloorKernel::FloorKernel(int mobs, int records, int inFlight) {
         radius_[i] = radii[k];
     }
     const size_t b = static_cast<size_t>(bullets);
-    bx_.resize(b), bz_.resize(b), bvx_.resize(b), bvz_.resize(b), bage_.resize(b), bhit_.resize(b);
+    bx_.resize(b), bz_.resize(b), bvx_.resize(b), bvz_.resize(b), bage_.resize(b);
+    bhit_.resize(b), bmuzzle_.resize(b);
     for (size_t i = 0; i < b; ++i) {
         Refire(static_cast<int>(i));
         bage_[i] = kBulletLife * Random01();  // spread over their lives
         bx_[i] += bvx_[i] * bage_[i];
         bz_[i] += bvz_[i] * bage_[i];
     }
-    const size_t items = 25 + b;
-    ix_.resize(items), iz_.resize(items), ir_.resize(items), itemCell_.resize(items);
-    cellItems_.resize(items);
+    ex_.resize(b), ez_.resize(b), ecx_.resize(b), ecz_.resize(b), eid_.resize(b);
+    itemCell_.resize(b);
     cellStart_.resize(kBuckets + 1);
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < kWarmUpFrames; ++i)  // the frame world's warm-up
         Frame();
     contacts_ = 0;
+    hits_ = 0;
 }
 
+// Straight out of the next muzzle, each shot turned by the golden angle from the last.
 void FloorKernel::Refire(int i) {
-    const float a = 6.2831853f * Random01();
-    bx_[i] = cx_;
-    bz_[i] = 0.0f;
-    bvx_[i] = kBulletSpeed * std::cos(a);
-    bvz_[i] = kBulletSpeed * std::sin(a);
+    const size_t m = nextMuzzle_;
+    nextMuzzle_ = (nextMuzzle_ + 1) % muzzles_.size();
+    angle_ = std::fmod(angle_ + kGoldenAngle, kTurn);
+    bx_[i] = cx_ + muzzles_[m].x;
+    bz_[i] = muzzles_[m].z;
+    bvx_[i] = kBulletSpeed * std::cos(angle_);
+    bvz_[i] = kBulletSpeed * std::sin(angle_);
     bage_[i] = 0.0f;
     bhit_[i] = 0;
+    bmuzzle_[i] = static_cast<uint8_t>(m);
 }
 
 void FloorKernel::Frame() {
@@ -132,47 +165,62 @@ void FloorKernel::ReturnStrays() {
     }
 }
 
-// Modules and bullets go into the hash (counting sort by bucket); every mob then visits the
-// cells its circle reaches, widened by the largest item radius.
+// The bullets in flight go into the hash (counting sort by bucket, copied out in bucket order
+// with their cells); every mob then visits the cells its circle reaches, widened by a bullet's
+// radius, and tests the modules when it is near the craft at all. Only a bullet's first touch
+// hits.
 void FloorKernel::Contacts_() {
-    size_t items = 0;
-    for (int z = -4; z <= 4; z += 2) {
-        for (int x = -4; x <= 4; x += 2) {
-            ix_[items] = cx_ + float(x), iz_[items] = float(z), ir_[items] = kModuleRadius;
-            ++items;
-        }
-    }
-    for (size_t i = 0; i < inFlight_; ++i, ++items)
-        ix_[items] = bx_[i], iz_[items] = bz_[i], ir_[items] = kBulletRadius;
+    const size_t flying = inFlight_;
     std::fill(cellStart_.begin(), cellStart_.end(), 0u);
-    for (size_t i = 0; i < items; ++i) {
-        itemCell_[i] = Bucket(CellOf(ix_[i]), CellOf(iz_[i]));
+    for (size_t i = 0; i < flying; ++i) {
+        itemCell_[i] = Bucket(CellOf(bx_[i]), CellOf(bz_[i]));
         ++cellStart_[itemCell_[i] + 1];
     }
     for (uint32_t c = 0; c < kBuckets; ++c)
         cellStart_[c + 1] += cellStart_[c];
-    for (size_t i = 0; i < items; ++i)
-        cellItems_[cellStart_[itemCell_[i]]++] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < flying; ++i) {
+        const uint32_t e = cellStart_[itemCell_[i]]++;
+        ex_[e] = bx_[i], ez_[e] = bz_[i];
+        ecx_[e] = CellOf(bx_[i]), ecz_[e] = CellOf(bz_[i]);
+        eid_[e] = static_cast<uint32_t>(i);
+    }
     for (uint32_t c = kBuckets; c > 0; --c)  // the fill moved each start to its end
         cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
 
+    const float craftReach = 4.0f + kModuleRadius;
     const size_t n = mx_.size();
     for (size_t m = 0; m < n; ++m) {
         const float x = mx_[m], z = mz_[m], r = radius_[m];
-        const float reach = r + kModuleRadius;
+        if (std::fabs(x - cx_) <= craftReach + r && std::fabs(z) <= craftReach + r) {
+            for (int mz = -4; mz <= 4; mz += 2) {
+                for (int mx = -4; mx <= 4; mx += 2) {
+                    const float ex = cx_ + float(mx) - x, ez = float(mz) - z;
+                    const float rr = r + kModuleRadius;
+                    contacts_ += ex * ex + ez * ez <= rr * rr ? 1 : 0;
+                }
+            }
+        }
+        const float reach = r + kBulletRadius;
         const int x0 = CellOf(x - reach), x1 = CellOf(x + reach);
         const int z0 = CellOf(z - reach), z1 = CellOf(z + reach);
         for (int gz = z0; gz <= z1; ++gz) {
             for (int gx = x0; gx <= x1; ++gx) {
                 const uint32_t b = Bucket(gx, gz);
                 for (uint32_t e = cellStart_[b]; e < cellStart_[b + 1]; ++e) {
-                    const uint32_t it = cellItems_[e];
-                    if (CellOf(ix_[it]) != gx || CellOf(iz_[it]) != gz) continue;
-                    const float ex = ix_[it] - x, ez = iz_[it] - z, rr = r + ir_[it];
-                    if (ex * ex + ez * ez > rr * rr) continue;
+                    if (ecx_[e] != gx || ecz_[e] != gz) continue;
+                    const float ex = ex_[e] - x, ez = ez_[e] - z;
+                    if (ex * ex + ez * ez > reach * reach) continue;
                     ++contacts_;
-                    if (it >= 25) bhit_[it - 25] = 1;
+                    const uint32_t bullet = eid_[e];
+                    if (bhit_[bullet]) continue;
+                    const Muzzle& gun = muzzles_[bmuzzle_[bullet]];
+                    bhit_[bullet] = 1;
+                    ++hits_;
+                    health_[m] -= gun.damage;
+                    const float push = gun.knockback / kBulletSpeed;
+                    mx_[m] += bvx_[bullet] * push;
+                    mz_[m] += bvz_[bullet] * push;
                 }
             }
         }

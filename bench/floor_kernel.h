@@ -9,9 +9,12 @@ namespace dg::bench {
 // The least a frame of the game's crowd needs, hand-written over flat arrays on one thread:
 // steer every mob toward the craft and move it, move the bullets, put back the mobs that left
 // the active box, and on each physics step find every mob touching a module of the craft or a
-// bullet through a spatial hash of the modules and bullets. The scene matches the frame
-// benchmark's (same craft, speeds, lane, ring and box); it is the reference for what the
-// hardware allows.
+// bullet (through a spatial hash of the bullets in flight). A bullet's first touch is its hit:
+// the mob loses the gun's damage and is pushed along the shot by its knock-back, and the
+// bullet is fired again from the next muzzle, as the frame's barrage keeps its flight full; a
+// bullet that meets nothing is fired again when its life is over. The scene matches the frame
+// benchmark's (same craft and guns, speeds, lane, ring and box); it is the reference for what
+// the hardware allows.
 class FloorKernel {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -21,6 +24,7 @@ public:
     FloorKernel(int mobs, int records, int inFlight);
     void Frame();
     int64_t Contacts() const { return contacts_; }
+    int64_t Hits() const { return hits_; }
     int Bullets() const { return static_cast<int>(bx_.size()); }
 
 private:
@@ -32,18 +36,27 @@ private:
     float Random01();
 
     // Mobs.
-    std::vector<float> mx_, mz_, dx_, dz_, speed_, radius_;
-    // Bullets: position, velocity, age.
+    std::vector<float> mx_, mz_, dx_, dz_, speed_, radius_, health_;
+    // Bullets: position, velocity, age, the muzzle that fired them.
     std::vector<float> bx_, bz_, bvx_, bvz_, bage_;
-    std::vector<uint8_t> bhit_;
-    // Craft.
+    std::vector<uint8_t> bhit_, bmuzzle_;
+    // Craft: its soldiers' muzzles (offsets from its centre) with their guns' numbers.
+    struct Muzzle {
+        float x, z, damage, knockback;
+    };
+    std::vector<Muzzle> muzzles_;
+    size_t nextMuzzle_ = 0;
+    float angle_ = 0.0f;
     float cx_ = 0.0f, heading_ = 1.0f;
     double accumulator_ = 0.0;
     float strayTimer_ = 0.0f;
-    // Spatial hash of modules and bullets, rebuilt each physics step.
-    std::vector<uint32_t> cellStart_, cellItems_, itemCell_;
-    std::vector<float> ix_, iz_, ir_;
+    // Spatial hash of the bullets in flight, rebuilt each physics step: per entry, in bucket
+    // order, the position, the cell and the bullet.
+    std::vector<uint32_t> cellStart_, itemCell_, eid_;
+    std::vector<float> ex_, ez_;
+    std::vector<int> ecx_, ecz_;
     int64_t contacts_ = 0;
+    int64_t hits_ = 0;
     size_t inFlight_ = 0;
     uint32_t seed_ = 12345u;
 };

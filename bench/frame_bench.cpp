@@ -1,7 +1,8 @@
 // The cost of one whole frame of the game scene with N live mobs (500, 2,000, 10,000) closing
-// in on a craft of 25 modules, on 1 worker, 2 workers and all of them, next to the floor: a
-// hand-written kernel over flat arrays doing the least the same frame needs. Also counts the
-// allocations made during the frames and the heap held per live mob.
+// in on a craft of 25 modules with 2,000 of its bullets in flight, on 1 worker, 2 workers and
+// all of them, next to the floor: a hand-written kernel over flat arrays doing the least the
+// same frame needs. Also counts the allocations made during the frames and the heap held per
+// live mob.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,7 +24,6 @@ namespace dg::bench {
 namespace {
 
 constexpr int kMobCounts[] = {500, 2000, 10000};
-constexpr int kFloorBullets = 2000;
 
 // What the runs note for the summary, by key ("allocs/500/2", "bytes/500", ...).
 std::map<std::string, double>& Notes() {
@@ -62,6 +62,7 @@ void BM_Frame(benchmark::State& state) {
     FrameWorld& world = WorldFor(mobs);
     JobWorkers pool(workers);
     int64_t allocations = 0;
+    const int64_t shots = world.BarrageShots();
     pool.Run([&] {
         const char* trace = std::getenv("DG_ALLOC_TRACE");
         if (trace) TraceAllocations(std::atoi(trace));
@@ -78,6 +79,8 @@ void BM_Frame(benchmark::State& state) {
     state.counters["live"] = world.LiveMobs();
     state.counters["contacts"] = world.scene().physics().ContactCount();
     state.counters["bullets"] = world.BulletsInFlight();
+    state.counters["shots/frame"] =
+        static_cast<double>(world.BarrageShots() - shots) / static_cast<double>(state.iterations());
     Notes()["bullets/" + std::to_string(mobs)] = world.BulletsInFlight();
     state.counters["allocs/frame"] = perFrame;
     state.counters["bytes/mob"] = Notes()["bytes/" + std::to_string(mobs)];
@@ -98,15 +101,19 @@ BENCHMARK(BM_Frame)
 
 void BM_Floor(benchmark::State& state) {
     const int mobs = static_cast<int>(state.range(0));
-    // As many bullets in flight as the frame benchmark had at this N (all records when it
-    // did not run).
+    // As many bullets in flight as the frame benchmark had at this N (the barrage's target
+    // when it did not run).
     const double flying = Lookup(Notes(), "bullets/" + std::to_string(mobs));
-    FloorKernel floor(mobs, kFloorBullets, flying >= 0 ? static_cast<int>(flying) : kFloorBullets);
+    constexpr int kRecords = FrameWorld::kBulletRecords;
+    FloorKernel floor(mobs, kRecords,
+                      flying >= 0 ? static_cast<int>(flying) : FrameWorld::kBulletsInFlight);
     for (auto _ : state)
         floor.Frame();
     state.counters["bullets"] = flying;
     state.counters["contacts/frame"] = benchmark::Counter(static_cast<double>(floor.Contacts()),
                                                           benchmark::Counter::kAvgIterations);
+    state.counters["hits/frame"] =
+        benchmark::Counter(static_cast<double>(floor.Hits()), benchmark::Counter::kAvgIterations);
     state.counters["per_mob"] = benchmark::Counter(
         mobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

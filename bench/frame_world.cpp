@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "barrage.h"
 #include "content/layers.h"
 #include "enemies/chapter_config.h"
 #include "enemies/circle_pattern.h"
@@ -95,8 +96,11 @@ FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
     BuildWeapons();
     BuildCraft();
     BuildEnemies();
-    // Two seconds of play: the crowd starts closing in and the craft starts outrunning it.
-    for (int i = 0; i < 120; ++i)
+    // Twelve seconds of play: the crowd made around the craft closes in, is outrun and falls
+    // behind, the flight fills, and what is measured is the fight that goes on from there
+    // (the first seconds, the craft in the middle of its whole crowd, take many times more
+    // hits per frame).
+    for (int i = 0; i < kWarmUpFrames; ++i)
         Frame();
 }
 
@@ -114,10 +118,11 @@ int FrameWorld::LiveMobs() const {
 }
 
 int FrameWorld::BulletsInFlight() const {
-    int flying = 0;
-    for (const BulletData& data : bullets_->Bullets())
-        flying += data.BulletHandler->Destroyed ? 0 : 1;
-    return flying;
+    return barrage_->InFlight();
+}
+
+int64_t FrameWorld::BarrageShots() const {
+    return barrage_->Shots();
 }
 
 void FrameWorld::BuildServices() {
@@ -134,8 +139,8 @@ void FrameWorld::BuildServices() {
     scene().FlushStarts();
 }
 
-// Bullet visuals for every record in the pools the craft's guns draw from, a few in the rest;
-// the records and their system.
+// Bullet visuals for every record in the pools the craft's guns (and its barrage) draw from,
+// a few in the rest; the records and their system.
 void FrameWorld::BuildWeapons() {
     Scene& s = scene();
     GameObject& pools = s.CreateObject("BulletPools");
@@ -177,7 +182,8 @@ void FrameWorld::BuildWeapons() {
 }
 
 // A 5 x 5 craft assembled in advance: the core in the middle, 24 guns around it on the 2-unit
-// grid, adopted by the core at its start.
+// grid, adopted by the core at its start; the barrage on the core fires from the guns'
+// muzzles.
 void FrameWorld::BuildCraft() {
     Scene& s = scene();
     craft_ = &ModuleBuilder::BuildCraft(s, "Craft", {});
@@ -212,7 +218,16 @@ void FrameWorld::BuildCraft() {
             m.TriggerCollider->SetEnabled(true);
         }
     }
+    barrage_ = &craft_->gameObject().AddComponent<Barrage>();
+    barrage_->Target = kBulletsInFlight;
+    barrage_->Pool = BulletPoolManager::STORM_TROOPER_POOL;
+    barrage_->Bullets = bullets_;
     s.FlushStarts();
+    // What the craft's health system does when the multiplier changes: each module's full
+    // health follows it. The guns took their full health at their start, before the core
+    // shared its stats with them, and would otherwise break one by one under the crowd.
+    for (BaseModule* m : craft_->gameObject().GetComponentsInChildren<BaseModule>())
+        m->UpdateStockHealth();
 }
 
 // One wave per mob kind, each counting its share of the mobs, so the pools hold twice that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,12 +20,20 @@ class WaveManager;
 
 namespace bench {
 
+class Barrage;
+
 // The game scene the frame benchmark runs, headless: a craft of 25 modules (the core and 24
 // guns: riflemen, forward turrets and tanks at their first level) sailing to and fro through
 // `mobs` live mobs that close in on it from a ring, with the scene services the game has
 // (pause flag, motion tasks, trash collector, popup texts), the enemy side wired as the scene
 // assembly does it (handler generator, movement system, wave manager, pools) and the weapons
 // side (bullet pools, explosion pool, `kBulletRecords` bullet records and their system).
+//
+// Besides the guns' own shots, which mostly land within a quarter of a second, a barrage on
+// the craft (`barrage.h`) keeps `kBulletsInFlight` records flying at the end of every frame, as
+// in the heaviest fight: the bullet job, the ageing, the bullet contacts and the hits all
+// carry a full load. The records hold a reserve beyond that so the guns' volleys always find
+// free ones.
 //
 // The mobs never die and the modules never break (huge health), so the number of live mobs
 // stays `mobs` however long the benchmark runs; every hit and contact still runs its game
@@ -35,7 +44,9 @@ class FrameWorld {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kModules = 25;
-    static constexpr int kBulletRecords = 2000;
+    static constexpr int kWarmUpFrames = 720;
+    static constexpr int kBulletsInFlight = 2000;
+    static constexpr int kBulletRecords = kBulletsInFlight + 100;  // > one volley of every gun
 
     explicit FrameWorld(int mobs);
     ~FrameWorld();
@@ -49,6 +60,8 @@ public:
     int Mobs() const { return mobs_; }
     int LiveMobs() const;
     int BulletsInFlight() const;
+    // Shots the barrage has fired since the world was made.
+    int64_t BarrageShots() const;
     MainModule& Craft() { return *craft_; }
 
 private:
@@ -66,6 +79,7 @@ private:
     MobMovingSystem* movement_ = nullptr;
     WaveManager* waves_ = nullptr;
     BulletSystem* bullets_ = nullptr;
+    Barrage* barrage_ = nullptr;
 };
 
 }  // namespace bench

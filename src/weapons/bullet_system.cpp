@@ -22,6 +22,7 @@ void BulletMoveJob::Execute(int index, TransformAccess& transform) {
 void BulletSystem::Awake() {
     _bulletData.clear();
     freeRecords_.clear();
+    freeCount_ = 0;
     if (ObjectsGenerator* generator = _handlersGenerator.get()) {
         generator->OnObjectCreated.Add([this](GameObject& bullet) { BulletCreated(bullet); });
         generator->OnFinished.Add([this] { StartMoving(); });
@@ -87,6 +88,7 @@ BulletData* BulletSystem::GetBullet() {
             BulletHandler* handler = data.BulletHandler.get();
             if (handler && handler->Destroyed) return &data;
             freeRecords_[w] &= ~(uint64_t{1} << (i % 64));  // gone or taken behind our back
+            --freeCount_;
         }
     }
     return nullptr;
@@ -95,14 +97,20 @@ BulletData* BulletSystem::GetBullet() {
 void BulletSystem::RecordTaken(int index) {
     if (index < 0) return;
     const size_t w = static_cast<size_t>(index) / 64;
-    if (w < freeRecords_.size()) freeRecords_[w] &= ~(uint64_t{1} << (index % 64));
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    if (w >= freeRecords_.size() || !(freeRecords_[w] & bit)) return;
+    freeRecords_[w] &= ~bit;
+    --freeCount_;
 }
 
 void BulletSystem::RecordFreed(int index) {
     if (index < 0) return;
     const size_t w = static_cast<size_t>(index) / 64;
     if (w >= freeRecords_.size()) freeRecords_.resize(w + 1, 0);
-    freeRecords_[w] |= uint64_t{1} << (index % 64);
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    if (freeRecords_[w] & bit) return;
+    freeRecords_[w] |= bit;
+    ++freeCount_;
 }
 
 void BulletSystem::SetBulletParams(Vector3 direction, Vector3 position, float speed, int index) {

@@ -58,6 +58,8 @@ public:
     // rather than a walk over every record.
     void RecordTaken(int index);
     void RecordFreed(int index);
+    // Records in flight, as the records have told.
+    int InFlight() const { return static_cast<int>(_bulletData.size()) - freeCount_; }
     void SetBulletParams(Vector3 direction, Vector3 position, float speed, int index);
     void BulletCreated(GameObject& bullet);
     void StartMoving();
@@ -77,6 +79,7 @@ private:
 
     std::vector<BulletData> _bulletData;
     std::vector<uint64_t> freeRecords_;  // bit i: record i is (probably) free
+    int freeCount_ = 0;                  // bits set
     NativeArray<Vector3> _positions;
     NativeArray<Vector3> _directions;
     TransformAccessArray _transformAccessArray;

@@ -117,11 +117,13 @@ TEST_F(Bullets, AShotTakesTheLowestFreeRecord) {
     EXPECT_FALSE(bullets->Fire(Shot(kPlain, {}, {0, 0, 1}, 1, 1)));
     for (int freed : {100, 3, 129})
         bullets->Bullets()[static_cast<size_t>(freed)].BulletHandler->ResetBullet();
+    EXPECT_EQ(bullets->InFlight(), 127);
     for (int expected : {3, 100, 129}) {
         ASSERT_EQ(bullets->GetBullet(), &bullets->Bullets()[static_cast<size_t>(expected)]);
         ASSERT_TRUE(bullets->Fire(Shot(kPlain, {}, {0, 0, 1}, 1, 1)));
     }
     EXPECT_EQ(bullets->GetBullet(), nullptr);
+    EXPECT_EQ(bullets->InFlight(), 130);
 }
 
 TEST_F(Bullets, WithAnEmptyPoolNoRecordIsTaken) {
