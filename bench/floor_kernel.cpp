@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame_world.h"
+
 namespace dg::bench {
 
 namespace {
-constexpr float kCraftSpeed = 7.0f;
-constexpr float kLane = 150.0f;
+constexpr float kCraftSpeed = FrameWorld::kCraftSpeed;  // the same lane as the frame's craft
+constexpr float kLane = FrameWorld::kLane;
 constexpr float kBoxX = 50.0f, kBoxZ = 40.0f, kRing = 40.0f;
 constexpr float kStep = 0.02f;
 constexpr float kStrayPeriod = 0.3f;

@@ -96,6 +96,7 @@ BENCHMARK(BM_Frame)
                 b->Args({n, w});
         }
     })
+    ->Iterations(FrameWorld::kLegFrames)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -117,8 +118,14 @@ void BM_Floor(benchmark::State& state) {
     state.counters["per_mob"] = benchmark::Counter(
         mobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Floor)->ArgName("mobs")->Arg(500)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)
+    ->ArgName("mobs")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Iterations(FrameWorld::kLegFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

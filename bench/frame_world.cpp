@@ -40,8 +40,8 @@ namespace {
 class CraftPilot : public Component {
     DG_COMPONENT(CraftPilot)
 public:
-    static constexpr float kSpeed = 7.0f;
-    static constexpr float kLane = 150.0f;
+    static constexpr float kSpeed = FrameWorld::kCraftSpeed;
+    static constexpr float kLane = FrameWorld::kLane;
     void Update() override {
         if (GameConfig::Pause()) return;
         Transform& t = transform();

@@ -45,6 +45,12 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kModules = 25;
     static constexpr int kWarmUpFrames = 720;
+    // The craft sails to and fro along a lane; at each end it turns into the crowd trailing
+    // it, and the fight swings from calm to heavy and back. A measurement over one pass from
+    // end to end (whatever phase it starts at) holds one turn: runs compare like for like.
+    static constexpr float kCraftSpeed = 7.0f;
+    static constexpr float kLane = 150.0f;  // the craft turns at x = ±kLane
+    static constexpr int kLegFrames = static_cast<int>(2.0f * kLane / (kCraftSpeed * kFrame)) + 1;
     static constexpr int kBulletsInFlight = 2000;
     static constexpr int kBulletRecords = kBulletsInFlight + 100;  // > one volley of every gun
 

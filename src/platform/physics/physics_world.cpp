@@ -460,10 +460,12 @@ void PhysicsWorld::Sync() {
         colliderHoles_ = 0;
     }
     proxies_.resize(colliders_.size());
+    stamps_.resize(colliders_.size());
     halfWidths_.resize(colliders_.size());
     ForEachIndex(colliders_.size(), [&](size_t i) {
         Proxy& p = proxies_[i];
         FillProxy(p, *colliders_[i]);
+        stamps_[i] = p.stamp;
         p.displaced = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
@@ -637,9 +639,18 @@ void PhysicsWorld::GatherPairs() {
             ConsiderPair(std::min(big, j), std::max(big, j));
         }
     }
-    std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) {
-        return x.stampA != y.stampA ? x.stampA < y.stampA : x.stampB < y.stampB;
-    });
+    // Into (stampA, stampB) order through a list of small keys: the contacts are large.
+    sortKeys_.resize(current_.size());
+    for (size_t k = 0; k < current_.size(); ++k) {
+        const Contact& c = current_[k];
+        sortKeys_[k] = {(uint64_t{c.stampA} << 32) | c.stampB, static_cast<uint32_t>(k)};
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end(),
+              [](const SortKey& x, const SortKey& y) { return x.key < y.key; });
+    sorted_.resize(current_.size());
+    for (size_t k = 0; k < sortKeys_.size(); ++k)
+        sorted_[k] = current_[sortKeys_[k].index];
+    current_.swap(sorted_);
 }
 
 void PhysicsWorld::TestEntries(const GridEntry& ep, const GridEntry& eq) {
@@ -670,7 +681,8 @@ void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
 // closing speed (no bounce). Several contacts of one body pushing the same way do not add up.
 void PhysicsWorld::Separate() {
-    std::vector<Rigidbody*> moved;
+    std::vector<Rigidbody*>& moved = separated_;
+    moved.clear();
     for (const Contact& c : current_) {
         if (c.trigger) continue;
         Rigidbody* a = c.bodyA && !c.bodyA->isKinematic ? c.bodyA : nullptr;
@@ -710,9 +722,10 @@ void PhysicsWorld::Separate() {
 }
 
 const PhysicsWorld::Proxy* PhysicsWorld::FindByStamp(uint32_t stamp) const {
-    auto it = std::lower_bound(proxies_.begin(), proxies_.end(), stamp,
-                               [](const Proxy& p, uint32_t s) { return p.stamp < s; });
-    return it != proxies_.end() && it->stamp == stamp ? &*it : nullptr;
+    // Searched in a list of the stamps alone: the proxies are large and far apart in memory.
+    auto it = std::lower_bound(stamps_.begin(), stamps_.end(), stamp);
+    if (it == stamps_.end() || *it != stamp) return nullptr;
+    return &proxies_[static_cast<size_t>(it - stamps_.begin())];
 }
 
 void PhysicsWorld::MakeEvents() {
@@ -767,12 +780,14 @@ void PhysicsWorld::Dispatch() {
 
 void PhysicsWorld::Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger,
                            Phase phase) {
+    const uint8_t wanted = trigger ? detail::kTriggerHooks : detail::kCollisionHooks;
     auto callAll = [&](GameObject& go) {
         const auto& components = go.Components();
         // Components added by a callback wait for the next step.
         const size_t count = components.size();
         for (size_t i = 0; i < count && i < components.size(); ++i) {
             Component* c = components[i].get();
+            if (!(c->hooks_ & wanted)) continue;  // most components take no contacts
             if (!c->IsAlive() || !c->ActiveAndEnabled()) continue;
             if (trigger) {
                 switch (phase) {

@@ -179,6 +179,7 @@ private:
     // What the last sync saw.
     std::vector<Proxy> proxies_;
     std::vector<uint32_t> bigProxies_;
+    std::vector<uint32_t> stamps_;  // the proxies' stamps, in the same (ascending) order
     std::vector<GridEntry> grid_;
     std::vector<uint32_t> bucketStart_;
     uint32_t bucketMask_ = 0;  // hashed: bucket count - 1; dense: the empty outside bucket
@@ -195,11 +196,18 @@ private:
 
     std::vector<Contact> contacts_;  // sorted by (stampA, stampB)
     std::vector<Contact> current_;
+    struct SortKey {
+        uint64_t key;  // stampA, then stampB
+        uint32_t index;
+    };
+    std::vector<SortKey> sortKeys_;  // putting current_ in order
+    std::vector<Contact> sorted_;
     std::vector<Event> events_;
-    std::vector<uint32_t> cursor_;     // grid building
-    std::vector<uint32_t> byLayer_;    // grid building: proxies grouped by layer
-    std::vector<float> halfWidths_;    // grid building: the cell size's median
-    std::vector<uint32_t> queryHits_;  // proxies found by the last overlap query
+    std::vector<uint32_t> cursor_;       // grid building
+    std::vector<uint32_t> byLayer_;      // grid building: proxies grouped by layer
+    std::vector<float> halfWidths_;      // grid building: the cell size's median
+    std::vector<uint32_t> queryHits_;    // proxies found by the last overlap query
+    std::vector<Rigidbody*> separated_;  // bodies pushed apart in this step
 };
 
 }  // namespace dg

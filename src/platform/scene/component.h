@@ -18,11 +18,15 @@ class RoutineScheduler;
 
 // Gives a component its class name as text (used by analytics and settings keys, so it must
 // be the name written in the source, never a compiler's type name).
-#define DG_COMPONENT(Name)                                                  \
-public:                                                                     \
-    static constexpr const char* StaticClassName() { return #Name; }        \
-    const char* ClassName() const override { return StaticClassName(); }    \
-                                                                            \
+#define DG_COMPONENT(Name)                           \
+public:                                              \
+    static constexpr const char* StaticClassName() { \
+        return #Name;                                \
+    }                                                \
+    const char* ClassName() const override {         \
+        return StaticClassName();                    \
+    }                                                \
+                                                     \
 private:
 
 // Base of every behaviour attached to a game object.
@@ -88,9 +92,10 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class RoutineScheduler;
+    friend class PhysicsWorld;  // contacts go only to classes that take them
 
     GameObject* gameObject_ = nullptr;
-    uint8_t hooks_ = 0;  // which update hooks the concrete class overrides
+    uint8_t hooks_ = 0;  // which update and contact hooks the concrete class overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called, OnDisable not yet
@@ -101,7 +106,13 @@ private:
 };
 
 namespace detail {
-enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+enum HookBits : uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kTriggerHooks = 8,     // any of OnTriggerEnter/Stay/Exit
+    kCollisionHooks = 16,  // any of OnCollisionEnter/Stay/Exit
+};
 
 template <class T>
 constexpr uint8_t HookMask() {
@@ -112,6 +123,19 @@ constexpr uint8_t HookMask() {
         mask |= kUpdateHook;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
         mask |= kLateUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
+                                  decltype(&Component::OnTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay),
+                                  decltype(&Component::OnTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        mask |= kTriggerHooks;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter),
+                                  decltype(&Component::OnCollisionEnter)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay),
+                                  decltype(&Component::OnCollisionStay)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit),
+                                  decltype(&Component::OnCollisionExit)>)
+        mask |= kCollisionHooks;
     return mask;
 }
 }  // namespace detail
