@@ -11,7 +11,8 @@ namespace dg {
 
 void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
     const Vector3 c = transform().Position();
-    for (Collider* collider : scene().physics().OverlapSphere(c, radius, _mask)) {
+    scene().physics().OverlapSphere(c, radius, _mask, hits_);
+    for (Collider* collider : hits_) {
         MobHandler* mob = collider->gameObject().GetComponent<MobHandler>();
         if (!mob) continue;
         if (knockback) {

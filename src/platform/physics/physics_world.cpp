@@ -898,12 +898,17 @@ WorldShape BoxQuery(Vector3 center, Vector3 halfExtents, Quaternion orientation)
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask) {
     std::vector<Collider*> result;
-    if (!(radius >= 0.0f)) return result;
-    OverlapShape(SphereQuery(center, radius), mask, queryHits_);
-    result.reserve(queryHits_.size());
-    for (uint32_t i : queryHits_)
-        result.push_back(proxies_[i].collider);
+    OverlapSphere(center, radius, mask, result);
     return result;
+}
+
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask,
+                                 std::vector<Collider*>& results) {
+    results.clear();
+    if (!(radius >= 0.0f)) return;
+    OverlapShape(SphereQuery(center, radius), mask, queryHits_);
+    for (uint32_t i : queryHits_)
+        results.push_back(proxies_[i].collider);
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,

@@ -69,6 +69,9 @@ public:
 
     // --- queries ----------------------------------------------------------------------------
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int32_t mask = kAllLayers);
+    // The same into `results` (emptied first), whose capacity is reused: no allocation once
+    // it has held the most a caller meets.
+    void OverlapSphere(Vector3 center, float radius, int32_t mask, std::vector<Collider*>& results);
     // Fills `results` from the front; returns how many (the rest are dropped, slots past the
     // count keep what they held).
     int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
