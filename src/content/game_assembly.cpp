@@ -196,6 +196,12 @@ GameContent::GameContent(std::filesystem::path dir) : assetDir(std::move(dir)) {
     } else if (assetError.empty()) {
         assetError = kit.Error().Message();
     }
+    auto shop = LoadStatShopRows(assetDir / "stat_upgrades.json");
+    if (shop) {
+        statShop = std::move(shop.Value());
+    } else if (assetError.empty()) {
+        assetError = shop.Error().Message();
+    }
 }
 
 const Prefab* GameContent::FindMob(std::string_view name) const {
@@ -222,7 +228,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     const ModulePrefabs& modules = *content.modules;
     scene.BeginBuild();
     AddServices(scene);
-    Interface screen = BuildInterface(scene);
+    Interface screen = BuildInterface(scene, content.statShop);
     GlobalUI& ui = screen.ui;
     AddPools(scene, prefabs, *content.weapons, capacities);
     AddBulletSystem(scene, *content.weapons, capacities);
@@ -246,6 +252,11 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     if (auto* collect = core.GetComponent<ShipCollectSystem>())
         collect->_currencySystem = &currency;
     AddCameraRig(scene, player.followPoint);
+    // The shop sells the very multipliers the craft's stat systems and collection read.
+    if (screen.shop) {
+        screen.shop->currencySystem = &currency;
+        AddStatsUpgradeManager(scene, content.statShop, screen.statPanels, core, currency);
+    }
     Progression progression = BuildProgression(
         scene, {player.main, &content.cards, content.progression.get(), nullptr, &currency, &ui});
 

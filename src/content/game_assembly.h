@@ -7,6 +7,7 @@
 #include "content/enemy_prefabs.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
+#include "content/stat_shop.h"
 #include "content/weapon_prefabs.h"
 
 namespace dg {
@@ -24,7 +25,8 @@ struct GameContent {
     std::unique_ptr<WeaponPrefabs> weapons;
     std::unique_ptr<ProgressionPrefabs> progression;
     UpgradeCards cards;
-    std::string assetError;  // why units.json or weapons.json could not be read; empty: fine
+    std::vector<StatShopRow> statShop;  // the stat upgrades sold from the menu
+    std::string assetError;             // why a data file could not be read; empty: fine
 
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;
@@ -45,8 +47,10 @@ struct GameCapacities {
 // labels, the effect and orb pools, the enemy side with the first chapter loaded from the
 // assets, the player's craft with its start modules, opponents' crafts around the start, free
 // modules drifting nearby, the run's progression (stats, collection, experience, bonuses, the
-// upgrade cards) and the stage flow with its interface (menu, HUD, cards, game over, pause). False (with the loader's message in `error`,
-// naming the file and the field) when an asset is bad; the scene is then left without a run.
+// upgrade cards), the stat upgrade shop selling the craft's multipliers, and the stage flow
+// with its interface (menu, HUD, cards, shop, game over, pause). False (with the loader's
+// message in `error`, naming the file and the field) when an asset is bad; the scene is then
+// left without a run.
 bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& error,
                        const GameCapacities& capacities = {});
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "meta/stat_upgrade_panel_ui.h"
 #include "platform/render/animator.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -106,7 +107,8 @@ void OnTapStage(Button& button, Scene& scene, void (StageManager::*action)()) {
 }
 
 // --- panels -------------------------------------------------------------------------------
-void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui) {
+// `shopButton`, when given, receives the menu's UPGRADES button.
+void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton) {
     GameObject& menu = Node(scene, "MenuPanel", root);
     ui.MenuPanel = &menu;
     Transform& m = menu.transform();
@@ -114,14 +116,20 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui) {
     Label(scene, m, "Tagline", "Gather modules. Outlast the waves.", {0.5f, 0.74f}, {0.0f, -130.0f},
           {1000.0f, 70.0f}, 46.0f, kMuted);
 
-    GameObject& box =
-        Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f}, {920.0f, 470.0f}, {0.5f, 0.0f});
+    // START keeps its place at the bottom, the thumb's spot; the shop sits above it, quieter.
+    const bool shop = shopButton != nullptr;
+    GameObject& box = Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f},
+                             {920.0f, shop ? 620.0f : 470.0f}, {0.5f, 0.0f});
     Backing(scene, box.transform());
     ui.BestTimeText = &Label(scene, box.transform(), "BestTime", "BEST TIME - 00:00", kTop,
                              {0.0f, -85.0f}, {880.0f, 90.0f}, 60.0f);
     OnTapStage(MakeButton(scene, box.transform(), "StartButton", "START", {0.5f, 0.0f},
                           {0.0f, 150.0f}, {660.0f, 190.0f}, kAccent, 88.0f),
                scene, &StageManager::StartStage);
+    if (shop) {
+        *shopButton = &MakeButton(scene, box.transform(), "UpgradesButton", "UPGRADES",
+                                  {0.5f, 0.0f}, {0.0f, 345.0f}, {660.0f, 140.0f}, kQuiet, 64.0f);
+    }
 
     // Where the start-module upgrades draw attention when the player can afford one.
     GameObject& tower =
@@ -285,6 +293,106 @@ void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pa
         });
 }
 
+// --- the stat shop ------------------------------------------------------------------------
+constexpr float kRowHeight = 190.0f;
+constexpr float kRowPitch = 212.0f;
+constexpr float kPriceCoin = 54.0f;
+
+Color StatColor(ShopStat stat) {
+    switch (stat) {
+        case ShopStat::Damage:
+            return {1.0f, 0.5f, 0.36f, 1.0f};
+        case ShopStat::Health:
+            return {0.4f, 0.88f, 0.5f, 1.0f};
+        case ShopStat::Income:
+            return kGold;
+    }
+    return kAccent;
+}
+
+// One stat's row: its icon, name and level on the left, the current and next multiplier, and
+// the buy button with the price. `y` is the row's centre above the bottom of the list.
+StatUpgradePanelUI& BuildStatRow(Scene& scene, Transform& rows, int index, float y,
+                                 const StatShopRow& data, StatShop& shop) {
+    const std::string name = "Row" + std::to_string(index);
+    GameObject& row =
+        Placed(scene, name.c_str(), rows, {0.5f, 0.0f}, {0.0f, y}, {960.0f, kRowHeight});
+    row.AddComponent<Image>(kCard);
+    Transform& r = row.transform();
+    auto& panel = row.AddComponent<StatUpgradePanelUI>();
+
+    GameObject& plate = Placed(scene, "Plate", r, {0.0f, 0.5f}, {100.0f, 0.0f}, {140.0f, 140.0f});
+    plate.AddComponent<Image>(kQuiet, "circle");
+    Placed(scene, "Icon", plate.transform(), kCentre, {}, {96.0f, 96.0f})
+        .AddComponent<Image>(StatColor(data.stat), data.picture);
+
+    panel.NameText = &Label(scene, r, "Name", data.name, {0.0f, 1.0f}, {350.0f, -55.0f},
+                            {330.0f, 80.0f}, 60.0f, Color::white(), TextAlignment::MiddleLeft);
+    panel.LevelText = &Label(scene, r, "Level", "", {0.0f, 0.0f}, {290.0f, 52.0f}, {210.0f, 60.0f},
+                             44.0f, kMuted, TextAlignment::MiddleLeft);
+    panel.CurrentMultiplierText =
+        &Label(scene, r, "Current", "", {0.0f, 0.0f}, {430.0f, 52.0f}, {140.0f, 60.0f}, 50.0f,
+               Color::white(), TextAlignment::MiddleRight);
+    panel.NextMultiplierText = &Label(scene, r, "Next", "", {0.0f, 0.0f}, {580.0f, 52.0f},
+                                      {150.0f, 60.0f}, 50.0f, kAccent, TextAlignment::MiddleLeft);
+
+    GameObject& buy =
+        Placed(scene, "BuyButton", r, {1.0f, 0.5f}, {-140.0f, 0.0f}, {240.0f, 140.0f});
+    buy.AddComponent<Image>(kAccent);
+    panel.PurchaseButton = &buy.AddComponent<Button>();
+    GameObject& coin = Placed(scene, "Coin", buy.transform(), {0.0f, 0.5f}, {50.0f, 0.0f},
+                              {kPriceCoin, kPriceCoin});
+    coin.AddComponent<Image>(kGold, "coin");
+    GameObject& price = Node(scene, "Price", buy.transform());
+    auto& priceRect = price.AddComponent<RectTransform>();
+    priceRect.StretchToParent();
+    panel.CostText = &price.AddComponent<Text>("", 60.0f, Color::white());
+    shop.priceTags.push_back({panel.CostText, &coin, &priceRect, kPriceCoin * 0.5f + 6.0f,
+                              &panel.NextMultiplierText->gameObject()});
+    return panel;
+}
+
+// The shop between runs, over the craft in the camera's shop view: the title and the balance
+// at the top, the rows above BACK at the bottom, the middle left to the craft.
+StatShop& BuildStatShop(Scene& scene, Transform& root, GlobalUI& ui,
+                        const std::vector<StatShopRow>& rows,
+                        std::vector<StatUpgradePanelUI*>& panels) {
+    GameObject& panel = Node(scene, "ShopPanel", root);
+    panel.SetActive(false);
+    // Lighter than the other panels' dim: the craft is what the upgrades are for.
+    Backing(scene, panel.transform(), Color{0.0f, 0.0f, 0.0f, 0.3f}).cornerRadius = 0.0f;
+    Blocker(scene, panel.transform());
+    Transform& p = panel.transform();
+    auto& shop = panel.AddComponent<StatShop>();
+    shop.ShopPanel = &panel;
+    shop.MenuPanel = ui.MenuPanel;
+    shop.HudPanel = ui.GamePanel;
+
+    Label(scene, p, "Title", "UPGRADES", kTop, {0.0f, -190.0f}, {1000.0f, 150.0f}, kTitleSize);
+    GameObject& balance = Placed(scene, "Balance", p, kTop, {0.0f, -330.0f}, {380.0f, 110.0f});
+    Backing(scene, balance.transform());
+    Placed(scene, "CoinIcon", balance.transform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {72.0f, 72.0f})
+        .AddComponent<Image>(kGold, "coin");
+    shop.BalanceText =
+        &Label(scene, balance.transform(), "Money", "0", {1.0f, 0.5f}, {-140.0f, 0.0f},
+               {240.0f, 90.0f}, 62.0f, Color::white(), TextAlignment::MiddleRight);
+
+    GameObject& list = Placed(scene, "Rows", p, {0.5f, 0.0f}, {0.0f, 300.0f},
+                              {960.0f, kRowPitch * static_cast<float>(rows.size())}, {0.5f, 0.0f});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const float y = kRowPitch * (static_cast<float>(rows.size() - i) - 0.5f);
+        panels.push_back(
+            &BuildStatRow(scene, list.transform(), static_cast<int>(i), y, rows[i], shop));
+    }
+
+    const Ref<StatShop> self(shop);
+    MakeButton(scene, p, "BackButton", "BACK", {0.5f, 0.0f}, {0.0f, 175.0f}, kButtonSize, kQuiet)
+        .onClick.Add([self] {
+            if (self) self->Back();
+        });
+    return shop;
+}
+
 void BuildScreenCovers(Scene& scene, Transform& root, GlobalUI& ui) {
     GameObject& flash = Node(scene, "FlashPanel", root);
     Image& flashImage = flash.AddComponent<Image>(Color::white());
@@ -301,7 +409,7 @@ void BuildScreenCovers(Scene& scene, Transform& root, GlobalUI& ui) {
 
 }  // namespace
 
-Interface BuildInterface(Scene& scene) {
+Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows) {
     scene.BeginBuild();
     GameObject& root = scene.CreateObject("Interface");
     root.AddComponent<Canvas>();
@@ -311,7 +419,17 @@ Interface BuildInterface(Scene& scene) {
 
     // Back to front: later siblings draw over earlier ones.
     BuildHud(scene, r, ui, pause);
-    BuildMenu(scene, r, ui);
+    Button* shopButton = nullptr;
+    BuildMenu(scene, r, ui, shopRows.empty() ? nullptr : &shopButton);
+    std::vector<StatUpgradePanelUI*> statPanels;
+    StatShop* shop = nullptr;
+    if (!shopRows.empty()) {
+        shop = &BuildStatShop(scene, r, ui, shopRows, statPanels);
+        const Ref<StatShop> opens(*shop);
+        shopButton->onClick.Add([opens] {
+            if (opens) opens->Open();
+        });
+    }
     BuildUpgradePanel(scene, r, ui);
     BuildCompleteStage(scene, r, ui);
     BuildGameOver(scene, r, ui);
@@ -320,7 +438,7 @@ Interface BuildInterface(Scene& scene) {
 
     StageManager& stage = scene.CreateObject("StageManager").AddComponent<StageManager>();
     scene.EndBuild();
-    return {ui, stage, pause};
+    return {ui, stage, pause, shop, std::move(statPanels)};
 }
 
 }  // namespace dg

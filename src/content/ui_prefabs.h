@@ -1,29 +1,39 @@
 #pragma once
 
+#include <vector>
+
+#include "content/stat_shop.h"
+
 namespace dg {
 
 class GlobalUI;
 class PauseMenuUI;
 class Scene;
 class StageManager;
+class StatUpgradePanelUI;
 
 // What BuildInterface made, for the scene assembly to wire further.
 struct Interface {
     GlobalUI& ui;
     StageManager& stage;
     PauseMenuUI& pauseMenu;
+    StatShop* shop = nullptr;                     // null without shop rows
+    std::vector<StatUpgradePanelUI*> statPanels;  // one per shop row, in row order
 };
 
 // The game scene's screen interface on a portrait 1080 x 1920 canvas, and the stage flow that
-// drives it: the menu (title, best time, start), the HUD (level bar across the top with the
-// level number and the run timer under it, coins at the top-right corner, a pause button),
-// the card panel with three empty card slots, the game-over statistics with the reload
-// control, the completion panel, the pause menu (resume, vibration, quit), the flash and the
-// loading screen. Controls find the StageManager when tapped, so the order of assembly does
-// not matter; the StageManager finds its references when the scene starts.
+// drives it: the menu (title, best time, start, and UPGRADES when there are shop rows), the
+// HUD (level bar across the top with the level number and the run timer under it, coins at
+// the top-right corner, a pause button), the card panel with three empty card slots, the stat
+// upgrade shop (balance, one row per entry of `shopRows`, BACK), the game-over statistics with
+// the reload control, the completion panel, the pause menu (resume, vibration, quit), the
+// flash and the loading screen. Controls find the StageManager when tapped, so the order of
+// assembly does not matter; the StageManager finds its references when the scene starts.
 //
 // Card slots: "Interface/UpgradePanel/Cards/Card0..2", each a tappable panel with the children
 // "Picture" (Image), "Name" and "Description" (Text) and "UpgradeTag" (inactive).
-Interface BuildInterface(Scene& scene);
+// The shop: "Interface/MenuPanel/Box/UpgradesButton" opens "Interface/ShopPanel", whose rows
+// "Rows/Row0..n" each carry a StatUpgradePanelUI and a "BuyButton"; "BackButton" closes it.
+Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows = {});
 
 }  // namespace dg

@@ -1,0 +1,160 @@
+#include "content/stat_shop.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "meta/currency_system.h"
+#include "meta/damage_multiplier.h"
+#include "meta/health_multiplier.h"
+#include "meta/income_multiplier.h"
+#include "meta/stat_upgrade_panel_ui.h"
+#include "meta/stats_upgrade_manager.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "services/camera_config.h"
+#include "services/input_system.h"
+
+namespace dg {
+
+// --- the rows file ------------------------------------------------------------------------
+
+namespace {
+
+const char* DefaultPicture(ShopStat stat) {
+    switch (stat) {
+        case ShopStat::Damage:
+            return "damage";
+        case ShopStat::Health:
+            return "health";
+        case ShopStat::Income:
+            return "coin";
+    }
+    return "";
+}
+
+StatShopRow ReadRow(const AssetReader& row) {
+    StatShopRow out;
+    out.stat = row.ReadEnum<ShopStat>("StatMultiplier", {{"DamageMultiplier", ShopStat::Damage},
+                                                         {"HealthMultiplier", ShopStat::Health},
+                                                         {"IncomeMultiplier", ShopStat::Income}});
+    out.name = row.ReadString("Name");
+    out.picture = row.ReadString("picture", DefaultPicture(out.stat));
+    out.cost = row.ReadInt("Cost");
+    out.costMultiplier = row.ReadFloat("CostMultiplier");
+    out.deltaStatMultiplier = row.ReadFloat("DeltaStatMultiplier");
+    out.maxLevel = row.ReadInt("MaxLevel");
+    out.requiredPlayerLevel = row.ReadInt("RequiredPlayerLevel", 0);
+    if (out.cost < 0) row.Fail("'Cost' must not be negative");
+    if (out.costMultiplier < 0.0f) row.Fail("'CostMultiplier' must not be negative");
+    if (out.deltaStatMultiplier < 0.0f) row.Fail("'DeltaStatMultiplier' must not be negative");
+    if (out.maxLevel < 0) row.Fail("'MaxLevel' must not be negative");
+    if (out.requiredPlayerLevel < 0) row.Fail("'RequiredPlayerLevel' must not be negative");
+    return out;
+}
+
+std::vector<StatShopRow> ReadRows(const AssetReader& root) {
+    const AssetReader list = root.ReadArray("upgrades");
+    std::vector<StatShopRow> rows;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const AssetReader row = list.At(i);
+        StatShopRow read = ReadRow(row);
+        const bool twice = std::any_of(rows.begin(), rows.end(),
+                                       [&](const StatShopRow& r) { return r.stat == read.stat; });
+        if (twice) row.Fail("this stat is already on sale in an earlier row");
+        rows.push_back(std::move(read));
+    }
+    return rows;
+}
+
+StatMultiplier* StatOn(GameObject& craft, ShopStat stat) {
+    switch (stat) {
+        case ShopStat::Damage:
+            return craft.GetComponent<DamageMultiplier>();
+        case ShopStat::Health:
+            return craft.GetComponent<HealthMultiplier>();
+        case ShopStat::Income:
+            return craft.GetComponent<IncomeMultiplier>();
+    }
+    return nullptr;
+}
+
+bool IsPrice(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+Result<std::vector<StatShopRow>> LoadStatShopRows(const std::filesystem::path& file) {
+    return LoadAsset(file, ReadRows);
+}
+
+// --- the screen ---------------------------------------------------------------------------
+
+bool StatShop::IsOpen() const {
+    return ShopPanel && ShopPanel->ActiveSelf();
+}
+
+void StatShop::Open() {
+    if (!ShopPanel || IsOpen()) return;
+    if (MenuPanel) MenuPanel->SetActive(false);
+    if (HudPanel) HudPanel->SetActive(false);
+    ShopPanel->SetActive(true);
+    // The shop view is relative to the current one, so it is entered only from the menu's.
+    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetShopMode();
+    // Keys and the stick would otherwise drive the craft out of the showroom view.
+    if (InputSystem* input = InputSystem::instance.get()) input->Lock();
+    Refresh();
+}
+
+void StatShop::Back() {
+    if (!IsOpen()) return;
+    ShopPanel->SetActive(false);
+    if (MenuPanel) MenuPanel->SetActive(true);
+    if (HudPanel) HudPanel->SetActive(true);
+    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
+    if (InputSystem* input = InputSystem::instance.get()) input->Unlock();
+}
+
+void StatShop::Refresh() {
+    if (BalanceText && currencySystem) BalanceText->text = std::to_string(currencySystem->Coins());
+    for (const PriceTag& tag : priceTags) {
+        if (!tag.cost) continue;
+        const bool priced = IsPrice(tag.cost->text);
+        if (tag.coin) tag.coin->SetActive(priced);
+        if (tag.next) tag.next->SetActive(priced);
+        if (tag.label) tag.label->anchoredPosition.x = priced ? tag.shift : 0.0f;
+    }
+}
+
+// --- the logic ----------------------------------------------------------------------------
+
+StatsUpgradeManager& AddStatsUpgradeManager(Scene& scene, const std::vector<StatShopRow>& rows,
+                                            const std::vector<StatUpgradePanelUI*>& panels,
+                                            GameObject& craft, CurrencySystem& currency) {
+    GameObject& go = scene.CreateObject("StatsUpgrades");
+    go.SetActive(false);
+    auto& manager = go.AddComponent<StatsUpgradeManager>();
+    manager.currencySystem = &currency;
+    for (size_t i = 0; i < rows.size() && i < panels.size(); ++i) {
+        const StatShopRow& row = rows[i];
+        StatsUpgradeManager::UpgradeType type;
+        type.StatMultiplier = StatOn(craft, row.stat);
+        type.UpgradePanel = panels[i];
+        type.RequiredPlayerLevel = row.requiredPlayerLevel;
+        type.MaxLevel = row.maxLevel;
+        type.Cost = row.cost;
+        type.CostMultiplier = row.costMultiplier;
+        type.DeltaStatMultiplier = row.deltaStatMultiplier;
+        type.Name = row.name;
+        // The shop never names its panels itself.
+        if (panels[i]) panels[i]->SetName(row.name);
+        manager.upgrades.push_back(std::move(type));
+    }
+    go.SetActive(true);
+    return manager;
+}
+
+}  // namespace dg

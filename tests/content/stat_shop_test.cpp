@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/game_scenes.h"
+#include "content/stat_shop.h"
+#include "meta/currency_system.h"
+#include "meta/damage_multiplier.h"
+#include "meta/stat_upgrade_panel_ui.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_pointer.h"
+#include "services/camera_config.h"
+#include "services/game_config.h"
+#include "services/input_system.h"
+#include "ship/player_controller.h"
+#include "stage/global_ui.h"
+#include "stats/ship_damage_system.h"
+
+namespace dg {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The real game scene on the menu, with `coins` already in the store.
+struct ShopRun {
+    explicit ShopRun(int coins) {
+        engine.store().SetInt(CurrencySystem::MONEY_KEY, coins);
+        GameSceneOptions options;
+        options.assetDir = DRIFTGRID_ASSET_DIR;
+        RegisterGameScenes(engine, std::move(options));
+        engine.LoadScene(kBootSceneName);
+        Frames(30);
+    }
+    ~ShopRun() { GameConfig::SetPause(false); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Tick(kFrame);
+    }
+    Scene& scene() { return *engine.ActiveScene(); }
+    GameObject& Find(const std::string& path) {
+        Transform* t = &scene().FindObjectOfType<GlobalUI>()->transform();
+        for (size_t start = 0; t && start <= path.size();) {
+            const size_t end = std::min(path.find('/', start), path.size());
+            t = t->Find(path.substr(start, end - start));
+            start = end + 1;
+        }
+        EXPECT_NE(t, nullptr) << path;
+        return t->gameObject();
+    }
+    // A press and release at the middle of the widget, the way a finger does it: true when the
+    // interface took the press (the joystick never sees it).
+    bool Tap(const std::string& path) {
+        const Vector2 at = Find(path).GetComponent<RectTransform>()->CanvasRect().center();
+        const bool taken = pointer.Press(scene(), at, {});
+        pointer.Release(scene(), at, {});
+        Frames(2);
+        return taken;
+    }
+    float CraftDamageMultiplier() {
+        return scene()
+            .FindObjectOfType<PlayerController>()
+            ->GetComponent<DamageMultiplier>()
+            ->Multiplier();
+    }
+
+    Engine engine;
+    UiPointer pointer;
+};
+
+// From the menu's UPGRADES to a damage level bought and back; the level carries into the next
+// load of the scene.
+TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
+    ShopRun run(100);
+    GameObject& menu = run.Find("MenuPanel");
+    GameObject& shop = run.Find("ShopPanel");
+    ASSERT_FALSE(shop.ActiveSelf());
+
+    EXPECT_TRUE(run.Tap("MenuPanel/Box/UpgradesButton"));
+    EXPECT_TRUE(shop.ActiveSelf());
+    EXPECT_FALSE(menu.ActiveSelf());
+    EXPECT_EQ(CameraConfig::instance->Distance, CameraConfig::kMenuDistance - 10.0f);
+    EXPECT_TRUE(InputSystem::instance->IsLocked());
+    EXPECT_EQ(run.Find("ShopPanel/Balance/Money").GetComponent<Text>()->text, "100");
+    // The space between the rows is the shop's too: a drag there steers nothing.
+    EXPECT_TRUE(run.pointer.Press(run.scene(), {540.0f, 1300.0f}, {}));
+    run.pointer.Cancel();
+
+    const auto& damage = *run.Find("ShopPanel/Rows/Row0").GetComponent<StatUpgradePanelUI>();
+    EXPECT_EQ(damage.NameText->text, "DAMAGE");
+    EXPECT_EQ(damage.CostText->text, "30");
+    EXPECT_TRUE(run.Tap("ShopPanel/Rows/Row0/BuyButton"));
+
+    SettingsStore& store = run.engine.store();
+    EXPECT_EQ(run.scene().FindObjectOfType<CurrencySystem>()->Coins(), 70);
+    EXPECT_EQ(store.GetInt(CurrencySystem::MONEY_KEY, 0), 70);
+    EXPECT_EQ(store.GetInt("LevelDamageMultiplier", 0), 1);
+    EXPECT_EQ(store.GetInt("CostDamageMultiplier", 0), 60);
+    EXPECT_FLOAT_EQ(store.GetFloat("DamageMultiplier", 0.0f), 1.1f);
+    EXPECT_FLOAT_EQ(run.CraftDamageMultiplier(), 1.1f);
+    EXPECT_FLOAT_EQ(run.scene().FindObjectOfType<ShipDamageSystem>()->StockFactor(), 1.1f);
+    EXPECT_EQ(damage.LevelText->text, "LVL. 2");
+    EXPECT_EQ(damage.CostText->text, "60");
+    EXPECT_EQ(damage.CurrentMultiplierText->text, "1.1");
+    EXPECT_EQ(damage.NextMultiplierText->text, ">1.2");
+    EXPECT_EQ(run.Find("ShopPanel/Balance/Money").GetComponent<Text>()->text, "70");
+    // The other rows follow the balance: health (30) still fits, income (40) too.
+    EXPECT_TRUE(run.Find("ShopPanel/Rows/Row2/BuyButton").GetComponent<Button>()->interactable);
+
+    EXPECT_TRUE(run.Tap("ShopPanel/BackButton"));
+    EXPECT_FALSE(shop.ActiveSelf());
+    EXPECT_TRUE(menu.ActiveSelf());
+    EXPECT_EQ(CameraConfig::instance->Distance, CameraConfig::kMenuDistance);
+    EXPECT_EQ(CameraConfig::instance->OffsetRotation, Vector3::zero());
+    EXPECT_FALSE(InputSystem::instance->IsLocked());
+
+    run.engine.LoadScene(kGameSceneName);
+    run.Frames(3);
+    EXPECT_FLOAT_EQ(run.CraftDamageMultiplier(), 1.1f);
+    const auto& again = *run.Find("ShopPanel/Rows/Row0").GetComponent<StatUpgradePanelUI>();
+    EXPECT_EQ(again.CostText->text, "60");
+    EXPECT_EQ(run.scene().FindObjectOfType<CurrencySystem>()->Coins(), 70);
+}
+
+// Rows that would break the shop are refused with the file and the row named.
+TEST(MenuStatShop, RefusesRowsThatWouldShareOrBreakAStat) {
+    const auto file = std::filesystem::temp_directory_path() / "dg_stat_shop_rows.json";
+    const std::string damage =
+        R"({"StatMultiplier": "DamageMultiplier", "Name": "D", "Cost": 30, "CostMultiplier": 30,
+            "DeltaStatMultiplier": 0.1, "MaxLevel": 10})";
+    struct Case {
+        std::string rows;
+        std::string message;
+    };
+    const Case cases[] = {
+        {damage + ", " + damage, "field 'upgrades[1]': this stat is already on sale"},
+        {R"({"StatMultiplier": "SpeedMultiplier", "Name": "S", "Cost": 1, "CostMultiplier": 1,
+             "DeltaStatMultiplier": 0.1, "MaxLevel": 1})",
+         "field 'upgrades[0].StatMultiplier'"},
+        {R"({"StatMultiplier": "HealthMultiplier", "Name": "H", "Cost": -5, "CostMultiplier": 1,
+             "DeltaStatMultiplier": 0.1, "MaxLevel": 1})",
+         "field 'upgrades[0]': 'Cost' must not be negative"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file) << R"({"upgrades": [)" << c.rows << "]}";
+        const auto rows = LoadStatShopRows(file);
+        ASSERT_FALSE(rows) << c.rows;
+        EXPECT_NE(rows.Error().Message().find(c.message), std::string::npos)
+            << rows.Error().Message();
+    }
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace dg
