@@ -23,6 +23,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             std::string name = run.benchmark_name();
             if (auto at = name.find("/real_time"); at != std::string::npos) name.erase(at);
+            // Runs of a fixed length carry it in their name; the summaries look them up without.
+            if (auto at = name.find("/iterations:"); at != std::string::npos) name.erase(at);
             results[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);

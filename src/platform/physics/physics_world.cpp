@@ -274,13 +274,37 @@ void PhysicsWorld::Register(Collider& c) {
     GameObject& owner = c.gameObject();
     c.nextOnObject_ = owner.firstCollider_;
     owner.firstCollider_ = &c;
-    stale_ = true;
+    // Between steps a newcomer joins the proxies on the side, read by the next query; the
+    // next step builds everything afresh.
+    if (!stale_ && proxies_.size() + 1 == colliders_.size()) {
+        Proxy& p = proxies_.emplace_back();
+        p.collider = &c;
+        p.stamp = c.stamp_;
+        p.displaced = true;
+        p.gone = false;
+        p.big = false;
+        stamps_.push_back(c.stamp_);
+        added_.push_back(static_cast<uint32_t>(c.slot_));
+    } else {
+        stale_ = true;
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
-    colliders_[static_cast<size_t>(c.slot_)] = nullptr;
+    const auto slot = static_cast<size_t>(c.slot_);
+    colliders_[slot] = nullptr;
     c.slot_ = -1;
+    // Its proxy stays until the next step, hidden from queries.
+    if (slot < proxies_.size() && proxies_[slot].collider == &c) {
+        Proxy& p = proxies_[slot];
+        if (!p.displaced) displaced_.push_back(static_cast<uint32_t>(slot));  // its entries go
+        p.displaced = true;
+        p.gone = true;
+        p.collider = nullptr;
+    } else {
+        stale_ = true;
+    }
     for (Collider** link = &c.gameObject().firstCollider_; *link; link = &(*link)->nextOnObject_) {
         if (*link == &c) {
             *link = c.nextOnObject_;
@@ -289,7 +313,6 @@ void PhysicsWorld::Unregister(Collider& c) {
     }
     c.nextOnObject_ = nullptr;
     ++colliderHoles_;
-    stale_ = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -297,7 +320,6 @@ void PhysicsWorld::Register(Rigidbody& b) {
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     b.transform().StampSubtree();  // the colliders below may belong to it now
-    stale_ = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& b) {
@@ -307,7 +329,6 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     b.corrected_ = false;
     ++bodyHoles_;
     b.transform().StampSubtree();
-    stale_ = true;
 }
 
 int PhysicsWorld::ColliderCount() const {
@@ -394,6 +415,14 @@ void PhysicsWorld::SyncIfStale() {
         Sync();
         return;
     }
+    for (uint32_t index : added_) {
+        Proxy& p = proxies_[index];
+        if (p.gone) continue;  // came and went between two queries
+        FillProxy(p, *p.collider);
+        PlaceProxy(p);
+        displaced_.push_back(index);
+    }
+    added_.clear();
     if (syncedPoseVersion_ == scene_.PoseVersion()) return;
     RefreshMoved();
     syncedPoseVersion_ = scene_.PoseVersion();
@@ -420,14 +449,7 @@ void PhysicsWorld::RefreshProxy(uint32_t index) {
     const int cx0 = p.cx0, cz0 = p.cz0, cx1 = p.cx1, cz1 = p.cz1;
     const bool big = p.big;
     FillProxy(p, *p.collider);
-    const float inv = 1.0f / cellSize_;
-    p.cx0 = CellOf(p.bounds.min.x, inv);
-    p.cz0 = CellOf(p.bounds.min.z, inv);
-    p.cx1 = CellOf(p.bounds.max.x, inv);
-    p.cz1 = CellOf(p.bounds.max.z, inv);
-    const int64_t cells =
-        (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
-    p.big = cells > kMaxCellsPerProxy;
+    const int64_t cells = PlaceProxy(p);
     if (p.displaced) return;   // tested on the side already, with what was just read
     if (big && p.big) return;  // tested against everything either way
     const bool sameCells = p.cx0 == cx0 && p.cz0 == cz0 && p.cx1 == cx1 && p.cz1 == cz1;
@@ -439,6 +461,18 @@ void PhysicsWorld::RefreshProxy(uint32_t index) {
     }
     p.displaced = true;
     displaced_.push_back(index);
+}
+
+int64_t PhysicsWorld::PlaceProxy(Proxy& p) const {
+    const float inv = 1.0f / cellSize_;
+    p.cx0 = CellOf(p.bounds.min.x, inv);
+    p.cz0 = CellOf(p.bounds.min.z, inv);
+    p.cx1 = CellOf(p.bounds.max.x, inv);
+    p.cz1 = CellOf(p.bounds.max.z, inv);
+    const int64_t cells =
+        (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
+    p.big = cells > kMaxCellsPerProxy;
+    return cells;
 }
 
 void PhysicsWorld::FillProxy(Proxy& p, Collider& c) {
@@ -467,10 +501,12 @@ void PhysicsWorld::Sync() {
         FillProxy(p, *colliders_[i]);
         stamps_[i] = p.stamp;
         p.displaced = false;
+        p.gone = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
     });
     displaced_.clear();
+    added_.clear();
     BuildGrid();
     scene_.ForgetMoved();
     syncedPoseVersion_ = scene_.PoseVersion();
@@ -832,8 +868,9 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
     const int64_t cells =
         (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cz1) - cz0 + 1);
     if (cells > static_cast<int64_t>(n) + 16) {  // a query wider than the grid is worth
-        for (uint32_t i = 0; i < n; ++i)
-            fn(i);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!proxies_[i].gone) fn(i);
+        }
         return;
     }
     const bool anyDisplaced = !displaced_.empty();
@@ -858,6 +895,7 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
         if (!proxies_[big].displaced) fn(big);
     }
     for (uint32_t moved : displaced_) {
+        if (proxies_[moved].gone) continue;
         const Bounds& b = proxies_[moved].bounds;
         if (b.min.x > hi.x || b.max.x < lo.x || b.min.z > hi.z || b.max.z < lo.z) continue;
         fn(moved);
@@ -949,7 +987,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::vector<std::pair<RaycastHit, uint32_t>> found;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
-        if (!LayerMask::Contains(mask, p.layer)) continue;
+        if (p.gone || !LayerMask::Contains(mask, p.layer)) continue;
         if (!RayBounds(ray, p.bounds, maxDistance)) continue;
         RaycastHit hit;
         if (!RayShape(ray, p.shape, maxDistance, hit)) continue;

@@ -111,6 +111,7 @@ private:
         bool big;                // too many cells: tested against everything instead
         // Moved off its grid entries since the grid was built (queries test it on the side).
         bool displaced;
+        bool gone;       // its collider left the world since the grid was built
         uint32_t entry;  // a proxy in one cell: its grid entry
     };
     // One cell a proxy covers. It repeats what the tests of the pair and query loops need
@@ -152,6 +153,7 @@ private:
     void Sync();
     void SyncIfStale();
     void FillProxy(Proxy& p, Collider& c);
+    int64_t PlaceProxy(Proxy& p) const;  // its cells and big flag; returns its cell count
     void RefreshMoved();
     void RefreshSubtree(const Transform& t);
     void RefreshProxy(uint32_t index);
@@ -196,6 +198,7 @@ private:
     uint64_t syncedPoseVersion_ = ~0ull;
     uint64_t syncedBulkVersion_ = ~0ull;
     std::vector<uint32_t> displaced_;  // proxies with displaced set
+    std::vector<uint32_t> added_;      // proxies of colliders registered since, not yet read
 
     std::vector<Contact> contacts_;  // sorted by (stampA, stampB)
     std::vector<Contact> current_;

@@ -118,6 +118,22 @@ TEST_F(Queries, EveryKindOfWriteBetweenStepsIsSeenByTheNextQuery) {
     EXPECT_EQ(at({6, 0, -6}), Found{});
     holder.transform().SetPosition({31, 0, 0});
     EXPECT_EQ(at({31, 0, 0}), Found{"child"});
+
+    // Colliders coming and going between steps.
+    GameObject& late = Sphere("late", {-20, 0, -20}, 0.5f);
+    EXPECT_EQ(at({-20, 0, -20}), Found{"late"});
+    late.transform().SetPosition({-25, 0, -20});
+    EXPECT_EQ(at({-25, 0, -20}), Found{"late"});
+    late.SetActive(false);
+    EXPECT_EQ(at({-25, 0, -20}), Found{});
+    late.SetActive(true);
+    EXPECT_EQ(at({-25, 0, -20}), Found{"late"});
+    holder.SetActive(false);
+    GameObject& brief = Sphere("brief", {31, 0, 0}, 0.5f);
+    brief.SetActive(false);  // came and went before any query saw it
+    EXPECT_EQ(at({31, 0, 0}), Found{});
+    holder.SetActive(true);
+    EXPECT_EQ(at({31, 0, 0}), Found{"child"});
 }
 
 TEST_F(Queries, OrientedBoxOverlap) {
