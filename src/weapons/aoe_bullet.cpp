@@ -11,8 +11,11 @@ namespace dg {
 
 void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
     const Vector3 c = transform().Position();
-    scene().physics().OverlapSphere(c, radius, _mask, hits_);
-    for (Collider* collider : hits_) {
+    // A blast per hit: the list is lent by the physics, so blasts allocate nothing.
+    PhysicsWorld& physics = scene().physics();
+    std::vector<Collider*> hits = physics.BorrowList();
+    physics.OverlapSphere(c, radius, _mask, hits);
+    for (Collider* collider : hits) {
         MobHandler* mob = collider->gameObject().GetComponent<MobHandler>();
         if (!mob) continue;
         if (knockback) {
@@ -21,6 +24,7 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
         }
         mob->DecreaseHealth(damage);
     }
+    physics.ReturnList(std::move(hits));
     ShowExplosion(c);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/math/vector3.h"
 #include "weapons/bullet_behaviour.h"
@@ -9,7 +8,6 @@
 namespace dg {
 
 class BulletPool;
-class Collider;
 
 // A bullet visual that explodes on impact: every mob within the radius takes the full damage
 // and, with knock-back, is pushed away from the centre.
@@ -25,9 +23,6 @@ protected:
     static void ShowExplosion(Vector3 point);
     // A projectile that has arrived goes back to its pool, or is simply hidden without one.
     void ReturnTo(BulletPool* pool);
-
-private:
-    std::vector<Collider*> hits_;  // the blast's query, kept: a blast per hit must not allocate
 };
 
 }  // namespace dg

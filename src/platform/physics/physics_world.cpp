@@ -940,6 +940,18 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     return result;
 }
 
+std::vector<Collider*> PhysicsWorld::BorrowList() {
+    if (lendable_.empty()) return {};
+    std::vector<Collider*> list = std::move(lendable_.back());
+    lendable_.pop_back();
+    return list;
+}
+
+void PhysicsWorld::ReturnList(std::vector<Collider*> list) {
+    list.clear();
+    lendable_.push_back(std::move(list));
+}
+
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask,
                                  std::vector<Collider*>& results) {
     results.clear();

@@ -72,6 +72,11 @@ public:
     // The same into `results` (emptied first), whose capacity is reused: no allocation once
     // it has held the most a caller meets.
     void OverlapSphere(Vector3 center, float radius, int32_t mask, std::vector<Collider*>& results);
+    // Lists to query into, lent and given back: their memory is kept from one use to the
+    // next, and a list lent while another is out (a query made while walking the results of
+    // another) is simply a second one.
+    std::vector<Collider*> BorrowList();
+    void ReturnList(std::vector<Collider*> list);
     // Fills `results` from the front; returns how many (the rest are dropped, slots past the
     // count keep what they held).
     int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
@@ -214,6 +219,7 @@ private:
     std::vector<float> halfWidths_;      // grid building: the cell size's median
     std::vector<uint32_t> queryHits_;    // proxies found by the last overlap query
     std::vector<Rigidbody*> separated_;  // bodies pushed apart in this step
+    std::vector<std::vector<Collider*>> lendable_;
 };
 
 }  // namespace dg

@@ -296,6 +296,10 @@ void Scene::FlushStarts() {
             c->started_ = true;
             c->Start();
         }
+        // Hand the batch's memory back when nothing new came in meanwhile, so queueing the
+        // starts of re-enabled pooled objects allocates nothing once the list has grown.
+        batch.clear();
+        if (pendingStarts_.empty()) pendingStarts_.swap(batch);
     }
 }
 
