@@ -19,7 +19,7 @@ constexpr float kBulletLife = 7.0f;
 constexpr float kModuleRadius = 1.1f;  // the module trigger's half width
 constexpr float kGoldenAngle = 2.39996323f;
 constexpr float kTurn = 6.2831853f;
-constexpr int kWarmUpFrames = 720;
+constexpr int kWarmUpFrames = FrameWorld::kWarmUpFrames;
 constexpr float kCell = 2.5f;
 constexpr uint32_t kBuckets = 4096;  // a power of two
 

@@ -96,10 +96,8 @@ FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
     BuildWeapons();
     BuildCraft();
     BuildEnemies();
-    // Twelve seconds of play: the crowd made around the craft closes in, is outrun and falls
-    // behind, the flight fills, and what is measured is the fight that goes on from there
-    // (the first seconds, the craft in the middle of its whole crowd, take many times more
-    // hits per frame).
+    // The crowd made around the craft closes in, is outrun and falls behind, the flight
+    // fills and the craft turns once; what is measured is the fight that goes on from there.
     for (int i = 0; i < kWarmUpFrames; ++i)
         Frame();
 }

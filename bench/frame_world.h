@@ -44,13 +44,16 @@ class FrameWorld {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kModules = 25;
-    static constexpr int kWarmUpFrames = 720;
     // The craft sails to and fro along a lane; at each end it turns into the crowd trailing
     // it, and the fight swings from calm to heavy and back. A measurement over one pass from
     // end to end (whatever phase it starts at) holds one turn: runs compare like for like.
     static constexpr float kCraftSpeed = 7.0f;
     static constexpr float kLane = 150.0f;  // the craft turns at x = ±kLane
     static constexpr int kLegFrames = static_cast<int>(2.0f * kLane / (kCraftSpeed * kFrame)) + 1;
+    // One pass is played before anything is measured: past the first seconds (the craft in
+    // the middle of its whole starting crowd), and every list of the scene has met the peak
+    // of a pass, so what is measured is steady play.
+    static constexpr int kWarmUpFrames = kLegFrames;
     static constexpr int kBulletsInFlight = 2000;
     static constexpr int kBulletRecords = kBulletsInFlight + 100;  // > one volley of every gun
 
