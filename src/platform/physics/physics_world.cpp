@@ -547,18 +547,7 @@ void PhysicsWorld::BuildGrid() {
             if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
         }
     }
-    const float inv = 1.0f / cellSize_;
-
-    ForEachIndex(n, [&](size_t i) {
-        Proxy& p = proxies_[i];
-        p.cx0 = CellOf(p.bounds.min.x, inv);
-        p.cz0 = CellOf(p.bounds.min.z, inv);
-        p.cx1 = CellOf(p.bounds.max.x, inv);
-        p.cz1 = CellOf(p.bounds.max.z, inv);
-        const int64_t cells =
-            (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
-        p.big = cells > kMaxCellsPerProxy;
-    });
+    ForEachIndex(n, [&](size_t i) { PlaceProxy(proxies_[i]); });
     // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
     // one to count the entries per bucket and group the colliders by layer, one to fill: the
     // proxies are large, and every pass over them is a trip to memory.
