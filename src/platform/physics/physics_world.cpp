@@ -423,9 +423,7 @@ void PhysicsWorld::SyncIfStale() {
         displaced_.push_back(index);
     }
     added_.clear();
-    if (syncedPoseVersion_ == scene_.PoseVersion()) return;
     RefreshMoved();
-    syncedPoseVersion_ = scene_.PoseVersion();
 }
 
 void PhysicsWorld::RefreshMoved() {
@@ -509,7 +507,6 @@ void PhysicsWorld::Sync() {
     added_.clear();
     BuildGrid();
     scene_.ForgetMoved();
-    syncedPoseVersion_ = scene_.PoseVersion();
     syncedBulkVersion_ = scene_.BulkPoseVersion();
     stale_ = false;
 }

@@ -200,11 +200,15 @@ void Scene::Destroy(Component* component) {
 
 void Scene::NoteMoved(Transform& t) {
     if (moved_.size() >= kMaxMoved) {  // past the point where walking the list pays
-        ForgetMoved();
-        ++bulkPoseVersion_;
+        DropMoved();
         return;
     }
     moved_.push_back(&t);
+}
+
+void Scene::DropMoved() {
+    ForgetMoved();
+    ++bulkPoseVersion_;
 }
 
 void Scene::DestroyNow(GameObject& root) {
@@ -213,10 +217,7 @@ void Scene::DestroyNow(GameObject& root) {
     CollectSubtree(root, subtree);
     for (GameObject* o : subtree) {
         // The moved list must not outlive what it points at.
-        if (o->transform_.movedEpoch_ == moveEpoch_) {
-            ForgetMoved();
-            ++bulkPoseVersion_;
-        }
+        if (o->transform_.movedEpoch_ == moveEpoch_) DropMoved();
         o->destroyPending_ = true;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];

@@ -83,18 +83,13 @@ public:
     void FlushStarts();
     void FlushDestroyed();
 
-    // What the physics reads to know which of its cached poses are stale. PoseVersion grows
-    // with every transform write, re-parenting and layer change. Those made through a
-    // Transform also put it on the moved list (once until the list is taken); writers that
-    // bypass the setters (job workers) call NotePosesChanged, which grows BulkPoseVersion too:
-    // any pose may have changed. A list too long to be worth walking does the same.
-    uint64_t PoseVersion() const { return poseVersion_; }
+    // What the physics reads to know which of its cached poses are stale. Every write through
+    // a Transform (pose, re-parenting, its object's layer) puts it on the moved list, once
+    // until the list is taken. Writers that bypass the setters (job workers) call
+    // NotePosesChanged instead, which grows BulkPoseVersion: any pose may have changed. A list
+    // too long to be worth walking, or one naming a destroyed object, does the same.
     uint64_t BulkPoseVersion() const { return bulkPoseVersion_; }
-    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
-    void NotePosesChanged() {
-        ++poseVersion_;
-        ++bulkPoseVersion_;
-    }
+    void NotePosesChanged() { ++bulkPoseVersion_; }
     std::span<Transform* const> MovedTransforms() const { return moved_; }
     // Empties the moved list; the transforms on it are put on it again by their next write.
     void ForgetMoved() {
@@ -122,6 +117,7 @@ private:
     void RunHook(std::vector<Component*>& list, void (Component::*hook)());
     static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     void NoteMoved(Transform& t);
+    void DropMoved();  // the list cannot be trusted: everything is read again
 
     Engine& engine_;
     std::string name_;
@@ -150,9 +146,8 @@ private:
     GameObject* templateHolder_ = nullptr;
     std::unordered_map<const Prefab*, GameObject*> peeked_;
     Ref<Component> mainCamera_;
-    uint64_t poseVersion_ = 0;
     uint64_t bulkPoseVersion_ = 0;
-    uint64_t hierarchyVersion_ = 0;
+    uint64_t hierarchyVersion_ = 0;  // the last hierarchy stamp handed out
     // Transforms written since the physics last took the list; each at most once (its
     // movedEpoch_ equals moveEpoch_ while it is on the list).
     static constexpr size_t kMaxMoved = 4096;

@@ -55,7 +55,6 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 
 void Transform::Moved() {
     Scene& scene = gameObject_->scene();
-    ++scene.poseVersion_;
     if (movedEpoch_ == scene.moveEpoch_) return;  // already on the list
     movedEpoch_ = scene.moveEpoch_;
     scene.NoteMoved(*this);
