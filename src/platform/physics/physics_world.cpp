@@ -480,6 +480,9 @@ void PhysicsWorld::FillProxy(Proxy& p, Collider& c) {
     p.layer = c.gameObject().Layer();
     p.trigger = c.isTrigger;
     p.dynamic = p.body && !p.body->isKinematic;
+    const GameObject& own = c.gameObject();
+    p.hooks = own.hooks_;
+    if (p.body && &p.body->gameObject() != &own) p.hooks |= p.body->gameObject().hooks_;
     p.shape = c.ComputeWorldShape();
     p.bounds = p.shape.ComputeBounds();
 }
@@ -696,8 +699,8 @@ void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
     if (!Overlap(A.shape, B.shape, trigger ? nullptr : &normal, trigger ? nullptr : &depth)) {
         return;
     }
-    current_.push_back(
-        {A.stamp, B.stamp, A.collider, B.collider, A.body, B.body, trigger, normal, depth});
+    current_.push_back({A.stamp, B.stamp, A.collider, B.collider, A.body, B.body, trigger,
+                        static_cast<uint16_t>(A.hooks | B.hooks), normal, depth});
 }
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
@@ -750,21 +753,38 @@ const PhysicsWorld::Proxy* PhysicsWorld::FindByStamp(uint32_t stamp) const {
     return &proxies_[static_cast<size_t>(it - stamps_.begin())];
 }
 
+uint16_t PhysicsWorld::HookOf(bool trigger, Phase phase) {
+    switch (phase) {
+        case Phase::Enter:
+            return trigger ? detail::kTriggerEnterHook : detail::kCollisionEnterHook;
+        case Phase::Stay:
+            return trigger ? detail::kTriggerStayHook : detail::kCollisionStayHook;
+        case Phase::Exit:
+            break;
+    }
+    return trigger ? detail::kTriggerExitHook : detail::kCollisionExitHook;
+}
+
+// Events that no component on either side takes are not made: a crowd of triggers touching
+// each other mostly has one hook (stay) to call, if any.
 void PhysicsWorld::MakeEvents() {
     events_.clear();
     auto exitOf = [&](const Contact& old) {
         // Only when both colliders are still in the world: leaving it forgets the pair.
         const Proxy* a = FindByStamp(old.stampA);
         const Proxy* b = FindByStamp(old.stampB);
-        if (a && b)
+        if (a && b && ((a->hooks | b->hooks) & HookOf(old.trigger, Phase::Exit)))
             events_.push_back(
                 {a->collider, b->collider, a->body, b->body, old.trigger, Phase::Exit});
     };
     auto eventOf = [&](const Contact& c, Phase phase) {
-        events_.push_back({c.a, c.b, c.bodyA, c.bodyB, c.trigger, phase});
+        auto add = [&](Phase ph) {
+            if (c.hooks & HookOf(c.trigger, ph))
+                events_.push_back({c.a, c.b, c.bodyA, c.bodyB, c.trigger, ph});
+        };
+        add(phase);
         // Stay comes on every step of an overlap, its first one too.
-        if (phase == Phase::Enter)
-            events_.push_back({c.a, c.b, c.bodyA, c.bodyB, c.trigger, Phase::Stay});
+        if (phase == Phase::Enter) add(Phase::Stay);
     };
     auto before = [](const Contact& x, const Contact& y) {
         return x.stampA != y.stampA ? x.stampA < y.stampA : x.stampB < y.stampB;
@@ -802,39 +822,26 @@ void PhysicsWorld::Dispatch() {
 
 void PhysicsWorld::Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger,
                            Phase phase) {
-    const uint8_t wanted = trigger ? detail::kTriggerHooks : detail::kCollisionHooks;
+    const uint16_t wanted = HookOf(trigger, phase);
     auto callAll = [&](GameObject& go) {
+        if (!(go.hooks_ & wanted)) return;  // most objects take no contacts
         const auto& components = go.Components();
         // Components added by a callback wait for the next step.
         const size_t count = components.size();
         for (size_t i = 0; i < count && i < components.size(); ++i) {
             Component* c = components[i].get();
-            if (!(c->hooks_ & wanted)) continue;  // most components take no contacts
+            if (!(c->hooks_ & wanted)) continue;
             if (!c->IsAlive() || !c->ActiveAndEnabled()) continue;
-            if (trigger) {
-                switch (phase) {
-                    case Phase::Enter:
-                        c->OnTriggerEnter(other);
-                        break;
-                    case Phase::Stay:
-                        c->OnTriggerStay(other);
-                        break;
-                    case Phase::Exit:
-                        c->OnTriggerExit(other);
-                        break;
-                }
-            } else {
-                switch (phase) {
-                    case Phase::Enter:
-                        c->OnCollisionEnter(other);
-                        break;
-                    case Phase::Stay:
-                        c->OnCollisionStay(other);
-                        break;
-                    case Phase::Exit:
-                        c->OnCollisionExit(other);
-                        break;
-                }
+            switch (phase) {
+                case Phase::Enter:
+                    trigger ? c->OnTriggerEnter(other) : c->OnCollisionEnter(other);
+                    break;
+                case Phase::Stay:
+                    trigger ? c->OnTriggerStay(other) : c->OnCollisionStay(other);
+                    break;
+                case Phase::Exit:
+                    trigger ? c->OnTriggerExit(other) : c->OnCollisionExit(other);
+                    break;
             }
         }
     };

@@ -109,7 +109,8 @@ private:
         uint32_t stamp;
         int layer;
         bool trigger;
-        bool dynamic;  // has a body that is simulated
+        bool dynamic;    // has a body that is simulated
+        uint16_t hooks;  // the hooks overridden on its object and its body's object
         WorldShape shape;
         Bounds bounds;
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
@@ -135,6 +136,7 @@ private:
         Rigidbody* bodyA;
         Rigidbody* bodyB;
         bool trigger;
+        uint16_t hooks;  // both sides' objects' hooks
         Vector3 normal;  // solid pairs: from a toward b
         float depth;
     };
@@ -169,6 +171,8 @@ private:
     void ConsiderPair(uint32_t i, uint32_t j);
     void Separate();
     void MakeEvents();
+    // The hook bit a contact event of this kind and phase calls.
+    static uint16_t HookOf(bool trigger, Phase phase);
     void Dispatch();
     void Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger, Phase phase);
     const Proxy* FindByStamp(uint32_t stamp) const;

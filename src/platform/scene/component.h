@@ -95,7 +95,7 @@ private:
     friend class PhysicsWorld;  // contacts go only to classes that take them
 
     GameObject* gameObject_ = nullptr;
-    uint8_t hooks_ = 0;  // which update and contact hooks the concrete class overrides
+    uint16_t hooks_ = 0;  // which update and contact hooks the concrete class overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called, OnDisable not yet
@@ -106,36 +106,42 @@ private:
 };
 
 namespace detail {
-enum HookBits : uint8_t {
+enum HookBits : uint16_t {
     kFixedUpdateHook = 1,
     kUpdateHook = 2,
     kLateUpdateHook = 4,
-    kTriggerHooks = 8,     // any of OnTriggerEnter/Stay/Exit
-    kCollisionHooks = 16,  // any of OnCollisionEnter/Stay/Exit
+    kTriggerEnterHook = 8,
+    kTriggerStayHook = 16,
+    kTriggerExitHook = 32,
+    kCollisionEnterHook = 64,
+    kCollisionStayHook = 128,
+    kCollisionExitHook = 256,
 };
 
 template <class T>
-constexpr uint8_t HookMask() {
-    uint8_t mask = 0;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
-        mask |= kFixedUpdateHook;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
-        mask |= kUpdateHook;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
-        mask |= kLateUpdateHook;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
-                                  decltype(&Component::OnTriggerEnter)> ||
-                  !std::is_same_v<decltype(&T::OnTriggerStay),
-                                  decltype(&Component::OnTriggerStay)> ||
-                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
-        mask |= kTriggerHooks;
-    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter),
-                                  decltype(&Component::OnCollisionEnter)> ||
-                  !std::is_same_v<decltype(&T::OnCollisionStay),
-                                  decltype(&Component::OnCollisionStay)> ||
-                  !std::is_same_v<decltype(&T::OnCollisionExit),
-                                  decltype(&Component::OnCollisionExit)>)
-        mask |= kCollisionHooks;
+constexpr uint16_t HookMask() {
+    uint16_t mask = 0;
+    auto overrides = [&](bool same, uint16_t bit) {
+        if (!same) mask |= bit;
+    };
+    overrides(std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>,
+              kFixedUpdateHook);
+    overrides(std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>, kUpdateHook);
+    overrides(std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>,
+              kLateUpdateHook);
+    overrides(std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>,
+              kTriggerEnterHook);
+    overrides(std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>,
+              kTriggerStayHook);
+    overrides(std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>,
+              kTriggerExitHook);
+    overrides(
+        std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)>,
+        kCollisionEnterHook);
+    overrides(std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)>,
+              kCollisionStayHook);
+    overrides(std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>,
+              kCollisionExitHook);
     return mask;
 }
 }  // namespace detail

@@ -24,10 +24,11 @@ void GameObject::SetActive(bool active) {
     scene_->ActivityChanged(*this);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, uint16_t hooks) {
     Component& c = *component;
     c.gameObject_ = this;
     c.hooks_ = hooks;
+    hooks_ |= hooks;
     components_.push_back(std::move(component));
     if (activeInHierarchy_ && !pendingBuild_) scene_->AwakeAndEnable(*this);
     return c;

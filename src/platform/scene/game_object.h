@@ -66,7 +66,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class PhysicsWorld;
-    Component& Attach(std::unique_ptr<Component> component, uint8_t hooks);
+    Component& Attach(std::unique_ptr<Component> component, uint16_t hooks);
     template <class T, class Fn>
     static bool VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn);
 
@@ -81,6 +81,9 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Collider* firstCollider_ = nullptr;  // the registered ones, linked through the colliders
+    // The hooks any of its components' classes override: the physics makes no contact event
+    // that no component on either side would take.
+    uint16_t hooks_ = 0;
 };
 
 // --- template implementations -------------------------------------------------------------

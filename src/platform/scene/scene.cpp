@@ -258,6 +258,10 @@ void Scene::DestroyComponentNow(Component& c) {
         graveyard_.push_back(std::move(*it));
         list.erase(it);
     }
+    GameObject& owner = *c.gameObject_;
+    owner.hooks_ = 0;
+    for (const auto& rest : list)
+        owner.hooks_ |= rest->hooks_;
     anyDestroyed_ = true;
 }
 

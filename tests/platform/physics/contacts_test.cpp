@@ -156,6 +156,62 @@ TEST_F(Contacts, ChildColliderReportsToItsObjectAndToTheBodysObject) {
                                       "mob:TriggerStay:sibling"}));
 }
 
+// Takes one hook only: the step makes no event that nobody on either side takes, and one
+// added between steps (or on the body's object) still gets its calls.
+class StayOnly : public Component {
+    DG_COMPONENT(StayOnly)
+public:
+    explicit StayOnly(Journal* journal) : journal_(journal) {}
+    void OnTriggerStay(Collider& other) override {
+        journal_->push_back(gameObject().Name() + ":Stay:" + other.gameObject().Name());
+    }
+
+private:
+    Journal* journal_;
+};
+class ExitOnly : public Component {
+    DG_COMPONENT(ExitOnly)
+public:
+    explicit ExitOnly(Journal* journal) : journal_(journal) {}
+    void OnTriggerExit(Collider& other) override {
+        journal_->push_back(gameObject().Name() + ":Exit:" + other.gameObject().Name());
+    }
+
+private:
+    Journal* journal_;
+};
+
+TEST_F(Contacts, EachHookReachesTheClassesThatTakeItWhenTheyCame) {
+    auto bare = [&](const char* name, Vector3 at, Transform* parent = nullptr) -> GameObject& {
+        GameObject& go = scene().CreateObject(name, parent);
+        go.transform().SetPosition(at);
+        go.AddComponent<SphereCollider>().isTrigger = true;
+        return go;
+    };
+    GameObject& craft = scene().CreateObject("craft");
+    AddBody(craft, BodyKind::Kinematic);
+    GameObject& module = bare("module", {0, 0, 0}, &craft.transform());
+    GameObject& mob = bare("mob", {0.5f, 0, 0});
+    Step();
+    EXPECT_TRUE(TakeJournal().empty());  // nobody takes anything
+
+    craft.AddComponent<StayOnly>(&journal);  // on the body's object, between steps
+    mob.AddComponent<ExitOnly>(&journal);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"craft:Stay:mob"}));
+
+    Scene& s = scene();
+    s.Destroy(craft.GetComponent<StayOnly>());
+    Step();  // gone at the end of that frame: it had its last stay
+    EXPECT_EQ(TakeJournal(), (Journal{"craft:Stay:mob"}));
+    module.AddComponent<ExitOnly>(&journal);
+    mob.transform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"module:Exit:mob", "mob:Exit:module"}));
+    Step();
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
 TEST_F(Contacts, DeactivatingOrDisablingEndsContactsWithoutExit) {
     struct Case {
