@@ -280,9 +280,10 @@ void PhysicsWorld::Register(Collider& c) {
         Proxy& p = proxies_.emplace_back();
         p.collider = &c;
         p.stamp = c.stamp_;
-        p.displaced = true;
-        p.gone = false;
-        p.big = false;
+        ProxyRest& r = rest_.emplace_back();
+        r.displaced = true;
+        r.gone = false;
+        r.big = false;
         stamps_.push_back(c.stamp_);
         added_.push_back(static_cast<uint32_t>(c.slot_));
     } else {
@@ -295,13 +296,14 @@ void PhysicsWorld::Unregister(Collider& c) {
     const auto slot = static_cast<size_t>(c.slot_);
     colliders_[slot] = nullptr;
     c.slot_ = -1;
+    left_.push_back(c.stamp_);
     // Its proxy stays until the next step, hidden from queries.
     if (slot < proxies_.size() && proxies_[slot].collider == &c) {
-        Proxy& p = proxies_[slot];
-        if (!p.displaced) displaced_.push_back(static_cast<uint32_t>(slot));  // its entries go
-        p.displaced = true;
-        p.gone = true;
-        p.collider = nullptr;
+        ProxyRest& r = rest_[slot];
+        if (!r.displaced) displaced_.push_back(static_cast<uint32_t>(slot));  // its entries go
+        r.displaced = true;
+        r.gone = true;
+        proxies_[slot].collider = nullptr;
     } else {
         stale_ = true;
     }
@@ -416,10 +418,9 @@ void PhysicsWorld::SyncIfStale() {
         return;
     }
     for (uint32_t index : added_) {
-        Proxy& p = proxies_[index];
-        if (p.gone) continue;  // came and went between two queries
-        FillProxy(p, *p.collider);
-        PlaceProxy(p);
+        if (rest_[index].gone) continue;  // came and went between two queries
+        FillProxy(index, *proxies_[index].collider);
+        PlaceProxy(index);
         displaced_.push_back(index);
     }
     added_.clear();
@@ -442,49 +443,59 @@ void PhysicsWorld::RefreshSubtree(const Transform& t) {
 }
 
 void PhysicsWorld::RefreshProxy(uint32_t index) {
-    Proxy& p = proxies_[index];
+    const Proxy& p = proxies_[index];
+    ProxyRest& r = rest_[index];
     const int layer = p.layer;
-    const int cx0 = p.cx0, cz0 = p.cz0, cx1 = p.cx1, cz1 = p.cz1;
-    const bool big = p.big;
-    FillProxy(p, *p.collider);
-    const int64_t cells = PlaceProxy(p);
-    if (p.displaced) return;   // tested on the side already, with what was just read
-    if (big && p.big) return;  // tested against everything either way
-    const bool sameCells = p.cx0 == cx0 && p.cz0 == cz0 && p.cx1 == cx1 && p.cz1 == cz1;
-    if (!big && !p.big && sameCells && cells == 1 && layer == p.layer) {
-        GridEntry& e = grid_[p.entry];  // still in its cell: the entry takes the new bounds
+    const int cx0 = r.cx0, cz0 = r.cz0, cx1 = r.cx1, cz1 = r.cz1;
+    const bool big = r.big;
+    FillProxy(index, *p.collider);
+    const int64_t cells = PlaceProxy(index);
+    if (r.displaced) return;   // tested on the side already, with what was just read
+    if (big && r.big) return;  // tested against everything either way
+    const bool sameCells = r.cx0 == cx0 && r.cz0 == cz0 && r.cx1 == cx1 && r.cz1 == cz1;
+    if (!big && !r.big && sameCells && cells == 1 && layer == p.layer) {
+        GridEntry& e = grid_[r.entry];  // still in its cell: the entry takes the new bounds
         e.minX = p.bounds.min.x, e.minZ = p.bounds.min.z;
         e.maxX = p.bounds.max.x, e.maxZ = p.bounds.max.z;
         return;
     }
-    p.displaced = true;
+    r.displaced = true;
     displaced_.push_back(index);
 }
 
-int64_t PhysicsWorld::PlaceProxy(Proxy& p) const {
+int64_t PhysicsWorld::PlaceProxy(uint32_t index) {
+    const Bounds& b = proxies_[index].bounds;
+    ProxyRest& r = rest_[index];
     const float inv = 1.0f / cellSize_;
-    p.cx0 = CellOf(p.bounds.min.x, inv);
-    p.cz0 = CellOf(p.bounds.min.z, inv);
-    p.cx1 = CellOf(p.bounds.max.x, inv);
-    p.cz1 = CellOf(p.bounds.max.z, inv);
+    r.cx0 = CellOf(b.min.x, inv);
+    r.cz0 = CellOf(b.min.z, inv);
+    r.cx1 = CellOf(b.max.x, inv);
+    r.cz1 = CellOf(b.max.z, inv);
     const int64_t cells =
-        (static_cast<int64_t>(p.cx1) - p.cx0 + 1) * (static_cast<int64_t>(p.cz1) - p.cz0 + 1);
-    p.big = cells > kMaxCellsPerProxy;
+        (static_cast<int64_t>(r.cx1) - r.cx0 + 1) * (static_cast<int64_t>(r.cz1) - r.cz0 + 1);
+    r.big = cells > kMaxCellsPerProxy;
     return cells;
 }
 
-void PhysicsWorld::FillProxy(Proxy& p, Collider& c) {
+void PhysicsWorld::FillProxy(uint32_t index, Collider& c) {
+    Proxy& p = proxies_[index];
+    ProxyRest& r = rest_[index];
     p.collider = &c;
     p.body = BodyOf(c);
     p.stamp = c.stamp_;
-    p.layer = c.gameObject().Layer();
-    p.trigger = c.isTrigger;
-    p.dynamic = p.body && !p.body->isKinematic;
     const GameObject& own = c.gameObject();
+    p.layer = static_cast<uint8_t>(own.Layer());
     p.hooks = own.hooks_;
     if (p.body && &p.body->gameObject() != &own) p.hooks |= p.body->gameObject().hooks_;
-    p.shape = c.ComputeWorldShape();
-    p.bounds = p.shape.ComputeBounds();
+    p.flags = static_cast<uint8_t>((c.isTrigger ? kTrigger : 0) |
+                                   (p.body && !p.body->isKinematic ? kDynamic : 0));
+    r.shape = c.ComputeWorldShape();
+    p.bounds = r.shape.ComputeBounds();
+    if (r.shape.kind == WorldShape::Kind::Sphere) {
+        p.flags |= kSphere;
+        p.center = r.shape.center;
+        p.radius = r.shape.radius;
+    }
 }
 
 void PhysicsWorld::Sync() {
@@ -495,14 +506,19 @@ void PhysicsWorld::Sync() {
         colliderHoles_ = 0;
     }
     proxies_.resize(colliders_.size());
+    rest_.resize(colliders_.size());
     stamps_.resize(colliders_.size());
     halfWidths_.resize(colliders_.size());
+    // Placed in the grid's cells as they are; the grid places everything again in the rare
+    // build that changes the cell size.
     ForEachIndex(colliders_.size(), [&](size_t i) {
-        Proxy& p = proxies_[i];
-        FillProxy(p, *colliders_[i]);
+        const auto index = static_cast<uint32_t>(i);
+        FillProxy(index, *colliders_[i]);
+        PlaceProxy(index);
+        const Proxy& p = proxies_[i];
         stamps_[i] = p.stamp;
-        p.displaced = false;
-        p.gone = false;
+        rest_[i].displaced = false;
+        rest_[i].gone = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
     });
@@ -534,6 +550,7 @@ void PhysicsWorld::BuildGrid() {
     // Any cell size gives the same pairs, only slower or faster, and sizes change slowly: the
     // median is taken again when the number of colliders moved by an eighth, or now and then.
     const size_t drift = n > cellSizeCount_ ? n - cellSizeCount_ : cellSizeCount_ - n;
+    const float placedWith = cellSize_;
     if (n == 0 || drift * 8 > cellSizeCount_ || ++buildsSinceCellSize_ >= kCellSizeRefresh) {
         cellSize_ = 1.0f;
         cellSizeCount_ = n;
@@ -547,7 +564,8 @@ void PhysicsWorld::BuildGrid() {
             if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
         }
     }
-    ForEachIndex(n, [&](size_t i) { PlaceProxy(proxies_[i]); });
+    if (cellSize_ != placedWith)
+        ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i)); });
     // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
     // one to count the entries per bucket and group the colliders by layer, one to fill: the
     // proxies are large, and every pass over them is a trip to memory.
@@ -556,8 +574,8 @@ void PhysicsWorld::BuildGrid() {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     uint32_t layerStart[PhysicsSettings::kLayerCount + 1] = {};
     for (size_t i = 0; i < n; ++i) {
-        const Proxy& p = proxies_[i];
-        ++layerStart[std::clamp(p.layer, 0, PhysicsSettings::kLayerCount - 1) + 1];
+        const ProxyRest& p = rest_[i];
+        ++layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::kLayerCount - 1) + 1];
         if (p.big) {
             bigProxies_.push_back(static_cast<uint32_t>(i));
             continue;
@@ -596,8 +614,8 @@ void PhysicsWorld::BuildGrid() {
     byLayer_.resize(n);
     bucketStart_.assign(buckets + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-        const Proxy& p = proxies_[i];
-        byLayer_[layerStart[std::clamp(p.layer, 0, PhysicsSettings::kLayerCount - 1)]++] =
+        const ProxyRest& p = rest_[i];
+        byLayer_[layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::kLayerCount - 1)]++] =
             static_cast<uint32_t>(i);
         if (p.big) continue;
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
@@ -610,21 +628,18 @@ void PhysicsWorld::BuildGrid() {
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     grid_.resize(entries);
     for (const uint32_t i : byLayer_) {
-        Proxy& p = proxies_[i];
+        ProxyRest& p = rest_[i];
         if (p.big) continue;
+        const Bounds& bounds = proxies_[i].bounds;
+        const int layer = proxies_[i].layer;
         p.entry = cursor_[Bucket(p.cx0, p.cz0)];
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz) {
-                grid_[cursor_[Bucket(cx, cz)]++] = {cx,
-                                                    cz,
-                                                    static_cast<uint32_t>(i),
-                                                    p.cx0,
-                                                    p.cz0,
-                                                    p.bounds.min.x,
-                                                    p.bounds.min.z,
-                                                    p.bounds.max.x,
-                                                    p.bounds.max.z,
-                                                    p.layer};
+                grid_[cursor_[Bucket(cx, cz)]++] = {
+                    cx,           cz,           static_cast<uint32_t>(i),
+                    p.cx0,        p.cz0,        bounds.min.x,
+                    bounds.min.z, bounds.max.x, bounds.max.z,
+                    layer};
             }
         }
     }
@@ -632,75 +647,104 @@ void PhysicsWorld::BuildGrid() {
 
 void PhysicsWorld::GatherPairs() {
     current_.clear();
+    solids_.clear();
     const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
     // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
-    auto runEnd = [&](uint32_t from, uint32_t end) {
-        const int layer = grid_[from].layer;
-        while (from < end && grid_[from].layer == layer)
-            ++from;
-        return from;
-    };
+    uint32_t runs[PhysicsSettings::kLayerCount + 1];
     for (size_t b = 0; b < buckets; ++b) {
         const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-        for (uint32_t ra = begin; ra < end;) {
-            const uint32_t raEnd = runEnd(ra, end);
-            const int la = grid_[ra].layer;
-            for (uint32_t rb = ra; rb < end;) {
-                const uint32_t rbEnd = runEnd(rb, end);
-                if (settings_.LayersCollide(la, grid_[rb].layer)) {
-                    for (uint32_t p = ra; p < raEnd; ++p) {
-                        for (uint32_t q = rb == ra ? p + 1 : rb; q < rbEnd; ++q)
-                            TestEntries(grid_[p], grid_[q]);
-                    }
+        if (end - begin < 2) continue;
+        int runCount = 0;
+        for (uint32_t e = begin; e < end; ++e) {
+            if (e == begin || grid_[e].layer != grid_[e - 1].layer) runs[runCount++] = e;
+        }
+        runs[runCount] = end;
+        for (int ra = 0; ra < runCount; ++ra) {
+            const int la = grid_[runs[ra]].layer;
+            for (int rb = ra; rb < runCount; ++rb) {
+                if (!settings_.LayersCollide(la, grid_[runs[rb]].layer)) continue;
+                for (uint32_t p = runs[ra]; p < runs[ra + 1]; ++p) {
+                    const uint32_t from = rb == ra ? p + 1 : runs[rb];
+                    TestEntries(grid_[p], grid_.data() + from, grid_.data() + runs[rb + 1]);
                 }
-                rb = rbEnd;
             }
-            ra = raEnd;
         }
     }
     for (uint32_t big : bigProxies_) {
         for (uint32_t j = 0; j < proxies_.size(); ++j) {
-            if (j == big || (proxies_[j].big && j < big)) continue;
+            if (j == big || (rest_[j].big && j < big)) continue;
             ConsiderPair(std::min(big, j), std::max(big, j));
         }
     }
-    // Into (stampA, stampB) order through a list of small keys: the contacts are large.
-    sortKeys_.resize(current_.size());
-    for (size_t k = 0; k < current_.size(); ++k) {
-        const Contact& c = current_[k];
-        sortKeys_[k] = {(uint64_t{c.stampA} << 32) | c.stampB, static_cast<uint32_t>(k)};
-    }
-    std::sort(sortKeys_.begin(), sortKeys_.end(),
-              [](const SortKey& x, const SortKey& y) { return x.key < y.key; });
+    SortContacts();
+}
+
+// Into key order: the stamps rise with the proxies, so a counting sort on the first proxy
+// groups them, and each group (the few contacts of one collider) is put in order by itself.
+void PhysicsWorld::SortContacts() {
+    const size_t n = proxies_.size();
+    groupStart_.assign(n + 1, 0);
+    for (const Contact& c : current_)
+        ++groupStart_[c.first + 1];
+    for (size_t i = 0; i < n; ++i)
+        groupStart_[i + 1] += groupStart_[i];
     sorted_.resize(current_.size());
-    for (size_t k = 0; k < sortKeys_.size(); ++k)
-        sorted_[k] = current_[sortKeys_[k].index];
+    for (const Contact& c : current_)
+        sorted_[groupStart_[c.first]++] = c;
+    uint32_t from = 0;  // the fill moved each group's start to its end
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t to = groupStart_[i];
+        for (uint32_t k = from + 1; k < to; ++k) {
+            const Contact c = sorted_[k];
+            uint32_t m = k;
+            for (; m > from && sorted_[m - 1].key > c.key; --m)
+                sorted_[m] = sorted_[m - 1];
+            sorted_[m] = c;
+        }
+        from = to;
+    }
     current_.swap(sorted_);
 }
 
-void PhysicsWorld::TestEntries(const GridEntry& ep, const GridEntry& eq) {
-    if (ep.cx != eq.cx || ep.cz != eq.cz) return;
-    // A pair sharing several cells is taken only in the first of them.
-    if (ep.cx != std::max(ep.cx0, eq.cx0) || ep.cz != std::max(ep.cz0, eq.cz0)) return;
-    if (ep.minX > eq.maxX || eq.minX > ep.maxX || ep.minZ > eq.maxZ || eq.minZ > ep.maxZ) return;
-    ConsiderPair(std::min(ep.proxy, eq.proxy), std::max(ep.proxy, eq.proxy));
+// One entry against a run of the same bucket. Most candidates miss, so every condition is
+// evaluated without a branch and the loop branches once, on the (rare) pair to consider.
+void PhysicsWorld::TestEntries(const GridEntry& ep, const GridEntry* q, const GridEntry* end) {
+    const GridEntry e = ep;
+    for (; q < end; ++q) {
+        const GridEntry& f = *q;
+        const bool overlap =
+            (f.minX <= e.maxX) & (e.minX <= f.maxX) & (f.minZ <= e.maxZ) & (e.minZ <= f.maxZ);
+        // The same cell (hashed buckets hold several), and a pair sharing several cells is
+        // taken only in the first of them.
+        const bool here = (f.cx == e.cx) & (f.cz == e.cz) & (std::max(e.cx0, f.cx0) == e.cx) &
+                          (std::max(e.cz0, f.cz0) == e.cz);
+        if (overlap & here) ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy));
+    }
 }
 
 void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
     const Proxy& A = proxies_[i];
     const Proxy& B = proxies_[j];
     if (A.body == B.body) return;  // one body's own colliders, or two static ones
-    const bool trigger = A.trigger || B.trigger;
-    if (!trigger && !A.dynamic && !B.dynamic) return;
+    const bool trigger = ((A.flags | B.flags) & kTrigger) != 0;
+    if (!trigger && !((A.flags | B.flags) & kDynamic)) return;
     if (!A.bounds.Intersects(B.bounds)) return;
     if (!settings_.LayersCollide(A.layer, B.layer)) return;
     Vector3 normal{};
     float depth = 0.0f;
-    if (!Overlap(A.shape, B.shape, trigger ? nullptr : &normal, trigger ? nullptr : &depth)) {
-        return;
+    Vector3* n = trigger ? nullptr : &normal;
+    float* d = trigger ? nullptr : &depth;
+    const bool touch = (A.flags & B.flags & kSphere)
+                           ? SphereSphere(A.center, A.radius, B.center, B.radius, n, d)
+                           : Overlap(rest_[i].shape, rest_[j].shape, n, d);
+    if (!touch) return;
+    uint32_t solid = 0;
+    if (!trigger) {
+        solid = static_cast<uint32_t>(solids_.size());
+        solids_.push_back({normal, depth});
     }
-    current_.push_back({A.stamp, B.stamp, A.collider, B.collider, A.body, B.body, trigger,
-                        static_cast<uint16_t>(A.hooks | B.hooks), normal, depth});
+    current_.push_back({(uint64_t{A.stamp} << 32) | B.stamp, A.collider, B.collider, A.body, B.body,
+                        i, solid, static_cast<uint16_t>(A.hooks | B.hooks), trigger});
 }
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
@@ -708,10 +752,13 @@ void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
 void PhysicsWorld::Separate() {
     std::vector<Rigidbody*>& moved = separated_;
     moved.clear();
-    for (const Contact& c : current_) {
-        if (c.trigger) continue;
-        Rigidbody* a = c.bodyA && !c.bodyA->isKinematic ? c.bodyA : nullptr;
-        Rigidbody* b = c.bodyB && !c.bodyB->isKinematic ? c.bodyB : nullptr;
+    for (const Contact& contact : current_) {
+        if (contact.trigger) continue;
+        const Solid& c = solids_[contact.solid];
+        Rigidbody* bodyA = contact.bodyA;
+        Rigidbody* bodyB = contact.bodyB;
+        Rigidbody* a = bodyA && !bodyA->isKinematic ? bodyA : nullptr;
+        Rigidbody* b = bodyB && !bodyB->isKinematic ? bodyB : nullptr;
         const float invA = a ? a->InverseMass() : 0.0f;
         const float invB = b ? b->InverseMass() : 0.0f;
         const float sum = invA + invB;
@@ -746,11 +793,11 @@ void PhysicsWorld::Separate() {
     }
 }
 
-const PhysicsWorld::Proxy* PhysicsWorld::FindByStamp(uint32_t stamp) const {
+int64_t PhysicsWorld::FindByStamp(uint32_t stamp) const {
     // Searched in a list of the stamps alone: the proxies are large and far apart in memory.
     auto it = std::lower_bound(stamps_.begin(), stamps_.end(), stamp);
-    if (it == stamps_.end() || *it != stamp) return nullptr;
-    return &proxies_[static_cast<size_t>(it - stamps_.begin())];
+    if (it == stamps_.end() || *it != stamp) return -1;
+    return it - stamps_.begin();
 }
 
 uint16_t PhysicsWorld::HookOf(bool trigger, Phase phase) {
@@ -769,13 +816,37 @@ uint16_t PhysicsWorld::HookOf(bool trigger, Phase phase) {
 // each other mostly has one hook (stay) to call, if any.
 void PhysicsWorld::MakeEvents() {
     events_.clear();
+    // Asked for nearly every ended pair: a small open-addressed set (stamps are never 0).
+    size_t slots = 16;
+    while (slots < 2 * left_.size())
+        slots <<= 1;
+    leftSet_.assign(slots, 0);
+    const size_t slotMask = slots - 1;
+    auto slotOf = [&](uint32_t stamp) { return (stamp * 0x9E3779B1u) & slotMask; };
+    for (uint32_t stamp : left_) {
+        size_t k = slotOf(stamp);
+        while (leftSet_[k] != 0 && leftSet_[k] != stamp)
+            k = (k + 1) & slotMask;
+        leftSet_[k] = stamp;
+    }
+    auto hasLeft = [&](uint32_t stamp) {
+        for (size_t k = slotOf(stamp);; k = (k + 1) & slotMask) {
+            if (leftSet_[k] == stamp) return true;
+            if (leftSet_[k] == 0) return false;
+        }
+    };
     auto exitOf = [&](const Contact& old) {
         // Only when both colliders are still in the world: leaving it forgets the pair.
-        const Proxy* a = FindByStamp(old.stampA);
-        const Proxy* b = FindByStamp(old.stampB);
-        if (a && b && ((a->hooks | b->hooks) & HookOf(old.trigger, Phase::Exit)))
-            events_.push_back(
-                {a->collider, b->collider, a->body, b->body, old.trigger, Phase::Exit});
+        const auto stampA = static_cast<uint32_t>(old.key >> 32);
+        const auto stampB = static_cast<uint32_t>(old.key);
+        if (hasLeft(stampA) || hasLeft(stampB)) return;
+        const int64_t a = FindByStamp(stampA);
+        const int64_t b = FindByStamp(stampB);
+        if (a < 0 || b < 0) return;
+        const Proxy& A = proxies_[static_cast<size_t>(a)];
+        const Proxy& B = proxies_[static_cast<size_t>(b)];
+        if ((A.hooks | B.hooks) & HookOf(old.trigger, Phase::Exit))
+            events_.push_back({A.collider, B.collider, A.body, B.body, old.trigger, Phase::Exit});
     };
     auto eventOf = [&](const Contact& c, Phase phase) {
         auto add = [&](Phase ph) {
@@ -786,9 +857,7 @@ void PhysicsWorld::MakeEvents() {
         // Stay comes on every step of an overlap, its first one too.
         if (phase == Phase::Enter) add(Phase::Stay);
     };
-    auto before = [](const Contact& x, const Contact& y) {
-        return x.stampA != y.stampA ? x.stampA < y.stampA : x.stampB < y.stampB;
-    };
+    auto before = [](const Contact& x, const Contact& y) { return x.key < y.key; };
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < current_.size()) {
         if (j == current_.size() || (i < contacts_.size() && before(contacts_[i], current_[j]))) {
@@ -806,6 +875,7 @@ void PhysicsWorld::MakeEvents() {
             ++j;
         }
     }
+    left_.clear();
 }
 
 void PhysicsWorld::Dispatch() {
@@ -862,7 +932,7 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
         (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cz1) - cz0 + 1);
     if (cells > static_cast<int64_t>(n) + 16) {  // a query wider than the grid is worth
         for (uint32_t i = 0; i < n; ++i) {
-            if (!proxies_[i].gone) fn(i);
+            if (!rest_[i].gone) fn(i);
         }
         return;
     }
@@ -879,16 +949,16 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                     entry.maxZ < lo.z) {
                     continue;
                 }
-                if (anyDisplaced && proxies_[entry.proxy].displaced) continue;
+                if (anyDisplaced && rest_[entry.proxy].displaced) continue;
                 fn(entry.proxy);
             }
         }
     }
     for (uint32_t big : bigProxies_) {
-        if (!proxies_[big].displaced) fn(big);
+        if (!rest_[big].displaced) fn(big);
     }
     for (uint32_t moved : displaced_) {
-        if (proxies_[moved].gone) continue;
+        if (rest_[moved].gone) continue;
         const Bounds& b = proxies_[moved].bounds;
         if (b.min.x > hi.x || b.max.x < lo.x || b.min.z > hi.z || b.max.z < lo.z) continue;
         fn(moved);
@@ -902,7 +972,7 @@ void PhysicsWorld::OverlapShape(const WorldShape& query, int32_t mask, std::vect
     VisitCandidates(qb.min, qb.max, [&](uint32_t i) {
         const Proxy& p = proxies_[i];
         if (!qb.Intersects(p.bounds) || !LayerMask::Contains(mask, p.layer)) return;
-        if (!Overlap(query, p.shape)) return;
+        if (!Overlap(query, rest_[i].shape)) return;
         out.push_back(i);
     });
     std::sort(out.begin(), out.end());  // registration order
@@ -992,10 +1062,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::vector<std::pair<RaycastHit, uint32_t>> found;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
-        if (p.gone || !LayerMask::Contains(mask, p.layer)) continue;
+        if (rest_[i].gone || !LayerMask::Contains(mask, p.layer)) continue;
         if (!RayBounds(ray, p.bounds, maxDistance)) continue;
         RaycastHit hit;
-        if (!RayShape(ray, p.shape, maxDistance, hit)) continue;
+        if (!RayShape(ray, rest_[i].shape, maxDistance, hit)) continue;
         hit.collider = p.collider;
         found.push_back({hit, i});
     }

@@ -102,23 +102,31 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    // A registered collider as the last sync saw it.
-    struct Proxy {
+    // A registered collider as the last sync saw it, in two parts: what the pair tests and
+    // the contact events read (one cache line, met in random order by the pair loop), and the
+    // rest (the whole shape, where it sits in the grid).
+    struct alignas(64) Proxy {
+        Bounds bounds;
+        Vector3 center;  // spheres; boxes are tested with the whole shape
+        float radius;
         Collider* collider;
         Rigidbody* body;
         uint32_t stamp;
-        int layer;
-        bool trigger;
-        bool dynamic;    // has a body that is simulated
         uint16_t hooks;  // the hooks overridden on its object and its body's object
+        uint8_t layer;
+        uint8_t flags;  // kTrigger, kDynamic (has a body that is simulated), kSphere
+
+        bool Trigger() const { return flags & kTrigger; }
+    };
+    static constexpr uint8_t kTrigger = 1, kDynamic = 2, kSphere = 4;
+    struct ProxyRest {
         WorldShape shape;
-        Bounds bounds;
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
+        uint32_t entry;          // a proxy in one cell: its grid entry
         bool big;                // too many cells: tested against everything instead
         // Moved off its grid entries since the grid was built (queries test it on the side).
         bool displaced;
-        bool gone;       // its collider left the world since the grid was built
-        uint32_t entry;  // a proxy in one cell: its grid entry
+        bool gone;  // its collider left the world since the grid was built
     };
     // One cell a proxy covers. It repeats what the tests of the pair and query loops need
     // first, so most candidates are rejected without touching the proxy.
@@ -130,14 +138,18 @@ private:
         int layer;  // within a bucket, entries are grouped by layer
     };
     struct Contact {
-        uint32_t stampA, stampB;  // stampA < stampB
+        uint64_t key;  // stampA, then stampB (stampA < stampB): the order of the list
         Collider* a;
         Collider* b;
         Rigidbody* bodyA;
         Rigidbody* bodyB;
-        bool trigger;
+        uint32_t first;  // a's proxy in this step's lists
+        uint32_t solid;  // solid pairs: their push in solids_
         uint16_t hooks;  // both sides' objects' hooks
-        Vector3 normal;  // solid pairs: from a toward b
+        bool trigger;
+    };
+    struct Solid {
+        Vector3 normal;  // from a toward b
         float depth;
     };
     enum class Phase : uint8_t { Enter, Stay, Exit };
@@ -159,23 +171,25 @@ private:
     void Integrate(float dt);
     void Sync();
     void SyncIfStale();
-    void FillProxy(Proxy& p, Collider& c);
-    int64_t PlaceProxy(Proxy& p) const;  // its cells and big flag; returns its cell count
+    void FillProxy(uint32_t index, Collider& c);
+    int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
     void RefreshMoved();
     void RefreshSubtree(const Transform& t);
     void RefreshProxy(uint32_t index);
     void BuildGrid();
     uint32_t Bucket(int cx, int cz) const;
     void GatherPairs();
-    void TestEntries(const GridEntry& ep, const GridEntry& eq);
+    void TestEntries(const GridEntry& ep, const GridEntry* q, const GridEntry* end);
     void ConsiderPair(uint32_t i, uint32_t j);
+    void SortContacts();
     void Separate();
     void MakeEvents();
     // The hook bit a contact event of this kind and phase calls.
     static uint16_t HookOf(bool trigger, Phase phase);
     void Dispatch();
     void Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger, Phase phase);
-    const Proxy* FindByStamp(uint32_t stamp) const;
+    // The proxy of a stamp, or -1 when its collider has left.
+    int64_t FindByStamp(uint32_t stamp) const;
 
     // Calls fn(proxyIndex) once for each proxy whose cells meet the x–z box [lo, hi].
     template <class Fn>
@@ -192,6 +206,7 @@ private:
 
     // What the last sync saw.
     std::vector<Proxy> proxies_;
+    std::vector<ProxyRest> rest_;  // the other half of each proxy
     std::vector<uint32_t> bigProxies_;
     std::vector<uint32_t> stamps_;  // the proxies' stamps, in the same (ascending) order
     std::vector<GridEntry> grid_;
@@ -208,14 +223,15 @@ private:
     std::vector<uint32_t> displaced_;  // proxies with displaced set
     std::vector<uint32_t> added_;      // proxies of colliders registered since, not yet read
 
-    std::vector<Contact> contacts_;  // sorted by (stampA, stampB)
+    std::vector<Contact> contacts_;  // the last step's, by key
+    // Stamps of the colliders that left the world since the last step: their pairs end
+    // without exit calls, and most ended pairs end that way (a shot taken back on its hit).
+    std::vector<uint32_t> left_;
+    std::vector<uint32_t> leftSet_;  // the same, hashed
     std::vector<Contact> current_;
-    struct SortKey {
-        uint64_t key;  // stampA, then stampB
-        uint32_t index;
-    };
-    std::vector<SortKey> sortKeys_;  // putting current_ in order
-    std::vector<Contact> sorted_;
+    std::vector<Contact> sorted_;       // putting current_ in order
+    std::vector<uint32_t> groupStart_;  // the same: contacts per first proxy
+    std::vector<Solid> solids_;
     std::vector<Event> events_;
     std::vector<uint32_t> cursor_;       // grid building
     std::vector<uint32_t> byLayer_;      // grid building: proxies grouped by layer

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/physics/physics_test_helpers.h"
 
 namespace dg {
@@ -210,6 +214,41 @@ TEST_F(Contacts, EachHookReachesTheClassesThatTakeItWhenTheyCame) {
     EXPECT_EQ(TakeJournal(), (Journal{"module:Exit:mob", "mob:Exit:module"}));
     Step();
     EXPECT_TRUE(TakeJournal().empty());
+}
+
+// A crowd leaving at once (shots taken back on their hits) ends its pairs silently, while the
+// one pair that only came apart in the same step still gets its exits.
+TEST_F(Contacts, ManyLeavingInOneStepDoNotHideARealExit) {
+    Sphere("hub", {0, 0, 0}, 2.0f, true, BodyKind::Kinematic);
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 60; ++i)
+        crowd.push_back(&Sphere("c" + std::to_string(i), {0.02f * i, 0, 0}, 0.5f, true));
+    GameObject& walker = Sphere("walker", {0, 0, 1}, 0.5f, true);
+    Step();
+    TakeJournal();
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i % 3 == 0) {
+            crowd[i]->SetActive(false);
+        } else if (i % 3 == 1) {
+            crowd[i]->GetComponent<Collider>()->SetEnabled(false);
+            crowd[i]->GetComponent<Collider>()->SetEnabled(true);  // back, as a new contact
+        }
+    }
+    walker.transform().SetPosition({0, 0, 10});
+    Step();
+    Journal journal = TakeJournal();
+    const auto count = [&](const std::string& entry) {
+        return std::count(journal.begin(), journal.end(), entry);
+    };
+    EXPECT_EQ(count("hub:TriggerExit:walker"), 1);
+    EXPECT_EQ(count("walker:TriggerExit:hub"), 1);
+    EXPECT_EQ(count("hub:TriggerEnter:c1"), 1);  // came back: a new contact
+    EXPECT_EQ(count("hub:TriggerEnter:c2"), 0);  // stayed: a stay
+    EXPECT_EQ(count("hub:TriggerStay:c2"), 1);
+    int exits = 0;
+    for (const std::string& e : journal)
+        exits += e.find("Exit") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(exits, 2);
 }
 
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
