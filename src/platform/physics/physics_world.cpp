@@ -846,12 +846,12 @@ void PhysicsWorld::MakeEvents() {
         const Proxy& A = proxies_[static_cast<size_t>(a)];
         const Proxy& B = proxies_[static_cast<size_t>(b)];
         if ((A.hooks | B.hooks) & HookOf(old.trigger, Phase::Exit))
-            events_.push_back({A.collider, B.collider, A.body, B.body, old.trigger, Phase::Exit});
+            PushEvent(A.collider, B.collider, A.body, B.body, old.trigger, Phase::Exit);
     };
     auto eventOf = [&](const Contact& c, Phase phase) {
         auto add = [&](Phase ph) {
             if (c.hooks & HookOf(c.trigger, ph))
-                events_.push_back({c.a, c.b, c.bodyA, c.bodyB, c.trigger, ph});
+                PushEvent(c.a, c.b, c.bodyA, c.bodyB, c.trigger, ph);
         };
         add(phase);
         // Stay comes on every step of an overlap, its first one too.
@@ -878,30 +878,49 @@ void PhysicsWorld::MakeEvents() {
     left_.clear();
 }
 
+void PhysicsWorld::PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB,
+                             bool trigger, Phase phase) {
+    GameObject* objectA = &a->gameObject();
+    GameObject* objectB = &b->gameObject();
+    GameObject* bodyObjectA = bodyA ? &bodyA->gameObject() : nullptr;
+    GameObject* bodyObjectB = bodyB ? &bodyB->gameObject() : nullptr;
+    events_.push_back({a, b, objectA, objectB, bodyObjectA == objectA ? nullptr : bodyObjectA,
+                       bodyObjectB == objectB ? nullptr : bodyObjectB, trigger, phase});
+}
+
 void PhysicsWorld::Dispatch() {
     // Callbacks may query (which rebuilds the proxies) but never step: the list is ours.
     std::vector<Event> events;
     events.swap(events_);
-    for (const Event& e : events) {
-        Deliver(*e.a, e.bodyA, *e.b, e.trigger, e.phase);
-        Deliver(*e.b, e.bodyB, *e.a, e.trigger, e.phase);
+    // The objects of the calls to come are fetched while these run: most calls are short,
+    // and otherwise each would start by waiting for memory.
+    constexpr size_t kAhead = 4;
+    for (size_t k = 0; k < events.size(); ++k) {
+        if (k + kAhead < events.size()) {
+            __builtin_prefetch(events[k + kAhead].objectA);
+            __builtin_prefetch(events[k + kAhead].objectB);
+        }
+        const Event& e = events[k];
+        Deliver(*e.objectA, e.bodyObjectA, *e.b, e.trigger, e.phase);
+        Deliver(*e.objectB, e.bodyObjectB, *e.a, e.trigger, e.phase);
     }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-void PhysicsWorld::Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger,
+void PhysicsWorld::Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
                            Phase phase) {
     const uint16_t wanted = HookOf(trigger, phase);
     auto callAll = [&](GameObject& go) {
-        if (!(go.hooks_ & wanted)) return;  // most objects take no contacts
-        const auto& components = go.Components();
+        // Most objects take no contacts, and an inactive one has no component to call.
+        if (!(go.hooks_ & wanted) || !go.activeInHierarchy_) return;
+        const auto& components = go.components_;
         // Components added by a callback wait for the next step.
         const size_t count = components.size();
         for (size_t i = 0; i < count && i < components.size(); ++i) {
             Component* c = components[i].get();
             if (!(c->hooks_ & wanted)) continue;
-            if (!c->IsAlive() || !c->ActiveAndEnabled()) continue;
+            if (!c->ActiveAndEnabled() || !c->IsAlive()) continue;
             switch (phase) {
                 case Phase::Enter:
                     trigger ? c->OnTriggerEnter(other) : c->OnCollisionEnter(other);
@@ -915,9 +934,8 @@ void PhysicsWorld::Deliver(Collider& self, Rigidbody* body, Collider& other, boo
             }
         }
     };
-    GameObject& own = self.gameObject();
     callAll(own);
-    if (body && &body->gameObject() != &own) callAll(body->gameObject());
+    if (bodyObject) callAll(*bodyObject);
 }
 
 // --- queries --------------------------------------------------------------------------------

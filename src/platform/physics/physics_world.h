@@ -156,8 +156,12 @@ private:
     struct Event {
         Collider* a;
         Collider* b;
-        Rigidbody* bodyA;
-        Rigidbody* bodyB;
+        // The objects called: each collider's own and, when it is another, its body's (read
+        // while the events are made, so the calls find them in the cache).
+        GameObject* objectA;
+        GameObject* objectB;
+        GameObject* bodyObjectA;
+        GameObject* bodyObjectB;
         bool trigger;
         Phase phase;
     };
@@ -187,7 +191,10 @@ private:
     // The hook bit a contact event of this kind and phase calls.
     static uint16_t HookOf(bool trigger, Phase phase);
     void Dispatch();
-    void Deliver(Collider& self, Rigidbody* body, Collider& other, bool trigger, Phase phase);
+    void PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB, bool trigger,
+                   Phase phase);
+    void Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
+                 Phase phase);
     // The proxy of a stamp, or -1 when its collider has left.
     int64_t FindByStamp(uint32_t stamp) const;
 

@@ -5,10 +5,12 @@
 
 namespace dg {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
-Engine& Component::engine() const { return gameObject_->scene().engine(); }
-const Time& Component::time() const { return gameObject_->scene().time(); }
+Engine& Component::engine() const {
+    return gameObject_->scene().engine();
+}
+const Time& Component::time() const {
+    return gameObject_->scene().time();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -26,9 +28,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return scene().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    scene().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { scene().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    scene().routines().StopAll(this);
+}
 
 bool Component::IsRunning(RoutineHandle handle) const {
     return scene().routines().IsRunning(handle);

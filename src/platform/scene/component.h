@@ -43,7 +43,7 @@ public:
     virtual const char* ClassName() const { return "Component"; }
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const;  // inline, with GameObject
     Scene& scene() const;
     Engine& engine() const;
     const Time& time() const;

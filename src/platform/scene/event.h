@@ -38,7 +38,8 @@ public:
     }
 
     void Clear() {
-        for (auto& l : listeners_) l->removed = true;
+        for (auto& l : listeners_)
+            l->removed = true;
         listeners_.clear();
     }
 

@@ -9,7 +9,10 @@ namespace dg {
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+// Components go first: they may still look at their transform while they are torn down.
+GameObject::~GameObject() {
+    components_.clear();
+}
 
 void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, 31);

@@ -70,20 +70,22 @@ private:
     template <class T, class Fn>
     static bool VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn);
 
-    Scene* scene_;
-    std::string name_;
-    std::string tag_;
-    int layer_ = 0;
+    // What the contact and hook passes read of every object comes first, in the same cache
+    // line as the object's start.
+    std::vector<std::unique_ptr<Component>> components_;
+    // The hooks any of its components' classes override: the physics makes no contact event
+    // that no component on either side would take.
+    uint16_t hooks_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool pendingBuild_ = false;  // made inside Scene::BeginBuild/EndBuild, callbacks held back
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
+    Scene* scene_;
     Collider* firstCollider_ = nullptr;  // the registered ones, linked through the colliders
-    // The hooks any of its components' classes override: the physics makes no contact event
-    // that no component on either side would take.
-    uint16_t hooks_ = 0;
+    std::string name_;
+    std::string tag_;
+    Transform transform_;
 };
 
 // --- template implementations -------------------------------------------------------------
@@ -154,6 +156,13 @@ T* GameObject::GetComponentInParent() const {
         if (auto* found = t->gameObject().GetComponent<T>()) return found;
     }
     return nullptr;
+}
+
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+inline Scene& Component::scene() const {
+    return gameObject_->scene();
 }
 
 template <class T>

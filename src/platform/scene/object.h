@@ -22,14 +22,20 @@ public:
     virtual ~Object() { token_->alive = false; }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
-    bool IsAlive() const { return token_->alive; }
+    // Read from the object itself: the hooks and contacts ask it of every component they
+    // call, and the token lives in its own allocation.
+    bool IsAlive() const { return alive_; }
 
 protected:
     friend class Scene;
-    void MarkDead() { token_->alive = false; }
+    void MarkDead() {
+        alive_ = false;
+        token_->alive = false;
+    }
 
 private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+    bool alive_ = true;
 };
 
 // A non-owning reference that tests false once its object has been destroyed (at the end of
@@ -42,7 +48,8 @@ public:
     Ref(T* p) : ptr_(p), token_(p ? p->lifeToken() : nullptr) {}
     Ref(T& p) : ptr_(&p), token_(p.lifeToken()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.get()), token_(other.get() ? other.get()->lifeToken() : nullptr) {}
+    Ref(const Ref<U>& other)
+        : ptr_(other.get()), token_(other.get() ? other.get()->lifeToken() : nullptr) {}
 
     T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

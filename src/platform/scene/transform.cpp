@@ -202,8 +202,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    // From the back: pools hand out the child they took back last, their last one.
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
     parent_ = nullptr;
 }
 
