@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/engine.h"
@@ -23,6 +26,9 @@ constexpr int64_t kMaxCellsPerProxy = 32;
 // colliders the work is shared with the job workers (the step runs on the main thread, and
 // each collider writes only its own proxy), a few are read on the calling thread.
 constexpr size_t kParallelGrain = 1024;
+// The pair search is split into this many ranges of buckets of about equal entries: more
+// than the threads, as crowded buckets cost far more than sparse ones.
+constexpr size_t kPairRanges = 16;
 
 template <class Fn>
 void ForEachIndex(size_t n, Fn&& fn) {
@@ -223,9 +229,14 @@ bool RayBounds(const Ray& ray, const Bounds& b, float maxDistance) {
     return true;
 }
 
+// Rounded down by hand: without SSE4.1, std::floor is a library call, and every collider
+// asks for four on every step. Far-off values (and NaN) are held at ±1e9.
 int CellOf(float v, float inverseCell) {
-    const double c = std::floor(static_cast<double>(v) * inverseCell);
-    return static_cast<int>(std::clamp(c, -1e9, 1e9));
+    double c = static_cast<double>(v) * inverseCell;
+    if (!(c > -1e9)) return -1000000000;
+    if (c > 1e9) c = 1e9;
+    const auto truncated = static_cast<int>(c);
+    return truncated - (c < static_cast<double>(truncated) ? 1 : 0);
 }
 
 bool Frozen(int32_t constraints, int32_t bit) {
@@ -247,6 +258,30 @@ Vector3 FreezeRotation(Vector3 v, int32_t c) {
 }
 
 }  // namespace
+
+// --- grid bounds ----------------------------------------------------------------------------
+
+PhysicsWorld::GridBounds PhysicsWorld::EntryBounds(const Bounds& b) {
+    return {{b.min.x, b.min.z, -b.max.x, -b.max.z}};
+}
+
+// Every value of `entry` is at most the matching one of `key` (a box's (max x, max z, -min x,
+// -min z)): the two boxes overlap on x and z. NaN never overlaps.
+bool PhysicsWorld::Within(const PhysicsWorld::GridBounds& entry,
+                          const PhysicsWorld::GridBounds& key) {
+#if defined(__SSE2__)
+    const __m128 e = _mm_load_ps(entry.v);
+    const __m128 k = _mm_load_ps(key.v);
+    return _mm_movemask_ps(_mm_cmple_ps(e, k)) == 0xF;
+#else
+    return (entry.v[0] <= key.v[0]) & (entry.v[1] <= key.v[1]) & (entry.v[2] <= key.v[2]) &
+           (entry.v[3] <= key.v[3]);
+#endif
+}
+
+PhysicsWorld::GridBounds PhysicsWorld::KeyOf(const PhysicsWorld::GridBounds& b) {
+    return {{-b.v[2], -b.v[3], -b.v[0], -b.v[1]}};
+}
 
 // --- registration ---------------------------------------------------------------------------
 
@@ -454,9 +489,8 @@ void PhysicsWorld::RefreshProxy(uint32_t index) {
     if (big && r.big) return;  // tested against everything either way
     const bool sameCells = r.cx0 == cx0 && r.cz0 == cz0 && r.cx1 == cx1 && r.cz1 == cz1;
     if (!big && !r.big && sameCells && cells == 1 && layer == p.layer) {
-        GridEntry& e = grid_[r.entry];  // still in its cell: the entry takes the new bounds
-        e.minX = p.bounds.min.x, e.minZ = p.bounds.min.z;
-        e.maxX = p.bounds.max.x, e.maxZ = p.bounds.max.z;
+        // Still in its cell: the entry takes the new bounds.
+        gridBounds_[r.entry] = EntryBounds(p.bounds);
         return;
     }
     r.displaced = true;
@@ -627,31 +661,64 @@ void PhysicsWorld::BuildGrid() {
         bucketStart_[b + 1] += bucketStart_[b];
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     grid_.resize(entries);
+    gridBounds_.resize(entries);
     for (const uint32_t i : byLayer_) {
         ProxyRest& p = rest_[i];
         if (p.big) continue;
-        const Bounds& bounds = proxies_[i].bounds;
+        const GridBounds box = EntryBounds(proxies_[i].bounds);
         const int layer = proxies_[i].layer;
         p.entry = cursor_[Bucket(p.cx0, p.cz0)];
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz) {
-                grid_[cursor_[Bucket(cx, cz)]++] = {
-                    cx,           cz,           static_cast<uint32_t>(i),
-                    p.cx0,        p.cz0,        bounds.min.x,
-                    bounds.min.z, bounds.max.x, bounds.max.z,
-                    layer};
+                const uint32_t e = cursor_[Bucket(cx, cz)]++;
+                grid_[e] = {cx, cz, static_cast<uint32_t>(i), p.cx0, p.cz0, layer};
+                gridBounds_[e] = box;
             }
         }
     }
 }
 
 void PhysicsWorld::GatherPairs() {
-    current_.clear();
-    solids_.clear();
     const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
+    const size_t entries = grid_.size();
+    // Ranges of buckets holding about as many entries each, searched in parallel; a small
+    // grid is one range.
+    const size_t ranges = entries < 2 * kParallelGrain ? 1 : kPairRanges;
+    if (pairLists_.size() < ranges) pairLists_.resize(ranges);
+    for (size_t r = 0; r < ranges; ++r) {
+        pairLists_[r].contacts.clear();
+        pairLists_[r].solids.clear();
+    }
+    rangeStart_.resize(ranges + 1);
+    for (size_t r = 0; r < ranges; ++r) {
+        const auto target = static_cast<uint32_t>(entries * r / ranges);
+        rangeStart_[r] = static_cast<uint32_t>(
+            std::lower_bound(bucketStart_.begin(), bucketStart_.begin() + buckets, target) -
+            bucketStart_.begin());
+    }
+    rangeStart_[ranges] = static_cast<uint32_t>(buckets);
+    if (ranges == 1) {
+        GatherRange(0, static_cast<uint32_t>(buckets), pairLists_[0]);
+    } else {
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, ranges, 1),
+                          [&](const tbb::blocked_range<size_t>& range) {
+                              for (size_t r = range.begin(); r != range.end(); ++r)
+                                  GatherRange(rangeStart_[r], rangeStart_[r + 1], pairLists_[r]);
+                          });
+    }
+    for (uint32_t big : bigProxies_) {
+        for (uint32_t j = 0; j < proxies_.size(); ++j) {
+            if (j == big || (rest_[j].big && j < big)) continue;
+            ConsiderPair(std::min(big, j), std::max(big, j), pairLists_[0]);
+        }
+    }
+    SortContacts(ranges);
+}
+
+void PhysicsWorld::GatherRange(uint32_t firstBucket, uint32_t endBucket, PairList& out) const {
     // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
     uint32_t runs[PhysicsSettings::kLayerCount + 1];
-    for (size_t b = 0; b < buckets; ++b) {
+    for (uint32_t b = firstBucket; b < endBucket; ++b) {
         const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
         if (end - begin < 2) continue;
         int runCount = 0;
@@ -665,64 +732,70 @@ void PhysicsWorld::GatherPairs() {
                 if (!settings_.LayersCollide(la, grid_[runs[rb]].layer)) continue;
                 for (uint32_t p = runs[ra]; p < runs[ra + 1]; ++p) {
                     const uint32_t from = rb == ra ? p + 1 : runs[rb];
-                    TestEntries(grid_[p], grid_.data() + from, grid_.data() + runs[rb + 1]);
+                    TestEntries(p, from, runs[rb + 1], out);
                 }
             }
         }
     }
-    for (uint32_t big : bigProxies_) {
-        for (uint32_t j = 0; j < proxies_.size(); ++j) {
-            if (j == big || (rest_[j].big && j < big)) continue;
-            ConsiderPair(std::min(big, j), std::max(big, j));
-        }
-    }
-    SortContacts();
 }
 
-// Into key order: the stamps rise with the proxies, so a counting sort on the first proxy
-// groups them, and each group (the few contacts of one collider) is put in order by itself.
-void PhysicsWorld::SortContacts() {
+// Into key order, from all the ranges' lists: the stamps rise with the proxies, so a counting
+// sort on the first proxy groups them, and each group (the few contacts of one collider) is
+// put in order by itself.
+void PhysicsWorld::SortContacts(size_t lists) {
     const size_t n = proxies_.size();
     groupStart_.assign(n + 1, 0);
-    for (const Contact& c : current_)
-        ++groupStart_[c.first + 1];
+    size_t total = 0;
+    solids_.clear();
+    for (size_t r = 0; r < lists; ++r) {
+        for (const Contact& c : pairLists_[r].contacts)
+            ++groupStart_[c.first + 1];
+        total += pairLists_[r].contacts.size();
+    }
     for (size_t i = 0; i < n; ++i)
         groupStart_[i + 1] += groupStart_[i];
-    sorted_.resize(current_.size());
-    for (const Contact& c : current_)
-        sorted_[groupStart_[c.first]++] = c;
+    current_.resize(total);
+    for (size_t r = 0; r < lists; ++r) {
+        const auto solidBase = static_cast<uint32_t>(solids_.size());
+        const PairList& list = pairLists_[r];
+        solids_.insert(solids_.end(), list.solids.begin(), list.solids.end());
+        for (const Contact& c : list.contacts) {
+            Contact& placed = current_[groupStart_[c.first]++];
+            placed = c;
+            if (!c.trigger) placed.solid += solidBase;
+        }
+    }
     uint32_t from = 0;  // the fill moved each group's start to its end
     for (size_t i = 0; i < n; ++i) {
         const uint32_t to = groupStart_[i];
         for (uint32_t k = from + 1; k < to; ++k) {
-            const Contact c = sorted_[k];
+            const Contact c = current_[k];
             uint32_t m = k;
-            for (; m > from && sorted_[m - 1].key > c.key; --m)
-                sorted_[m] = sorted_[m - 1];
-            sorted_[m] = c;
+            for (; m > from && current_[m - 1].key > c.key; --m)
+                current_[m] = current_[m - 1];
+            current_[m] = c;
         }
         from = to;
     }
-    current_.swap(sorted_);
 }
 
-// One entry against a run of the same bucket. Most candidates miss, so every condition is
-// evaluated without a branch and the loop branches once, on the (rare) pair to consider.
-void PhysicsWorld::TestEntries(const GridEntry& ep, const GridEntry* q, const GridEntry* end) {
-    const GridEntry e = ep;
-    for (; q < end; ++q) {
-        const GridEntry& f = *q;
-        const bool overlap =
-            (f.minX <= e.maxX) & (e.minX <= f.maxX) & (f.minZ <= e.maxZ) & (e.minZ <= f.maxZ);
+// One entry against a run of the same bucket: most candidates miss, and the bounds alone
+// tell them.
+void PhysicsWorld::TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList& out) const {
+    const GridEntry e = grid_[p];
+    const GridBounds key = KeyOf(gridBounds_[p]);
+    for (uint32_t q = from; q < to; ++q) {
+        if (!Within(gridBounds_[q], key)) continue;
+        const GridEntry& f = grid_[q];
         // The same cell (hashed buckets hold several), and a pair sharing several cells is
         // taken only in the first of them.
-        const bool here = (f.cx == e.cx) & (f.cz == e.cz) & (std::max(e.cx0, f.cx0) == e.cx) &
-                          (std::max(e.cz0, f.cz0) == e.cz);
-        if (overlap & here) ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy));
+        if (f.cx != e.cx || f.cz != e.cz) continue;
+        if (std::max(e.cx0, f.cx0) != e.cx || std::max(e.cz0, f.cz0) != e.cz) continue;
+        ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
 
-void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
+void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
     const Proxy& A = proxies_[i];
     const Proxy& B = proxies_[j];
     if (A.body == B.body) return;  // one body's own colliders, or two static ones
@@ -740,11 +813,11 @@ void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j) {
     if (!touch) return;
     uint32_t solid = 0;
     if (!trigger) {
-        solid = static_cast<uint32_t>(solids_.size());
-        solids_.push_back({normal, depth});
+        solid = static_cast<uint32_t>(out.solids.size());
+        out.solids.push_back({normal, depth});
     }
-    current_.push_back({(uint64_t{A.stamp} << 32) | B.stamp, A.collider, B.collider, A.body, B.body,
-                        i, solid, static_cast<uint16_t>(A.hooks | B.hooks), trigger});
+    out.contacts.push_back({(uint64_t{A.stamp} << 32) | B.stamp, A.collider, B.collider, A.body,
+                            B.body, i, solid, static_cast<uint16_t>(A.hooks | B.hooks), trigger});
 }
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
@@ -955,6 +1028,7 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
         return;
     }
     const bool anyDisplaced = !displaced_.empty();
+    const GridBounds query = {{hi.x, hi.z, -lo.x, -lo.z}};
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {  // along a row: neighbours in memory
             const uint32_t b = Bucket(cx, cz);
@@ -963,10 +1037,7 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                 if (entry.cx != cx || entry.cz != cz) continue;
                 // Once per proxy: in the first cell it shares with the query.
                 if (cx != std::max(entry.cx0, cx0) || cz != std::max(entry.cz0, cz0)) continue;
-                if (entry.minX > hi.x || entry.maxX < lo.x || entry.minZ > hi.z ||
-                    entry.maxZ < lo.z) {
-                    continue;
-                }
+                if (!Within(gridBounds_[e], query)) continue;
                 if (anyDisplaced && rest_[entry.proxy].displaced) continue;
                 fn(entry.proxy);
             }

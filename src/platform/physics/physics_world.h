@@ -128,15 +128,23 @@ private:
         bool displaced;
         bool gone;  // its collider left the world since the grid was built
     };
-    // One cell a proxy covers. It repeats what the tests of the pair and query loops need
-    // first, so most candidates are rejected without touching the proxy.
+    // One cell a proxy covers; its x–z bounds are kept beside it in gridBounds_.
     struct GridEntry {
         int cx, cz;
         uint32_t proxy;
         int cx0, cz0;  // the proxy's first cell: a pair is taken only in its first shared cell
-        float minX, minZ, maxX, maxZ;
-        int layer;  // within a bucket, entries are grouped by layer
+        int layer;     // within a bucket, entries are grouped by layer
     };
+    // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
+    // value of one is at most the matching value of the other's (max x, max z, -min x,
+    // -min z), one four-wide comparison. Most candidates of the pair and query loops are
+    // rejected on these alone.
+    struct alignas(16) GridBounds {
+        float v[4];
+    };
+    static GridBounds EntryBounds(const Bounds& b);
+    static GridBounds KeyOf(const GridBounds& b);  // the other side of the comparison
+    static bool Within(const GridBounds& entry, const GridBounds& key);
     struct Contact {
         uint64_t key;  // stampA, then stampB (stampA < stampB): the order of the list
         Collider* a;
@@ -183,9 +191,15 @@ private:
     void BuildGrid();
     uint32_t Bucket(int cx, int cz) const;
     void GatherPairs();
-    void TestEntries(const GridEntry& ep, const GridEntry* q, const GridEntry* end);
-    void ConsiderPair(uint32_t i, uint32_t j);
-    void SortContacts();
+    // The contacts found in one range of buckets (ranges are searched in parallel).
+    struct PairList {
+        std::vector<Contact> contacts;
+        std::vector<Solid> solids;
+    };
+    void GatherRange(uint32_t firstBucket, uint32_t endBucket, PairList& out) const;
+    void TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList& out) const;
+    void ConsiderPair(uint32_t i, uint32_t j, PairList& out) const;
+    void SortContacts(size_t lists);
     void Separate();
     void MakeEvents();
     // The hook bit a contact event of this kind and phase calls.
@@ -217,6 +231,7 @@ private:
     std::vector<uint32_t> bigProxies_;
     std::vector<uint32_t> stamps_;  // the proxies' stamps, in the same (ascending) order
     std::vector<GridEntry> grid_;
+    std::vector<GridBounds> gridBounds_;
     std::vector<uint32_t> bucketStart_;
     uint32_t bucketMask_ = 0;  // hashed: bucket count - 1; dense: the empty outside bucket
     int denseX0_ = 0, denseZ0_ = 0;
@@ -236,9 +251,10 @@ private:
     std::vector<uint32_t> left_;
     std::vector<uint32_t> leftSet_;  // the same, hashed
     std::vector<Contact> current_;
-    std::vector<Contact> sorted_;       // putting current_ in order
-    std::vector<uint32_t> groupStart_;  // the same: contacts per first proxy
+    std::vector<uint32_t> groupStart_;  // putting current_ in order: contacts per proxy
     std::vector<Solid> solids_;
+    std::vector<PairList> pairLists_;
+    std::vector<uint32_t> rangeStart_;  // the first bucket of each range
     std::vector<Event> events_;
     std::vector<uint32_t> cursor_;       // grid building
     std::vector<uint32_t> byLayer_;      // grid building: proxies grouped by layer

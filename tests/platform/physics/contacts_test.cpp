@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/physics_test_helpers.h"
@@ -249,6 +251,60 @@ TEST_F(Contacts, ManyLeavingInOneStepDoNotHideARealExit) {
     for (const std::string& e : journal)
         exits += e.find("Exit") != std::string::npos ? 1 : 0;
     EXPECT_EQ(exits, 2);
+}
+
+// Writes (own id, other id) for every trigger enter.
+class PairLog : public Component {
+    DG_COMPONENT(PairLog)
+public:
+    PairLog(int id, std::vector<std::pair<int, int>>* log) : id_(id), log_(log) {}
+    void OnTriggerEnter(Collider& other) override {
+        log_->push_back({id_, other.gameObject().GetComponent<PairLog>()->id_});
+    }
+
+private:
+    int id_;
+    std::vector<std::pair<int, int>>* log_;
+};
+
+// A crowd large enough for the pair search to be split and run in parallel finds exactly the
+// overlapping pairs, each once, in registration order (the earlier collider's side first).
+TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
+    std::vector<std::pair<int, int>> log;
+    std::vector<Vector3> at;
+    std::vector<float> radius;
+    uint32_t seed = 12345;
+    auto random01 = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        // Denser toward the middle, as a crowd around the craft.
+        const float r = 30.0f * random01() * random01();
+        const float a = 6.2831853f * random01();
+        at.push_back({r * std::cos(a), 0.0f, r * std::sin(a)});
+        radius.push_back(0.2f + 0.6f * random01());
+        GameObject& go = scene().CreateObject("s");
+        go.transform().SetPosition(at.back());
+        auto& c = go.AddComponent<SphereCollider>();
+        c.radius = radius.back();
+        c.isTrigger = true;
+        AddBody(go, BodyKind::Kinematic);
+        go.AddComponent<PairLog>(i, &log);
+    }
+    Step();
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < 3000; ++i) {
+        for (int j = i + 1; j < 3000; ++j) {
+            const float d = Vector3::Distance(at[i], at[j]);
+            if (d <= radius[i] + radius[j]) {
+                expected.push_back({i, j});
+                expected.push_back({j, i});
+            }
+        }
+    }
+    ASSERT_GT(expected.size(), 6000u);
+    EXPECT_EQ(log, expected);
 }
 
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
