@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -90,6 +92,41 @@ private:
 
 // --- template implementations -------------------------------------------------------------
 
+namespace detail {
+// Whether components of c's class are T, answered by one dynamic_cast per class and then
+// remembered: most lookups ask objects that hold no T, and a failed cast walks the class tree
+// and compares type names. Each thread keeps its own answers.
+template <class T>
+bool IsA(const Component& c) {
+    struct Answer {
+        const std::type_info* type;
+        bool is;
+    };
+    thread_local std::vector<Answer> answers;
+    const std::type_info* type = &typeid(c);
+    for (const Answer& a : answers) {
+        if (a.type == type) return a.is;
+    }
+    const bool is = dynamic_cast<const T*>(&c) != nullptr;
+    answers.push_back({type, is});
+    return is;
+}
+
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
+template <class T>
+T* Cast(Component* c) {
+    return IsA<T>(*c) ? As<T>(c) : nullptr;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from dg::Component");
@@ -102,7 +139,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::Cast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -111,7 +148,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::Cast<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -120,7 +157,7 @@ template <class T, class Fn>
 bool GameObject::VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn) {
     if (!includeInactive && !go.activeInHierarchy_) return true;
     for (const auto& c : go.components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::Cast<T>(c.get())) {
             if (!fn(t)) return false;
         }
     }

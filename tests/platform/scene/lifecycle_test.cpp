@@ -59,8 +59,8 @@ TEST(SceneLoad, CreationThenEnableThenStartBeforeFirstFrame) {
         off.SetActive(false);
     });
     engine.LoadScene("S");
-    EXPECT_EQ(journal, (Journal{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start",
-                                "b:Start"}));
+    EXPECT_EQ(journal,
+              (Journal{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start", "b:Start"}));
     journal.clear();
     engine.Tick(0.02f);  // exactly one physics step
     EXPECT_EQ(journal, (Journal{"a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update",
@@ -142,8 +142,8 @@ TEST_F(SceneFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
     engine.Tick(0.01f);
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(recRef);
-    EXPECT_EQ(journal, (Journal{"child:Update", "child:LateUpdate", "child:OnDisable",
-                                "child:OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"child:Update", "child:LateUpdate", "child:OnDisable", "child:OnDestroy"}));
     journal.clear();
     engine.Tick(0.02f);
     EXPECT_TRUE(journal.empty());
@@ -220,6 +220,37 @@ TEST_F(SceneFixture, ComponentsInChildrenFollowHierarchyOrder) {
     EXPECT_EQ(root.GetComponentInChildren<Passive>(), &pb);
     EXPECT_EQ(root.GetComponentInChildren<Passive>(true), &pa);
     EXPECT_EQ(a1.GetComponentInParent<Passive>(), &pa1);
+}
+
+// Lookups by a base class or by an interface that is no component, asked again and again of
+// the same classes (whose answers are remembered) and of objects holding none.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+class Special : public Passive {
+    DG_COMPONENT(Special)
+};
+class TaggedSpecial : public Special, public Tagged {
+    DG_COMPONENT(TaggedSpecial)
+};
+
+TEST_F(SceneFixture, LookupsFindSubclassesAndInterfacesEveryTime) {
+    GameObject& plain = scene().CreateObject("plain");
+    GameObject& mixed = scene().CreateObject("mixed");
+    auto& passive = plain.AddComponent<Passive>();
+    auto& special = mixed.AddComponent<Special>();
+    auto& tagged = mixed.AddComponent<TaggedSpecial>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plain.GetComponent<Passive>(), &passive);
+        EXPECT_EQ(plain.GetComponent<Special>(), nullptr);
+        EXPECT_EQ(plain.GetComponent<Tagged>(), nullptr);
+        EXPECT_EQ(mixed.GetComponent<Passive>(), &special);
+        EXPECT_EQ(mixed.GetComponent<TaggedSpecial>(), &tagged);
+        EXPECT_EQ(mixed.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged));
+        EXPECT_EQ(mixed.GetComponents<Special>(), (std::vector<Special*>{&special, &tagged}));
+        EXPECT_EQ(mixed.GetComponent<Recorder>(), nullptr);
+    }
 }
 
 TEST(SceneSwitch, ReloadHappensAtTheEndOfTheFrameAndStaticRefsGoNone) {
