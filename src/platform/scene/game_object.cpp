@@ -7,7 +7,7 @@
 namespace dg {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
 // Components go first: they may still look at their transform while they are torn down.
 GameObject::~GameObject() {

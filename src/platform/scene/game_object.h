@@ -72,8 +72,8 @@ private:
     template <class T, class Fn>
     static bool VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn);
 
-    // What the contact and hook passes read of every object comes first, in the same cache
-    // line as the object's start.
+    // What the contact and hook passes read of every object comes first, and its
+    // transform's pose right after: the passes over thousands of objects touch few lines.
     std::vector<std::unique_ptr<Component>> components_;
     // The hooks any of its components' classes override: the physics makes no contact event
     // that no component on either side would take.
@@ -84,10 +84,10 @@ private:
     bool pendingBuild_ = false;  // made inside Scene::BeginBuild/EndBuild, callbacks held back
     int layer_ = 0;
     Scene* scene_;
+    Transform transform_;
     Collider* firstCollider_ = nullptr;  // the registered ones, linked through the colliders
     std::string name_;
     std::string tag_;
-    Transform transform_;
 };
 
 // --- template implementations -------------------------------------------------------------

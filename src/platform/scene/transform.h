@@ -117,13 +117,15 @@ private:
     // transforms on the scene's moved list (and below them) before its next query.
     void Moved();
 
-    GameObject* gameObject_;
+    // What a world pose reads comes first, right after its object's first fields: few cache
+    // lines for every collider the physics reads and every transform a job moves.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     uint64_t hierarchyStamp_ = 0;
+    GameObject* gameObject_;
+    std::vector<Transform*> children_;
     uint64_t movedEpoch_ = 0;  // the scene's move epoch when this was last put on its list
 };
 
