@@ -21,8 +21,10 @@ void MobHandler::LateUpdate() {
 void MobHandler::OnTriggerStay(Collider& other) {
     if (GameConfig::Pause()) return;
     _cooldown -= time().fixedDeltaTime;
+    // The cooldown first: it stops most calls, and the body is a trip to memory.
+    if (_cooldown > 0.0f || Destroyed) return;
     MobBehaviour* body = _behaviour.get();
-    if (_cooldown > 0.0f || !body || Destroyed) return;
+    if (!body) return;
     _cooldown = kContactCooldown;
     // A contact that is not a module spends the cooldown without damage.
     if (BaseModule* module = other.gameObject().GetComponent<BaseModule>()) {
