@@ -685,12 +685,9 @@ void PhysicsWorld::GatherPairs() {
     // grid is one range.
     const size_t ranges = entries < 2 * kParallelGrain ? 1 : kPairRanges;
     if (pairLists_.size() < ranges) pairLists_.resize(ranges);
-    // Every list can hold what the fullest one ever held: the crowd moves from range to range,
-    // and a list meeting a peak of its own would allocate during play.
     for (size_t r = 0; r < ranges; ++r) {
         pairLists_[r].contacts.clear();
         pairLists_[r].solids.clear();
-        pairLists_[r].contacts.reserve(pairListPeak_);
     }
     rangeStart_.resize(ranges + 1);
     for (size_t r = 0; r < ranges; ++r) {
@@ -715,8 +712,6 @@ void PhysicsWorld::GatherPairs() {
             ConsiderPair(std::min(big, j), std::max(big, j), pairLists_[0]);
         }
     }
-    for (size_t r = 0; r < ranges; ++r)
-        pairListPeak_ = std::max(pairListPeak_, pairLists_[r].contacts.size());
     SortContacts(ranges);
 }
 

@@ -254,7 +254,6 @@ private:
     std::vector<uint32_t> groupStart_;  // putting current_ in order: contacts per proxy
     std::vector<Solid> solids_;
     std::vector<PairList> pairLists_;
-    size_t pairListPeak_ = 0;           // the most contacts one list has held
     std::vector<uint32_t> rangeStart_;  // the first bucket of each range
     std::vector<Event> events_;
     std::vector<uint32_t> cursor_;       // grid building
