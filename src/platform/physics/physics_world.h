@@ -115,8 +115,6 @@ private:
         uint16_t hooks;  // the hooks overridden on its object and its body's object
         uint8_t layer;
         uint8_t flags;  // kTrigger, kDynamic (has a body that is simulated), kSphere
-
-        bool Trigger() const { return flags & kTrigger; }
     };
     static constexpr uint8_t kTrigger = 1, kDynamic = 2, kSphere = 4;
     struct ProxyRest {

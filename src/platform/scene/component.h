@@ -43,7 +43,8 @@ public:
     virtual const char* ClassName() const { return "Component"; }
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;  // inline, with GameObject
+    // transform() and scene() are inline, defined with GameObject.
+    Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;
     const Time& time() const;
