@@ -29,6 +29,8 @@ constexpr size_t kParallelGrain = 1024;
 // The pair search is split into this many ranges of buckets of about equal entries: more
 // than the threads, as crowded buckets cost far more than sparse ones.
 constexpr size_t kPairRanges = 16;
+// The grid is filled by at most this many chunks of colliders at once.
+constexpr size_t kGridChunks = 16;
 
 template <class Fn>
 void ForEachIndex(size_t n, Fn&& fn) {
@@ -601,8 +603,7 @@ void PhysicsWorld::BuildGrid() {
     if (cellSize_ != placedWith)
         ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i)); });
     // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
-    // one to count the entries per bucket and group the colliders by layer, one to fill: the
-    // proxies are large, and every pass over them is a trip to memory.
+    // then the colliders are grouped by layer and their entries sorted into the buckets.
     bigProxies_.clear();
     size_t entries = 0;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -646,36 +647,68 @@ void PhysicsWorld::BuildGrid() {
     for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
         layerStart[l + 1] += layerStart[l];
     byLayer_.resize(n);
-    bucketStart_.assign(buckets + 1, 0);
     for (size_t i = 0; i < n; ++i) {
+        const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::kLayerCount - 1);
+        byLayer_[layerStart[layer]++] = static_cast<uint32_t>(i);
+    }
+    // A counting sort of the entries by bucket, in parallel over chunks of byLayer_: each
+    // chunk counts its own entries per bucket, and its entries of a bucket go after those of
+    // the chunks before it. The grid is the same whatever the number of chunks, which is
+    // kept low enough that the counts cost less than the entries.
+    const size_t chunks =
+        std::clamp<size_t>(std::min(n / kParallelGrain, entries / buckets), 1, kGridChunks);
+    chunkCursor_.assign(chunks * buckets, 0);
+    const auto forEachChunk = [&](auto&& fn) {
+        const auto run = [&](size_t c) {
+            uint32_t* cursor = chunkCursor_.data() + c * buckets;
+            for (size_t k = n * c / chunks, end = n * (c + 1) / chunks; k < end; ++k)
+                fn(byLayer_[k], cursor);
+        };
+        if (chunks == 1) return run(0);
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1),
+                          [&](const tbb::blocked_range<size_t>& range) {
+                              for (size_t c = range.begin(); c != range.end(); ++c)
+                                  run(c);
+                          });
+    };
+    forEachChunk([&](uint32_t i, uint32_t* count) {
         const ProxyRest& p = rest_[i];
-        byLayer_[layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::kLayerCount - 1)]++] =
-            static_cast<uint32_t>(i);
-        if (p.big) continue;
+        if (p.big) return;
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz)
-                ++bucketStart_[Bucket(cx, cz) + 1];
+                ++count[Bucket(cx, cz)];
+        }
+    });
+    bucketStart_.resize(buckets + 1);
+    uint32_t next = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        bucketStart_[b] = next;
+        for (size_t c = 0; c < chunks; ++c) {
+            uint32_t& slot = chunkCursor_[c * buckets + b];
+            const uint32_t count = slot;
+            slot = next;
+            next += count;
         }
     }
-    for (size_t b = 0; b < buckets; ++b)
-        bucketStart_[b + 1] += bucketStart_[b];
-    cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    bucketStart_[buckets] = next;
     grid_.resize(entries);
     gridBounds_.resize(entries);
-    for (const uint32_t i : byLayer_) {
+    forEachChunk([&](uint32_t i, uint32_t* cursor) {
         ProxyRest& p = rest_[i];
-        if (p.big) continue;
+        if (p.big) return;
         const GridBounds box = EntryBounds(proxies_[i].bounds);
-        const int layer = proxies_[i].layer;
-        p.entry = cursor_[Bucket(p.cx0, p.cz0)];
+        const auto layer = proxies_[i].layer;
+        p.entry = cursor[Bucket(p.cx0, p.cz0)];
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz) {
-                const uint32_t e = cursor_[Bucket(cx, cz)]++;
-                grid_[e] = {cx, cz, static_cast<uint32_t>(i), p.cx0, p.cz0, layer};
+                const uint32_t e = cursor[Bucket(cx, cz)]++;
+                const auto first = static_cast<uint8_t>((cx == p.cx0 ? kFirstColumn : 0) |
+                                                        (cz == p.cz0 ? kFirstRow : 0));
+                grid_[e] = {cx, cz, i, layer, first};
                 gridBounds_[e] = box;
             }
         }
-    }
+    });
 }
 
 void PhysicsWorld::GatherPairs() {
@@ -790,7 +823,8 @@ void PhysicsWorld::TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList&
         // The same cell (hashed buckets hold several), and a pair sharing several cells is
         // taken only in the first of them.
         if (f.cx != e.cx || f.cz != e.cz) continue;
-        if (std::max(e.cx0, f.cx0) != e.cx || std::max(e.cz0, f.cz0) != e.cz) continue;
+        const uint8_t first = e.first | f.first;
+        if ((first & (kFirstColumn | kFirstRow)) != (kFirstColumn | kFirstRow)) continue;
         ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
@@ -1036,7 +1070,9 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                 const GridEntry& entry = grid_[e];
                 if (entry.cx != cx || entry.cz != cz) continue;
                 // Once per proxy: in the first cell it shares with the query.
-                if (cx != std::max(entry.cx0, cx0) || cz != std::max(entry.cz0, cz0)) continue;
+                const uint8_t first = static_cast<uint8_t>(
+                    entry.first | (cx == cx0 ? kFirstColumn : 0) | (cz == cz0 ? kFirstRow : 0));
+                if (first != (kFirstColumn | kFirstRow)) continue;
                 if (!Within(gridBounds_[e], query)) continue;
                 if (anyDisplaced && rest_[entry.proxy].displaced) continue;
                 fn(entry.proxy);

@@ -130,9 +130,12 @@ private:
     struct GridEntry {
         int cx, cz;
         uint32_t proxy;
-        int cx0, cz0;  // the proxy's first cell: a pair is taken only in its first shared cell
-        int layer;     // within a bucket, entries are grouped by layer
+        uint8_t layer;  // within a bucket, entries are grouped by layer
+        // The cell is in the proxy's first column / row: a pair (or a query) takes a proxy
+        // only in the first cell they share, where one of the two starts on both axes.
+        uint8_t first;
     };
+    static constexpr uint8_t kFirstColumn = 1, kFirstRow = 2;
     // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
     // value of one is at most the matching value of the other's (max x, max z, -min x,
     // -min z), one four-wide comparison. Most candidates of the pair and query loops are
@@ -254,7 +257,9 @@ private:
     std::vector<PairList> pairLists_;
     std::vector<uint32_t> rangeStart_;  // the first bucket of each range
     std::vector<Event> events_;
-    std::vector<uint32_t> cursor_;       // grid building
+    // Grid building: entries per bucket counted by each chunk of colliders, then where the
+    // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
+    std::vector<uint32_t> chunkCursor_;
     std::vector<uint32_t> byLayer_;      // grid building: proxies grouped by layer
     std::vector<float> halfWidths_;      // grid building: the cell size's median
     std::vector<uint32_t> queryHits_;    // proxies found by the last overlap query
