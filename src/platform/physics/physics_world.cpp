@@ -29,6 +29,8 @@ constexpr size_t kParallelGrain = 1024;
 // The pair search is split into this many ranges of buckets of about equal entries: more
 // than the threads, as crowded buckets cost far more than sparse ones.
 constexpr size_t kPairRanges = 16;
+// How many colliders ahead the pose reads fetch the memory they will need.
+constexpr size_t kFetchAhead = 6;
 // The grid is filled by at most this many chunks of colliders at once.
 constexpr size_t kGridChunks = 16;
 
@@ -547,7 +549,18 @@ void PhysicsWorld::Sync() {
     halfWidths_.resize(colliders_.size());
     // Placed in the grid's cells as they are; the grid places everything again in the rare
     // build that changes the cell size.
-    ForEachIndex(colliders_.size(), [&](size_t i) {
+    const size_t count = colliders_.size();
+    ForEachIndex(count, [&](size_t i) {
+        // Each collider is a walk through its object, transform and body, all apart in
+        // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
+        // must be here before the pointers in it can be followed).
+        if (i + 2 * kFetchAhead < count) __builtin_prefetch(colliders_[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < count) {
+            const Collider* ahead = colliders_[i + kFetchAhead];
+            __builtin_prefetch(&ahead->gameObject());
+            __builtin_prefetch(&ahead->transform());
+            if (ahead->cachedBody_) __builtin_prefetch(ahead->cachedBody_);
+        }
         const auto index = static_cast<uint32_t>(i);
         FillProxy(index, *colliders_[i]);
         PlaceProxy(index);
@@ -714,22 +727,32 @@ void PhysicsWorld::BuildGrid() {
 void PhysicsWorld::GatherPairs() {
     const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
     const size_t entries = grid_.size();
-    // Ranges of buckets holding about as many entries each, searched in parallel; a small
-    // grid is one range.
+    // Ranges of buckets of about equal cost, searched in parallel; a small grid is one range.
+    // A bucket costs about its pairs (the square of its entries, halved): a crowd around one
+    // spot fills a few buckets far more than the rest, and ranges of equal entries would
+    // leave one thread with most of the work.
     const size_t ranges = entries < 2 * kParallelGrain ? 1 : kPairRanges;
     if (pairLists_.size() < ranges) pairLists_.resize(ranges);
     for (size_t r = 0; r < ranges; ++r) {
         pairLists_[r].contacts.clear();
         pairLists_[r].solids.clear();
     }
-    rangeStart_.resize(ranges + 1);
-    for (size_t r = 0; r < ranges; ++r) {
-        const auto target = static_cast<uint32_t>(entries * r / ranges);
-        rangeStart_[r] = static_cast<uint32_t>(
-            std::lower_bound(bucketStart_.begin(), bucketStart_.begin() + buckets, target) -
-            bucketStart_.begin());
+    const auto costOf = [&](size_t b) {
+        const uint64_t count = bucketStart_[b + 1] - bucketStart_[b];
+        return count * (count + 1) / 2;
+    };
+    uint64_t total = 0;
+    for (size_t b = 0; b < buckets; ++b)
+        total += costOf(b);
+    rangeStart_.assign(ranges + 1, static_cast<uint32_t>(buckets));
+    rangeStart_[0] = 0;
+    uint64_t sum = 0;
+    size_t next = 1;
+    for (size_t b = 0; b < buckets && next < ranges; ++b) {
+        sum += costOf(b);
+        while (next < ranges && sum * ranges >= total * next)
+            rangeStart_[next++] = static_cast<uint32_t>(b + 1);
     }
-    rangeStart_[ranges] = static_cast<uint32_t>(buckets);
     if (ranges == 1) {
         GatherRange(0, static_cast<uint32_t>(buckets), pairLists_[0]);
     } else {
@@ -798,8 +821,10 @@ void PhysicsWorld::SortContacts(size_t lists) {
             if (!c.trigger) placed.solid += solidBase;
         }
     }
-    uint32_t from = 0;  // the fill moved each group's start to its end
-    for (size_t i = 0; i < n; ++i) {
+    // The fill moved each group's start to its end. Groups are put in order each on its own:
+    // a shot fired into a crowd touches a dozen mobs, found in several cells.
+    ForEachIndex(n, [&](size_t i) {
+        const uint32_t from = i == 0 ? 0 : groupStart_[i - 1];
         const uint32_t to = groupStart_[i];
         for (uint32_t k = from + 1; k < to; ++k) {
             const Contact c = current_[k];
@@ -808,8 +833,7 @@ void PhysicsWorld::SortContacts(size_t lists) {
                 current_[m] = current_[m - 1];
             current_[m] = c;
         }
-        from = to;
-    }
+    });
 }
 
 // One entry against a run of the same bucket: most candidates miss, and the bounds alone
@@ -999,13 +1023,29 @@ void PhysicsWorld::Dispatch() {
     // Callbacks may query (which rebuilds the proxies) but never step: the list is ours.
     std::vector<Event> events;
     events.swap(events_);
-    // The objects of the calls to come are fetched while these run: most calls are short,
-    // and otherwise each would start by waiting for memory.
+    // What the calls to come read is fetched while these run: most calls are short, and
+    // otherwise each would start by waiting for memory. An object, its list of components
+    // and the components are fetched in turn, each once the one before should be here.
     constexpr size_t kAhead = 4;
-    for (size_t k = 0; k < events.size(); ++k) {
-        if (k + kAhead < events.size()) {
-            __builtin_prefetch(events[k + kAhead].objectA);
-            __builtin_prefetch(events[k + kAhead].objectB);
+    const auto fetchList = [](const GameObject* go) { __builtin_prefetch(go->components_.data()); };
+    const auto fetchComponents = [](const GameObject* go) {
+        const auto& list = go->components_;
+        for (size_t c = 0; c < list.size() && c < 4; ++c)
+            __builtin_prefetch(list[c].get());
+    };
+    const size_t count = events.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 3 * kAhead < count) {
+            __builtin_prefetch(events[k + 3 * kAhead].objectA);
+            __builtin_prefetch(events[k + 3 * kAhead].objectB);
+        }
+        if (k + 2 * kAhead < count) {
+            fetchList(events[k + 2 * kAhead].objectA);
+            fetchList(events[k + 2 * kAhead].objectB);
+        }
+        if (k + kAhead < count) {
+            fetchComponents(events[k + kAhead].objectA);
+            fetchComponents(events[k + kAhead].objectB);
         }
         const Event& e = events[k];
         Deliver(*e.objectA, e.bodyObjectA, *e.b, e.trigger, e.phase);
