@@ -410,13 +410,19 @@ void PhysicsWorld::Integrate(float dt) {
             bodies_[i]->slot_ = static_cast<int>(i);
         bodyHoles_ = 0;
     }
-    for (Rigidbody* b : bodies_) {
-        // Kinematic bodies that were not told to move (a crowd of them, moved by jobs) need
-        // no trip to their transforms.
-        if (b->isKinematic && !b->hasMovePosition_ && !b->hasMoveRotation_) {
-            b->force_ = b->torque_ = Vector3::zero();
-            continue;
-        }
+    // Kinematic bodies that were not told to move (a crowd of them, moved by jobs) need no
+    // trip to their transforms: they are sorted out in parallel (each writes only itself),
+    // and the others are moved here in order (moving a transform tells the scene).
+    bodyWork_.resize(bodies_.size());
+    ForEachIndex(bodies_.size(), [&](size_t i) {
+        Rigidbody* b = bodies_[i];
+        const bool idle = b->isKinematic && !b->hasMovePosition_ && !b->hasMoveRotation_;
+        if (idle) b->force_ = b->torque_ = Vector3::zero();
+        bodyWork_[i] = idle ? 0 : 1;
+    });
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodyWork_[i]) continue;
+        Rigidbody* b = bodies_[i];
         Transform& t = b->transform();
         if (b->hasMovePosition_) t.SetPosition(b->movePosition_);
         if (b->hasMoveRotation_) t.SetRotation(b->moveRotation_);

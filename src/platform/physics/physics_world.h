@@ -223,6 +223,7 @@ private:
 
     std::vector<Collider*> colliders_;  // registration order; holes are nullptr
     std::vector<Rigidbody*> bodies_;
+    std::vector<uint8_t> bodyWork_;  // integrating: the bodies that move this step
     int colliderHoles_ = 0, bodyHoles_ = 0;
     uint32_t nextStamp_ = 1;
 
