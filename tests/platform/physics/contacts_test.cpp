@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,32 +254,40 @@ TEST_F(Contacts, ManyLeavingInOneStepDoNotHideARealExit) {
     EXPECT_EQ(exits, 2);
 }
 
-// Writes (own id, other id) for every trigger enter.
+// Writes (own id, other id) for every trigger enter, and for every exit in a second list.
 class PairLog : public Component {
     DG_COMPONENT(PairLog)
 public:
-    PairLog(int id, std::vector<std::pair<int, int>>* log) : id_(id), log_(log) {}
+    using Log = std::vector<std::pair<int, int>>;
+    PairLog(int id, Log* enters, Log* exits) : id_(id), enters_(enters), exits_(exits) {}
     void OnTriggerEnter(Collider& other) override {
-        log_->push_back({id_, other.gameObject().GetComponent<PairLog>()->id_});
+        enters_->push_back({id_, other.gameObject().GetComponent<PairLog>()->id_});
+    }
+    void OnTriggerExit(Collider& other) override {
+        exits_->push_back({id_, other.gameObject().GetComponent<PairLog>()->id_});
     }
 
 private:
     int id_;
-    std::vector<std::pair<int, int>>* log_;
+    Log* enters_;
+    Log* exits_;
 };
 
 // A crowd large enough for the pair search to be split and run in parallel finds exactly the
-// overlapping pairs, each once, in registration order (the earlier collider's side first).
+// overlapping pairs, each once, in registration order (the earlier collider's side first);
+// when half of it moves, the pairs that ended and began are told, again in that order.
 TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
-    std::vector<std::pair<int, int>> log;
+    constexpr int kCount = 3000;
+    PairLog::Log enters, exits;
     std::vector<Vector3> at;
     std::vector<float> radius;
+    std::vector<GameObject*> objects;
     uint32_t seed = 12345;
     auto random01 = [&] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / 16777216.0f;
     };
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         // Denser toward the middle, as a crowd around the craft.
         const float r = 30.0f * random01() * random01();
         const float a = 6.2831853f * random01();
@@ -290,21 +299,49 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
         c.radius = radius.back();
         c.isTrigger = true;
         AddBody(go, BodyKind::Kinematic);
-        go.AddComponent<PairLog>(i, &log);
+        go.AddComponent<PairLog>(i, &enters, &exits);
+        objects.push_back(&go);
     }
-    Step();
-    std::vector<std::pair<int, int>> expected;
-    for (int i = 0; i < 3000; ++i) {
-        for (int j = i + 1; j < 3000; ++j) {
-            const float d = Vector3::Distance(at[i], at[j]);
-            if (d <= radius[i] + radius[j]) {
-                expected.push_back({i, j});
-                expected.push_back({j, i});
+    const auto touching = [&] {
+        std::vector<std::vector<bool>> t(kCount, std::vector<bool>(kCount, false));
+        for (int i = 0; i < kCount; ++i) {
+            for (int j = i + 1; j < kCount; ++j)
+                t[i][j] = Vector3::Distance(at[i], at[j]) <= radius[i] + radius[j];
+        }
+        return t;
+    };
+    // Each pair (i < j) where `now` holds and `then` does not, both sides, in pair order.
+    const auto pairs = [&](const auto& now, const auto& then) {
+        PairLog::Log out;
+        for (int i = 0; i < kCount; ++i) {
+            for (int j = i + 1; j < kCount; ++j) {
+                if (!now[i][j] || (then && (*then)[i][j])) continue;
+                out.push_back({i, j});
+                out.push_back({j, i});
             }
         }
-    }
+        return out;
+    };
+    Step();
+    const auto before = touching();
+    const PairLog::Log expected = pairs(before, std::optional<decltype(before)>{});
     ASSERT_GT(expected.size(), 6000u);
-    EXPECT_EQ(log, expected);
+    EXPECT_EQ(enters, expected);
+    EXPECT_TRUE(exits.empty());
+
+    for (int i = 1; i < kCount; i += 2) {
+        at[i].x += 0.7f;
+        objects[i]->transform().SetPosition(at[i]);
+    }
+    enters.clear();
+    Step();
+    const auto after = touching();
+    const PairLog::Log began = pairs(after, std::optional(before));
+    const PairLog::Log ended = pairs(before, std::optional(after));
+    ASSERT_GT(began.size(), 1000u);
+    ASSERT_GT(ended.size(), 1000u);
+    EXPECT_EQ(enters, began);
+    EXPECT_EQ(exits, ended);
 }
 
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
