@@ -211,9 +211,11 @@ void Transform::DetachFromParent() {
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return true;
     if (parent && parent->IsChildOf(*this)) return false;
-    const Vector3 position = Position();
-    const Quaternion rotation = Rotation();
-    const Vector3 scale = LossyScale();
+    // The world pose to keep (not needed when the local values are kept: pools re-parent
+    // every shot).
+    const Vector3 position = worldPositionStays ? Position() : Vector3::zero();
+    const Quaternion rotation = worldPositionStays ? Rotation() : Quaternion::identity();
+    const Vector3 scale = worldPositionStays ? LossyScale() : Vector3::one();
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
