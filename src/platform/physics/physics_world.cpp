@@ -733,32 +733,24 @@ void PhysicsWorld::BuildGrid() {
 void PhysicsWorld::GatherPairs() {
     const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
     const size_t entries = grid_.size();
-    // Ranges of buckets of about equal cost, searched in parallel; a small grid is one range.
-    // A bucket costs about its pairs (the square of its entries, halved): a crowd around one
-    // spot fills a few buckets far more than the rest, and ranges of equal entries would
-    // leave one thread with most of the work.
+    // Ranges of buckets holding about as many entries each, searched in parallel; a small
+    // grid is one range. (Ranges of equal cost, with a bucket costing the square of its
+    // entries, share the work better among many threads, but at a crowded start a few lists
+    // then meet far higher peaks, and each list keeps its peak.)
     const size_t ranges = entries < 2 * kParallelGrain ? 1 : kPairRanges;
     if (pairLists_.size() < ranges) pairLists_.resize(ranges);
     for (size_t r = 0; r < ranges; ++r) {
         pairLists_[r].contacts.clear();
         pairLists_[r].solids.clear();
     }
-    const auto costOf = [&](size_t b) {
-        const uint64_t count = bucketStart_[b + 1] - bucketStart_[b];
-        return count * (count + 1) / 2;
-    };
-    uint64_t total = 0;
-    for (size_t b = 0; b < buckets; ++b)
-        total += costOf(b);
-    rangeStart_.assign(ranges + 1, static_cast<uint32_t>(buckets));
-    rangeStart_[0] = 0;
-    uint64_t sum = 0;
-    size_t next = 1;
-    for (size_t b = 0; b < buckets && next < ranges; ++b) {
-        sum += costOf(b);
-        while (next < ranges && sum * ranges >= total * next)
-            rangeStart_[next++] = static_cast<uint32_t>(b + 1);
+    rangeStart_.resize(ranges + 1);
+    for (size_t r = 0; r < ranges; ++r) {
+        const auto target = static_cast<uint32_t>(entries * r / ranges);
+        rangeStart_[r] = static_cast<uint32_t>(
+            std::lower_bound(bucketStart_.begin(), bucketStart_.begin() + buckets, target) -
+            bucketStart_.begin());
     }
+    rangeStart_[ranges] = static_cast<uint32_t>(buckets);
     if (ranges == 1) {
         GatherRange(0, static_cast<uint32_t>(buckets), pairLists_[0]);
     } else {
