@@ -87,18 +87,6 @@ void BM_Frame(benchmark::State& state) {
     state.counters["per_mob"] = benchmark::Counter(
         mobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Frame)
-    ->ArgNames({"mobs", "workers"})
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        // N outermost: one world serves its three runs.
-        for (int n : kMobCounts) {
-            for (int w : {1, 2, 0})
-                b->Args({n, w});
-        }
-    })
-    ->Iterations(FrameWorld::kLegFrames)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
 
 void BM_Floor(benchmark::State& state) {
     const int mobs = static_cast<int>(state.range(0));
@@ -118,14 +106,28 @@ void BM_Floor(benchmark::State& state) {
     state.counters["per_mob"] = benchmark::Counter(
         mobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Floor)
-    ->ArgName("mobs")
-    ->Arg(500)
-    ->Arg(2000)
-    ->Arg(10000)
-    ->Iterations(FrameWorld::kLegFrames)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+// N outermost: one world serves its three runs. Each N's floor runs right after its frames:
+// the machine's speed drifts over minutes, and frame / floor should compare runs made under
+// the same conditions.
+const bool kRegistered = [] {
+    for (int n : kMobCounts) {
+        for (int w : {1, 2, 0}) {
+            benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
+                ->ArgNames({"mobs", "workers"})
+                ->Args({n, w})
+                ->Iterations(FrameWorld::kLegFrames)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark("BM_Floor", BM_Floor)
+            ->ArgName("mobs")
+            ->Arg(n)
+            ->Iterations(FrameWorld::kLegFrames)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
 
 }  // namespace
 
