@@ -48,6 +48,18 @@ void ForEachIndex(size_t n, Fn&& fn) {
                       });
 }
 
+// Calls fn(part) for each of a few parts of a pass, each a task of its own; one part runs on
+// the calling thread.
+template <class Fn>
+void ForEachPart(size_t parts, Fn&& fn) {
+    if (parts == 1) return fn(size_t{0});
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, parts, 1),
+                      [&](const tbb::blocked_range<size_t>& range) {
+                          for (size_t part = range.begin(); part != range.end(); ++part)
+                              fn(part);
+                      });
+}
+
 // --- shape tests ----------------------------------------------------------------------------
 
 struct Obb {
@@ -678,17 +690,11 @@ void PhysicsWorld::BuildGrid() {
         std::clamp<size_t>(std::min(n / kParallelGrain, entries / buckets), 1, kGridChunks);
     chunkCursor_.assign(chunks * buckets, 0);
     const auto forEachChunk = [&](auto&& fn) {
-        const auto run = [&](size_t c) {
+        ForEachPart(chunks, [&](size_t c) {
             uint32_t* cursor = chunkCursor_.data() + c * buckets;
             for (size_t k = n * c / chunks, end = n * (c + 1) / chunks; k < end; ++k)
                 fn(byLayer_[k], cursor);
-        };
-        if (chunks == 1) return run(0);
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1),
-                          [&](const tbb::blocked_range<size_t>& range) {
-                              for (size_t c = range.begin(); c != range.end(); ++c)
-                                  run(c);
-                          });
+        });
     };
     forEachChunk([&](uint32_t i, uint32_t* count) {
         const ProxyRest& p = rest_[i];
@@ -751,15 +757,8 @@ void PhysicsWorld::GatherPairs() {
             bucketStart_.begin());
     }
     rangeStart_[ranges] = static_cast<uint32_t>(buckets);
-    if (ranges == 1) {
-        GatherRange(0, static_cast<uint32_t>(buckets), pairLists_[0]);
-    } else {
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, ranges, 1),
-                          [&](const tbb::blocked_range<size_t>& range) {
-                              for (size_t r = range.begin(); r != range.end(); ++r)
-                                  GatherRange(rangeStart_[r], rangeStart_[r + 1], pairLists_[r]);
-                          });
-    }
+    ForEachPart(ranges,
+                [&](size_t r) { GatherRange(rangeStart_[r], rangeStart_[r + 1], pairLists_[r]); });
     for (uint32_t big : bigProxies_) {
         for (uint32_t j = 0; j < proxies_.size(); ++j) {
             if (j == big || (rest_[j].big && j < big)) continue;
