@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
@@ -64,10 +65,15 @@ JobHandle ScheduleParallelFor(int length, Job& job, JobHandle dependsOn = {}) {
 }
 
 // A cap on the threads jobs use: jobs scheduled inside Run use at most `threads` threads,
-// the calling one included (1 = run on the caller only). For benchmarks and tests.
+// the calling one included (1 = run on the caller only). For benchmarks and tests. While it
+// lives the whole process is held to that many threads, as on a machine with that many
+// cores: otherwise the pool's other workers would still wake, spin and go back to sleep
+// on every parallel job, costing the capped ones time they would not lose there.
 class JobWorkers {
 public:
-    explicit JobWorkers(int threads) : arena_(threads > 0 ? threads : 1) {}
+    explicit JobWorkers(int threads)
+        : cap_(tbb::global_control::max_allowed_parallelism, threads > 0 ? threads : 1),
+          arena_(threads > 0 ? threads : 1) {}
     template <class Fn>
     void Run(Fn&& fn) {
         arena_.execute(std::forward<Fn>(fn));
@@ -76,6 +82,7 @@ public:
     static int DefaultCount() { return tbb::this_task_arena::max_concurrency(); }
 
 private:
+    tbb::global_control cap_;
     tbb::task_arena arena_;
 };
 

@@ -309,9 +309,13 @@ void Scene::FlushStarts() {
 }
 
 void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
-    // Components registered during the pass have not started yet, so they wait.
+    // Components registered during the pass have not started yet, so they wait. Most calls
+    // are short (a crowd of mobs with nothing to do this frame): the components a few places
+    // on are fetched while these run, or each call would start by waiting for memory.
+    constexpr size_t kAhead = 8;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (c->live_ && c->started_ && c->IsAlive()) (c->*hook)();
     }
