@@ -844,8 +844,7 @@ void PhysicsWorld::TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList&
         // The same cell (hashed buckets hold several), and a pair sharing several cells is
         // taken only in the first of them.
         if (f.cx != e.cx || f.cz != e.cz) continue;
-        const uint8_t first = e.first | f.first;
-        if ((first & (kFirstColumn | kFirstRow)) != (kFirstColumn | kFirstRow)) continue;
+        if (!FirstShared(e.first, f.first)) continue;
         ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
@@ -1107,9 +1106,9 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                 const GridEntry& entry = grid_[e];
                 if (entry.cx != cx || entry.cz != cz) continue;
                 // Once per proxy: in the first cell it shares with the query.
-                const uint8_t first = static_cast<uint8_t>(
-                    entry.first | (cx == cx0 ? kFirstColumn : 0) | (cz == cz0 ? kFirstRow : 0));
-                if (first != (kFirstColumn | kFirstRow)) continue;
+                const auto starts = static_cast<uint8_t>((cx == cx0 ? kFirstColumn : 0) |
+                                                         (cz == cz0 ? kFirstRow : 0));
+                if (!FirstShared(entry.first, starts)) continue;
                 if (!Within(gridBounds_[e], query)) continue;
                 if (anyDisplaced && rest_[entry.proxy].displaced) continue;
                 fn(entry.proxy);

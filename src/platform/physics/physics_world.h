@@ -136,6 +136,9 @@ private:
         uint8_t first;
     };
     static constexpr uint8_t kFirstColumn = 1, kFirstRow = 2;
+    // Two sides (entries, or an entry and a query) meet in the first cell they share when,
+    // on each axis, one of them starts there.
+    static bool FirstShared(uint8_t a, uint8_t b) { return (a | b) == (kFirstColumn | kFirstRow); }
     // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
     // value of one is at most the matching value of the other's (max x, max z, -min x,
     // -min z), one four-wide comparison. Most candidates of the pair and query loops are
