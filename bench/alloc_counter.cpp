@@ -24,8 +24,8 @@ void MaybeTrace() {
     tracing = true;  // backtrace itself may allocate the first time
     void* frames[24];
     const int depth = backtrace(frames, 24);
-    static const char kMark[] = "--- allocation\n";
-    if (write(2, kMark, sizeof kMark - 1) < 0) return;
+    static const char MARK[] = "--- allocation\n";
+    if (write(2, MARK, sizeof MARK - 1) < 0) return;
     backtrace_symbols_fd(frames, depth, 2);
     tracing = false;
 }

@@ -31,10 +31,10 @@ namespace bench {
 class Barrage : public Component {
     DG_COMPONENT(Barrage)
 public:
-    int Target = 0;
-    float Speed = 8.0f;  // slower than a turret's shot, so a shot that meets nothing flies long
-    int Pool = 0;        // the bullet pool manager's index of the visuals
-    Ref<BulletSystem> Bullets;
+    int target = 0;
+    float speed = 8.0f;  // slower than a turret's shot, so a shot that meets nothing flies long
+    int pool = 0;        // the bullet pool manager's index of the visuals
+    Ref<BulletSystem> bullets;
 
     void Start() override;
     void LateUpdate() override;

@@ -8,28 +8,28 @@
 namespace dg::bench {
 
 namespace {
-constexpr float kCraftSpeed = FrameWorld::kCraftSpeed;  // the same lane as the frame's craft
-constexpr float kLane = FrameWorld::kLane;
-constexpr float kBoxX = 50.0f, kBoxZ = 40.0f, kRing = 40.0f;
-constexpr float kStep = 0.02f;
-constexpr float kStrayPeriod = 0.3f;
-constexpr float kBulletSpeed = 8.0f;    // the barrage's
-constexpr float kBulletRadius = 0.35f;  // the record's trigger
-constexpr float kBulletLife = 7.0f;
-constexpr float kModuleRadius = 1.1f;  // the module trigger's half width
-constexpr float kGoldenAngle = 2.39996323f;
-constexpr float kTurn = 6.2831853f;
-constexpr int kWarmUpFrames = FrameWorld::kWarmUpFrames;
-constexpr float kCell = 2.5f;
-constexpr uint32_t kBuckets = 4096;  // a power of two
+constexpr float CRAFT_SPEED = FrameWorld::CRAFT_SPEED;  // the same lane as the frame's craft
+constexpr float LANE = FrameWorld::LANE;
+constexpr float BOX_X = 50.0f, BOX_Z = 40.0f, RING = 40.0f;
+constexpr float STEP = 0.02f;
+constexpr float STRAY_PERIOD = 0.3f;
+constexpr float BULLET_SPEED = 8.0f;    // the barrage's
+constexpr float BULLET_RADIUS = 0.35f;  // the record's trigger
+constexpr float BULLET_LIFE = 7.0f;
+constexpr float MODULE_RADIUS = 1.1f;  // the module trigger's half width
+constexpr float GOLDEN_ANGLE = 2.39996323f;
+constexpr float TURN = 6.2831853f;
+constexpr int WARM_UP_FRAMES = FrameWorld::WARM_UP_FRAMES;
+constexpr float CELL = 2.5f;
+constexpr uint32_t BUCKETS = 4096;  // a power of two
 
 uint32_t Bucket(int cx, int cz) {
     uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
     h ^= h >> 15;
-    return h & (kBuckets - 1);
+    return h & (BUCKETS - 1);
 }
 int CellOf(float v) {
-    return static_cast<int>(std::floor(v * (1.0f / kCell)));
+    return static_cast<int>(std::floor(v * (1.0f / CELL)));
 }
 
 // The craft's guns at their first level, laid out as in the frame benchmark: riflemen on the
@@ -38,13 +38,13 @@ struct GunKind {
     int soldiers;
     float damage, knockback;
 };
-constexpr GunKind kRifle{3, 5.0f, 0.04f};
-constexpr GunKind kTank{1, 16.0f, 0.08f};
-constexpr GunKind kTurret{2, 6.0f, 0.05f};
+constexpr GunKind RIFLE{3, 5.0f, 0.04f};
+constexpr GunKind TANK{1, 16.0f, 0.08f};
+constexpr GunKind TURRET{2, 6.0f, 0.05f};
 GunKind GunAt(int x, int z) {
-    if ((x == -4 || x == 4) && (z == -4 || z == 4)) return kTank;
-    if (x == -4 || x == 4 || z == -4 || z == 4) return kRifle;
-    return kTurret;
+    if ((x == -4 || x == 4) && (z == -4 || z == 4)) return TANK;
+    if (x == -4 || x == 4 || z == -4 || z == 4) return RIFLE;
+    return TURRET;
 }
 }  // namespace
 
@@ -84,14 +84,14 @@ FloorKernel::FloorKernel(int mobs, int records, int inFlight) {
     bhit_.resize(b), bmuzzle_.resize(b);
     for (size_t i = 0; i < b; ++i) {
         Refire(static_cast<int>(i));
-        bage_[i] = kBulletLife * Random01();  // spread over their lives
+        bage_[i] = BULLET_LIFE * Random01();  // spread over their lives
         bx_[i] += bvx_[i] * bage_[i];
         bz_[i] += bvz_[i] * bage_[i];
     }
     ex_.resize(b), ez_.resize(b), ecx_.resize(b), ecz_.resize(b), eid_.resize(b);
     itemCell_.resize(b);
-    cellStart_.resize(kBuckets + 1);
-    for (int i = 0; i < kWarmUpFrames; ++i)  // the frame world's warm-up
+    cellStart_.resize(BUCKETS + 1);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i)  // the frame world's warm-up
         Frame();
     contacts_ = 0;
     hits_ = 0;
@@ -101,30 +101,30 @@ FloorKernel::FloorKernel(int mobs, int records, int inFlight) {
 void FloorKernel::Refire(int i) {
     const size_t m = nextMuzzle_;
     nextMuzzle_ = (nextMuzzle_ + 1) % muzzles_.size();
-    angle_ = std::fmod(angle_ + kGoldenAngle, kTurn);
+    angle_ = std::fmod(angle_ + GOLDEN_ANGLE, TURN);
     bx_[i] = cx_ + muzzles_[m].x;
     bz_[i] = muzzles_[m].z;
-    bvx_[i] = kBulletSpeed * std::cos(angle_);
-    bvz_[i] = kBulletSpeed * std::sin(angle_);
+    bvx_[i] = BULLET_SPEED * std::cos(angle_);
+    bvz_[i] = BULLET_SPEED * std::sin(angle_);
     bage_[i] = 0.0f;
     bhit_[i] = 0;
     bmuzzle_[i] = static_cast<uint8_t>(m);
 }
 
 void FloorKernel::Frame() {
-    if (cx_ > kLane) heading_ = -1.0f;
-    if (cx_ < -kLane) heading_ = 1.0f;
-    cx_ += heading_ * kCraftSpeed * kFrame;
-    accumulator_ += kFrame;
-    while (accumulator_ + 1e-7 >= kStep) {
-        accumulator_ -= kStep;
-        Contacts_();
+    if (cx_ > LANE) heading_ = -1.0f;
+    if (cx_ < -LANE) heading_ = 1.0f;
+    cx_ += heading_ * CRAFT_SPEED * FRAME;
+    accumulator_ += FRAME;
+    while (accumulator_ + 1e-7 >= STEP) {
+        accumulator_ -= STEP;
+        CountContacts();
     }
     Steer();
     MoveBullets();
-    strayTimer_ -= kFrame;
+    strayTimer_ -= FRAME;
     if (strayTimer_ <= 0.0f) {
-        strayTimer_ += kStrayPeriod;
+        strayTimer_ += STRAY_PERIOD;
         ReturnStrays();
     }
 }
@@ -138,7 +138,7 @@ void FloorKernel::Steer() {
         const float inv = len2 > 1e-10f ? 1.0f / std::sqrt(len2) : 0.0f;
         dx_[i] = ex * inv;
         dz_[i] = ez * inv;
-        const float step = speed_[i] * kFrame;
+        const float step = speed_[i] * FRAME;
         mx_[i] += dx_[i] * step;
         mz_[i] += dz_[i] * step;
     }
@@ -147,23 +147,23 @@ void FloorKernel::Steer() {
 void FloorKernel::MoveBullets() {
     const size_t b = bx_.size();
     for (size_t i = 0; i < b; ++i) {
-        bage_[i] += kFrame;
-        if (bhit_[i] || bage_[i] > kBulletLife) {
+        bage_[i] += FRAME;
+        if (bhit_[i] || bage_[i] > BULLET_LIFE) {
             Refire(static_cast<int>(i));
             continue;
         }
-        bx_[i] += bvx_[i] * kFrame;
-        bz_[i] += bvz_[i] * kFrame;
+        bx_[i] += bvx_[i] * FRAME;
+        bz_[i] += bvz_[i] * FRAME;
     }
 }
 
 void FloorKernel::ReturnStrays() {
     const size_t n = mx_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (std::fabs(mx_[i] - cx_) <= kBoxX && std::fabs(mz_[i]) <= kBoxZ) continue;
+        if (std::fabs(mx_[i] - cx_) <= BOX_X && std::fabs(mz_[i]) <= BOX_Z) continue;
         const float a = 6.2831853f * Random01();
-        mx_[i] = cx_ + std::cos(a) * (0.8f * kBoxX);
-        mz_[i] = std::sin(a) * (0.8f * kBoxX);
+        mx_[i] = cx_ + std::cos(a) * (0.8f * BOX_X);
+        mz_[i] = std::sin(a) * (0.8f * BOX_X);
     }
 }
 
@@ -171,14 +171,14 @@ void FloorKernel::ReturnStrays() {
 // with their cells); every mob then visits the cells its circle reaches, widened by a bullet's
 // radius, and tests the modules when it is near the craft at all. Only a bullet's first touch
 // hits.
-void FloorKernel::Contacts_() {
+void FloorKernel::CountContacts() {
     const size_t flying = inFlight_;
     std::fill(cellStart_.begin(), cellStart_.end(), 0u);
     for (size_t i = 0; i < flying; ++i) {
         itemCell_[i] = Bucket(CellOf(bx_[i]), CellOf(bz_[i]));
         ++cellStart_[itemCell_[i] + 1];
     }
-    for (uint32_t c = 0; c < kBuckets; ++c)
+    for (uint32_t c = 0; c < BUCKETS; ++c)
         cellStart_[c + 1] += cellStart_[c];
     for (size_t i = 0; i < flying; ++i) {
         const uint32_t e = cellStart_[itemCell_[i]]++;
@@ -186,11 +186,11 @@ void FloorKernel::Contacts_() {
         ecx_[e] = CellOf(bx_[i]), ecz_[e] = CellOf(bz_[i]);
         eid_[e] = static_cast<uint32_t>(i);
     }
-    for (uint32_t c = kBuckets; c > 0; --c)  // the fill moved each start to its end
+    for (uint32_t c = BUCKETS; c > 0; --c)  // the fill moved each start to its end
         cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
 
-    const float craftReach = 4.0f + kModuleRadius;
+    const float craftReach = 4.0f + MODULE_RADIUS;
     const size_t n = mx_.size();
     for (size_t m = 0; m < n; ++m) {
         const float x = mx_[m], z = mz_[m], r = radius_[m];
@@ -198,12 +198,12 @@ void FloorKernel::Contacts_() {
             for (int mz = -4; mz <= 4; mz += 2) {
                 for (int mx = -4; mx <= 4; mx += 2) {
                     const float ex = cx_ + float(mx) - x, ez = float(mz) - z;
-                    const float rr = r + kModuleRadius;
+                    const float rr = r + MODULE_RADIUS;
                     contacts_ += ex * ex + ez * ez <= rr * rr ? 1 : 0;
                 }
             }
         }
-        const float reach = r + kBulletRadius;
+        const float reach = r + BULLET_RADIUS;
         const int x0 = CellOf(x - reach), x1 = CellOf(x + reach);
         const int z0 = CellOf(z - reach), z1 = CellOf(z + reach);
         for (int gz = z0; gz <= z1; ++gz) {
@@ -220,7 +220,7 @@ void FloorKernel::Contacts_() {
                     bhit_[bullet] = 1;
                     ++hits_;
                     health_[m] -= gun.damage;
-                    const float push = gun.knockback / kBulletSpeed;
+                    const float push = gun.knockback / BULLET_SPEED;
                     mx_[m] += bvx_[bullet] * push;
                     mz_[m] += bvz_[bullet] * push;
                 }

@@ -17,7 +17,7 @@ namespace dg::bench {
 // the hardware allows.
 class FloorKernel {
 public:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FRAME = 1.0f / 60.0f;
 
     // `records` bullets move every frame, as the bullet job moves every record; the first
     // `inFlight` of them are flying and take part in the contact test.
@@ -31,7 +31,7 @@ private:
     void Steer();
     void MoveBullets();
     void ReturnStrays();
-    void Contacts_();
+    void CountContacts();
     void Refire(int bullet);
     float Random01();
 

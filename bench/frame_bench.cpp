@@ -23,7 +23,7 @@ namespace dg::bench {
 
 namespace {
 
-constexpr int kMobCounts[] = {500, 2000, 10000};
+constexpr int MOB_COUNTS[] = {500, 2000, 10000};
 
 // What the runs note for the summary, by key ("allocs/500/2", "bytes/500", ...).
 std::map<std::string, double>& Notes() {
@@ -93,9 +93,9 @@ void BM_Floor(benchmark::State& state) {
     // As many bullets in flight as the frame benchmark had at this N (the barrage's target
     // when it did not run).
     const double flying = Lookup(Notes(), "bullets/" + std::to_string(mobs));
-    constexpr int kRecords = FrameWorld::kBulletRecords;
-    FloorKernel floor(mobs, kRecords,
-                      flying >= 0 ? static_cast<int>(flying) : FrameWorld::kBulletsInFlight);
+    constexpr int RECORDS = FrameWorld::BULLET_RECORDS;
+    FloorKernel floor(mobs, RECORDS,
+                      flying >= 0 ? static_cast<int>(flying) : FrameWorld::BULLETS_IN_FLIGHT);
     for (auto _ : state)
         floor.Frame();
     state.counters["bullets"] = flying;
@@ -109,20 +109,20 @@ void BM_Floor(benchmark::State& state) {
 // N outermost: one world serves its three runs. Each N's floor runs right after its frames:
 // the machine's speed drifts over minutes, and frame / floor should compare runs made under
 // the same conditions.
-const bool kRegistered = [] {
-    for (int n : kMobCounts) {
+const bool REGISTERED = [] {
+    for (int n : MOB_COUNTS) {
         for (int w : {1, 2, 0}) {
             benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
                 ->ArgNames({"mobs", "workers"})
                 ->Args({n, w})
-                ->Iterations(FrameWorld::kLegFrames)
+                ->Iterations(FrameWorld::LEG_FRAMES)
                 ->UseRealTime()
                 ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark("BM_Floor", BM_Floor)
             ->ArgName("mobs")
             ->Arg(n)
-            ->Iterations(FrameWorld::kLegFrames)
+            ->Iterations(FrameWorld::LEG_FRAMES)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }
@@ -136,7 +136,7 @@ void PrintFrame(const std::map<std::string, double>& r) {
     const auto t = [&](int n, int w) {
         return Lookup(r, frame + std::to_string(n) + "/workers:" + std::to_string(w));
     };
-    if (t(kMobCounts[0], 1) < 0 && t(kMobCounts[0], 2) < 0) return;
+    if (t(MOB_COUNTS[0], 1) < 0 && t(MOB_COUNTS[0], 2) < 0) return;
     std::printf("\nFrame: one whole frame with N live mobs (frame time 1/60 s; all = %d workers)\n",
                 JobWorkers::DefaultCount());
     std::printf(
@@ -145,7 +145,7 @@ void PrintFrame(const std::map<std::string, double>& r) {
     std::printf("%7s %9s %9s %9s %8s %8s %8s %9s %7s %7s %8s %8s\n", "N", "us 1w", "us 2w",
                 "us all", "ns/mob1", "ns/mob2", "ns/mobA", "floor us", "f/fl 1", "f/fl 2", "allocs",
                 "B/mob");
-    for (int n : kMobCounts) {
+    for (int n : MOB_COUNTS) {
         const double t1 = t(n, 1), t2 = t(n, 2), ta = t(n, 0);
         const double fl = Lookup(r, "BM_Floor/mobs:" + std::to_string(n));
         if (t1 < 0) continue;
@@ -155,7 +155,7 @@ void PrintFrame(const std::map<std::string, double>& r) {
                     fl > 0 ? fl * 1e6 : 0.0, fl > 0 ? t1 / fl : 0.0, fl > 0 ? t2 / fl : 0.0, allocs,
                     Lookup(Notes(), "bytes/" + std::to_string(n)));
     }
-    const int lo = kMobCounts[0], hi = kMobCounts[2];
+    const int lo = MOB_COUNTS[0], hi = MOB_COUNTS[2];
     if (t(lo, 1) > 0 && t(hi, 1) > 0) {
         const auto growth = [&](int w) { return (t(hi, w) / hi) / (t(lo, w) / lo); };
         std::printf("growth of ns per mob from %d to %d: %.2f (1 worker), %.2f (2), %.2f (all)\n",

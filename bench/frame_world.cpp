@@ -40,15 +40,15 @@ namespace {
 class CraftPilot : public Component {
     DG_COMPONENT(CraftPilot)
 public:
-    static constexpr float kSpeed = FrameWorld::kCraftSpeed;
-    static constexpr float kLane = FrameWorld::kLane;
+    static constexpr float SPEED = FrameWorld::CRAFT_SPEED;
+    static constexpr float LANE = FrameWorld::LANE;
     void Update() override {
         if (GameConfig::Pause()) return;
         Transform& t = transform();
         Vector3 p = t.Position();
-        if (p.x > kLane) heading_ = -1.0f;
-        if (p.x < -kLane) heading_ = 1.0f;
-        p.x += heading_ * kSpeed * time().deltaTime;
+        if (p.x > LANE) heading_ = -1.0f;
+        if (p.x < -LANE) heading_ = 1.0f;
+        p.x += heading_ * SPEED * time().deltaTime;
         t.SetPosition(p);
     }
 
@@ -57,16 +57,16 @@ private:
 };
 
 // Enough health that nothing dies however long a benchmark runs.
-constexpr float kMobHealth = 1e9f;
-constexpr float kCraftHealthMultiplier = 1e6f;  // 100 × this per module
+constexpr float MOB_HEALTH = 1e9f;
+constexpr float CRAFT_HEALTH_MULTIPLIER = 1e6f;  // 100 × this per module
 
 struct MobKind {
     const char* name;
     float speed;
 };
 // Kinds of the first chapter, all slower than the craft.
-constexpr MobKind kKinds[] = {{"MobCrab", 3.0f}, {"MobRay", 5.0f}, {"MobBrute", 2.0f}};
-constexpr int kKindCount = 3;
+constexpr MobKind KINDS[] = {{"MobCrab", 3.0f}, {"MobRay", 5.0f}, {"MobBrute", 2.0f}};
+constexpr int KIND_COUNT = 3;
 
 // The authored level rows of the gun kinds, from the repository's assets.
 UnitLevelTable Units() {
@@ -80,9 +80,9 @@ UnitLevelTable Units() {
 // The guns around the core, row by row: mostly riflemen, a ring of forward turrets, tanks in
 // the corners.
 const char* GunAt(int x, int z) {
-    if ((x == -4 || x == 4) && (z == -4 || z == 4)) return WeaponPrefabs::kTank;
-    if (x == -4 || x == 4 || z == -4 || z == 4) return WeaponPrefabs::kStormtrooper;
-    return WeaponPrefabs::kForwardTurret;
+    if ((x == -4 || x == 4) && (z == -4 || z == 4)) return WeaponPrefabs::TANK;
+    if (x == -4 || x == 4 || z == -4 || z == 4) return WeaponPrefabs::STORMTROOPER;
+    return WeaponPrefabs::FORWARD_TURRET;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
     BuildEnemies();
     // The crowd made around the craft closes in, is outrun and falls behind, the flight
     // fills and the craft turns once; what is measured is the fight that goes on from there.
-    for (int i = 0; i < kWarmUpFrames; ++i)
+    for (int i = 0; i < WARM_UP_FRAMES; ++i)
         Frame();
 }
 
@@ -111,7 +111,7 @@ Scene& FrameWorld::scene() {
 int FrameWorld::LiveMobs() const {
     int live = 0;
     for (const MobData& data : movement_->Mobs())
-        live += data.mobHandler->Destroyed ? 0 : 1;
+        live += data.mobHandler->destroyed ? 0 : 1;
     return live;
 }
 
@@ -131,8 +131,8 @@ void FrameWorld::BuildServices() {
     GameObject& popups = scene().CreateObject("TextPool");
     popups.SetActive(false);
     TextPool& pool = popups.AddComponent<TextPool>();
-    pool.Count = 40;
-    pool.Template = &prefabs_.PopupTextTemplate();
+    pool.count = 40;
+    pool.prefab = &prefabs_.PopupTextTemplate();
     popups.SetActive(true);
     scene().FlushStarts();
 }
@@ -151,8 +151,8 @@ void FrameWorld::BuildWeapons() {
         const bool used = i == BulletPoolManager::STORM_TROOPER_POOL ||
                           i == BulletPoolManager::TANK_POOL ||
                           i == BulletPoolManager::FORWARD_ROCKET_POOL;
-        pool.count = used ? kBulletRecords : 10;
-        manager._bulletPools.emplace_back(&pool);
+        pool.count = used ? BULLET_RECORDS : 10;
+        manager.bulletPools.emplace_back(&pool);
     }
     pools.SetActive(true);
 
@@ -166,15 +166,15 @@ void FrameWorld::BuildWeapons() {
     GameObject& records = s.CreateObject("BulletRecords");
     records.SetActive(false);
     ObjectsGenerator& generator = records.AddComponent<ObjectsGenerator>();
-    generator.ObjectsToSpawn = {{&weapons_.BulletRecordTemplate(), 1}};
-    generator.CountObjects = kBulletRecords;
-    generator.Parent = &records.transform();
+    generator.objectsToSpawn = {{&weapons_.BulletRecordTemplate(), 1}};
+    generator.countObjects = BULLET_RECORDS;
+    generator.parent = &records.transform();
     records.SetActive(true);
 
     GameObject& system = s.CreateObject("BulletSystem");
     system.SetActive(false);
     bullets_ = &system.AddComponent<BulletSystem>();
-    bullets_->_handlersGenerator = &generator;
+    bullets_->handlersGenerator = &generator;
     system.SetActive(true);
     s.FlushStarts();
 }
@@ -187,13 +187,13 @@ void FrameWorld::BuildCraft() {
     craft_ = &ModuleBuilder::BuildCraft(s, "Craft", {});
     craft_->gameObject().AddComponent<SavedMainModule>();
     craft_->gameObject().AddComponent<CraftPilot>();
-    craft_->Stats().HealthMultiplier = kCraftHealthMultiplier;
+    craft_->Stats().healthMultiplier = CRAFT_HEALTH_MULTIPLIER;
     // What the craft's identity system does for the player: team A, its layer, mobs as enemies.
     auto enlist = [](BaseModule& m) {
-        m.gameObject().SetLayer(GameLayers::kTeamA);
+        m.gameObject().SetLayer(GameLayers::TEAM_A);
         if (ShipIdentity* id = m.gameObject().GetComponent<ShipIdentity>()) {
-            id->Team = CombatTeam::TeamA;
-            id->TeamEnemyMask = LayerMask::MaskOf(GameLayers::kMobs);
+            id->team = CombatTeam::TeamA;
+            id->teamEnemyMask = LayerMask::MaskOf(GameLayers::MOBS);
         }
     };
     enlist(*craft_);
@@ -213,13 +213,13 @@ void FrameWorld::BuildCraft() {
             enlist(m);
             // An assembled craft is authored with its modules' triggers on: adoption does not
             // switch them on, and without them mobs would sail through the hull unnoticed.
-            m.TriggerCollider->SetEnabled(true);
+            m.triggerCollider->SetEnabled(true);
         }
     }
     barrage_ = &craft_->gameObject().AddComponent<Barrage>();
-    barrage_->Target = kBulletsInFlight;
-    barrage_->Pool = BulletPoolManager::STORM_TROOPER_POOL;
-    barrage_->Bullets = bullets_;
+    barrage_->target = BULLETS_IN_FLIGHT;
+    barrage_->pool = BulletPoolManager::STORM_TROOPER_POOL;
+    barrage_->bullets = bullets_;
     s.FlushStarts();
     // What the craft's health system does when the multiplier changes: each module's full
     // health follows it. The guns took their full health at their start, before the core
@@ -236,10 +236,10 @@ void FrameWorld::BuildEnemies() {
     std::vector<Wave> waves;
     auto ring = std::make_shared<CirclePattern>(8.0f, 40.0f);
     int left = mobs_;
-    for (int k = 0; k < kKindCount; ++k) {
-        const Prefab* mob = prefabs_.FindMob(kKinds[k].name);
-        rows.emplace_back(kMobHealth, 1.0f, kKinds[k].speed, 1.0f, mob);
-        const int count = k == kKindCount - 1 ? left : mobs_ / kKindCount;
+    for (int k = 0; k < KIND_COUNT; ++k) {
+        const Prefab* mob = prefabs_.FindMob(KINDS[k].name);
+        rows.emplace_back(MOB_HEALTH, 1.0f, KINDS[k].speed, 1.0f, mob);
+        const int count = k == KIND_COUNT - 1 ? left : mobs_ / KIND_COUNT;
         left -= count;
         // A wave far longer than any run: its spawn clock never fires during the benchmark.
         waves.emplace_back(std::vector<WaveMob>{WaveMob(mob)}, 1e7f, count, ring);
@@ -254,9 +254,9 @@ void FrameWorld::BuildEnemies() {
     };
     GameObject& handlers = inactive("MobHandlers");
     ObjectsGenerator& generator = handlers.AddComponent<ObjectsGenerator>();
-    generator.ObjectsToSpawn = {{&prefabs_.MobHandlerTemplate(), 1}};
-    generator.CountObjects = mobs_;
-    generator.Parent = &handlers.transform();
+    generator.objectsToSpawn = {{&prefabs_.MobHandlerTemplate(), 1}};
+    generator.countObjects = mobs_;
+    generator.parent = &handlers.transform();
     handlers.SetActive(true);
 
     GameObject& movement = inactive("MobMovingSystem");
@@ -267,15 +267,15 @@ void FrameWorld::BuildEnemies() {
 
     GameObject& manager = inactive("WaveManager");
     waves_ = &manager.AddComponent<WaveManager>();
-    waves_->_chapter = chapter_;
-    waves_->_mobMovingSystem = movement_;
-    waves_->_handlersGenerator = &generator;
-    waves_->_playerTransform = &craft_->transform();
+    waves_->chapter = chapter_;
+    waves_->mobMovingSystem = movement_;
+    waves_->handlersGenerator = &generator;
+    waves_->playerTransform = &craft_->transform();
     manager.SetActive(true);
     s.FlushStarts();
 
     waves_->StartChapter();
-    for (int k = 0; k < kKindCount; ++k) {
+    for (int k = 0; k < KIND_COUNT; ++k) {
         const Wave& wave = *chapter_->GetWave(k);
         waves_->TrySpawn(wave.GetCount(), wave);
     }

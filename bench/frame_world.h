@@ -27,10 +27,10 @@ class Barrage;
 // `mobs` live mobs that close in on it from a ring, with the scene services the game has
 // (pause flag, motion tasks, trash collector, popup texts), the enemy side wired as the scene
 // assembly does it (handler generator, movement system, wave manager, pools) and the weapons
-// side (bullet pools, explosion pool, `kBulletRecords` bullet records and their system).
+// side (bullet pools, explosion pool, `BULLET_RECORDS` bullet records and their system).
 //
 // Besides the guns' own shots, which mostly land within a quarter of a second, a barrage on
-// the craft (`barrage.h`) keeps `kBulletsInFlight` records flying at the end of every frame, as
+// the craft (`barrage.h`) keeps `BULLETS_IN_FLIGHT` records flying at the end of every frame, as
 // in the heaviest fight: the bullet job, the ageing, the bullet contacts and the hits all
 // carry a full load. The records hold a reserve beyond that so the guns' volleys always find
 // free ones.
@@ -42,20 +42,20 @@ class Barrage;
 // collapsing onto the craft.
 class FrameWorld {
 public:
-    static constexpr float kFrame = 1.0f / 60.0f;
-    static constexpr int kModules = 25;
+    static constexpr float FRAME = 1.0f / 60.0f;
+    static constexpr int MODULES = 25;
     // The craft sails to and fro along a lane; at each end it turns into the crowd trailing
     // it, and the fight swings from calm to heavy and back. A measurement over one pass from
     // end to end (whatever phase it starts at) holds one turn: runs compare like for like.
-    static constexpr float kCraftSpeed = 7.0f;
-    static constexpr float kLane = 150.0f;  // the craft turns at x = ±kLane
-    static constexpr int kLegFrames = static_cast<int>(2.0f * kLane / (kCraftSpeed * kFrame)) + 1;
+    static constexpr float CRAFT_SPEED = 7.0f;
+    static constexpr float LANE = 150.0f;  // the craft turns at x = ±LANE
+    static constexpr int LEG_FRAMES = static_cast<int>(2.0f * LANE / (CRAFT_SPEED * FRAME)) + 1;
     // One pass is played before anything is measured: past the first seconds (the craft in
     // the middle of its whole starting crowd), and every list of the scene has met the peak
     // of a pass, so what is measured is steady play.
-    static constexpr int kWarmUpFrames = kLegFrames;
-    static constexpr int kBulletsInFlight = 2000;
-    static constexpr int kBulletRecords = kBulletsInFlight + 100;  // > one volley of every gun
+    static constexpr int WARM_UP_FRAMES = LEG_FRAMES;
+    static constexpr int BULLETS_IN_FLIGHT = 2000;
+    static constexpr int BULLET_RECORDS = BULLETS_IN_FLIGHT + 100;  // > one volley of every gun
 
     explicit FrameWorld(int mobs);
     ~FrameWorld();
@@ -63,7 +63,7 @@ public:
     FrameWorld& operator=(const FrameWorld&) = delete;
 
     // One whole frame of the engine.
-    void Frame() { engine_.Tick(kFrame); }
+    void Frame() { engine_.Tick(FRAME); }
 
     Scene& scene();
     int Mobs() const { return mobs_; }

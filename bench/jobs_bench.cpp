@@ -13,7 +13,7 @@
 namespace dg {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 Vector3 Direction(int i) {
     return Vector3(float(i % 7) - 3, 0, float(i % 5) - 2).Normalized();
@@ -40,7 +40,7 @@ void BM_FlatLoop(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (int i = 0; i < n; ++i)
-            positions[i] = positions[i] + directions[i] * (speeds[i] * kDt);
+            positions[i] = positions[i] + directions[i] * (speeds[i] * DT);
         benchmark::DoNotOptimize(positions.data());
         benchmark::ClobberMemory();
     }
@@ -67,7 +67,7 @@ void BM_TransformJob(benchmark::State& state) {
         directions[i] = Direction(i);
         speeds[i] = 5.0f + float(i % 3);
     }
-    MoveJob job{&directions, &speeds, kDt};
+    MoveJob job{&directions, &speeds, DT};
     JobWorkers workers(threads);
     workers.Run([&] {
         for (auto _ : state)

@@ -21,9 +21,9 @@
 namespace dg {
 namespace {
 
-constexpr float kStep = 0.02f;
-constexpr int kBoxes = 50;
-constexpr int kFlipEvery = 100;  // steps between velocity reversals: the crowd sways in place
+constexpr float STEP = 0.02f;
+constexpr int BOXES = 50;
+constexpr int FLIP_EVERY = 100;  // steps between velocity reversals: the crowd sways in place
 
 // A small deterministic generator, the same numbers for both engines.
 struct Lcg {
@@ -73,7 +73,7 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     engine.RegisterScene("bench", nullptr);
     engine.LoadScene(0);
     Scene& scene = *engine.ActiveScene();
-    for (int i = 0; i < kBoxes; ++i) {
+    for (int i = 0; i < BOXES; ++i) {
         GameObject& go = scene.CreateObject("box");
         go.transform().SetPosition(BoxPosition(i));
         auto& box = go.AddComponent<BoxCollider>();
@@ -95,8 +95,8 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     PhysicsWorld& physics = scene.physics();
     int steps = 0;
     for (auto _ : state) {
-        physics.Step(kStep);
-        if (++steps % kFlipEvery == 0) {
+        physics.Step(STEP);
+        if (++steps % FLIP_EVERY == 0) {
             state.PauseTiming();
             for (Rigidbody* b : bodies)
                 b->velocity = -b->velocity;
@@ -110,7 +110,7 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     state.counters["stays/step"] =
         benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
     state.counters["per_collider"] = benchmark::Counter(
-        static_cast<double>(n + kBoxes),
+        static_cast<double>(n + BOXES),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ContactsStep_Driftgrid)
@@ -136,7 +136,7 @@ void BM_ContactsStep_Box2D(benchmark::State& state) {
     world.SetContactListener(&listener);
     b2PolygonShape boxShape;
     boxShape.SetAsBox(1.0f, 1.0f);
-    for (int i = 0; i < kBoxes; ++i) {
+    for (int i = 0; i < BOXES; ++i) {
         b2BodyDef def;
         def.type = b2_staticBody;
         const Vector3 p = BoxPosition(i);
@@ -164,8 +164,8 @@ void BM_ContactsStep_Box2D(benchmark::State& state) {
     }
     int steps = 0;
     for (auto _ : state) {
-        world.Step(kStep, 8, 3);
-        if (++steps % kFlipEvery == 0) {
+        world.Step(STEP, 8, 3);
+        if (++steps % FLIP_EVERY == 0) {
             state.PauseTiming();
             for (b2Body* b : bodies)
                 b->SetLinearVelocity(-b->GetLinearVelocity());
@@ -174,7 +174,7 @@ void BM_ContactsStep_Box2D(benchmark::State& state) {
     }
     state.counters["contacts/step"] = static_cast<double>(world.GetContactCount());
     state.counters["per_collider"] = benchmark::Counter(
-        static_cast<double>(n + kBoxes),
+        static_cast<double>(n + BOXES),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ContactsStep_Box2D)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
@@ -184,30 +184,30 @@ BENCHMARK(BM_ContactsStep_Box2D)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchma
 // triggers), into a fixed buffer of 100 as the guns do, or allocating.
 void BM_OverlapSphere(benchmark::State& state) {
     const bool allocating = state.range(0) != 0;
-    constexpr int kColliders = 20000;
-    constexpr int kQueries = 10000;
-    constexpr float kHalfWidth = 200.0f;  // 400 x 400: about 3.5 colliders per query
+    constexpr int COLLIDERS = 20000;
+    constexpr int QUERIES = 10000;
+    constexpr float HALF_WIDTH = 200.0f;  // 400 x 400: about 3.5 colliders per query
     Engine engine;
     engine.RegisterScene("bench", nullptr);
     engine.LoadScene(0);
     Scene& scene = *engine.ActiveScene();
     Lcg rng{777u};
-    for (int i = 0; i < kColliders; ++i) {
+    for (int i = 0; i < COLLIDERS; ++i) {
         GameObject& go = scene.CreateObject("c");
         go.transform().SetPosition(
-            {rng.Range(-kHalfWidth, kHalfWidth), 0, rng.Range(-kHalfWidth, kHalfWidth)});
+            {rng.Range(-HALF_WIDTH, HALF_WIDTH), 0, rng.Range(-HALF_WIDTH, HALF_WIDTH)});
         if (i % 2 == 0) {
             go.AddComponent<SphereCollider>().isTrigger = true;
         } else {
             go.AddComponent<BoxCollider>();
         }
     }
-    std::vector<Vector3> centers(kQueries);
+    std::vector<Vector3> centers(QUERIES);
     for (Vector3& c : centers) {
-        c = {rng.Range(-kHalfWidth, kHalfWidth), 0, rng.Range(-kHalfWidth, kHalfWidth)};
+        c = {rng.Range(-HALF_WIDTH, HALF_WIDTH), 0, rng.Range(-HALF_WIDTH, HALF_WIDTH)};
     }
     PhysicsWorld& physics = scene.physics();
-    physics.Step(kStep);
+    physics.Step(STEP);
     std::array<Collider*, 100> buffer{};
     int64_t found = 0;
     for (auto _ : state) {
@@ -221,9 +221,9 @@ void BM_OverlapSphere(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     state.counters["found/query"] =
-        static_cast<double>(found) / static_cast<double>(state.iterations() * kQueries);
+        static_cast<double>(found) / static_cast<double>(state.iterations() * QUERIES);
     state.counters["per_query"] = benchmark::Counter(
-        kQueries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        QUERIES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OverlapSphere)->ArgName("allocating")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

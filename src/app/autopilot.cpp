@@ -29,10 +29,10 @@ namespace dg {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr float kModuleReach = 45.0f;  // free modules farther than this are ignored
-constexpr float kOrbReach = 22.0f;
-constexpr float kCrowdRadius = 9.0f;  // mobs closer than this push the craft away
+constexpr float FRAME_TIME = 1.0f / 60.0f;
+constexpr float MODULE_REACH = 45.0f;  // free modules farther than this are ignored
+constexpr float ORB_REACH = 22.0f;
+constexpr float CROWD_RADIUS = 9.0f;  // mobs closer than this push the craft away
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0.0f, v.z};
@@ -92,27 +92,27 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
     for (BaseModule* module : scene.FindObjectsOfType<BaseModule>()) {
         if (module->State() != BaseModule::ModuleState::Free) continue;
         if (!module->gameObject().ActiveInHierarchy()) continue;
-        consider(module->transform().Position(), 3.0f, kModuleReach);
+        consider(module->transform().Position(), 3.0f, MODULE_REACH);
     }
     for (ExperienceObject* orb : scene.FindObjectsOfType<ExperienceObject>()) {
-        if (!orb->Collectable || !orb->gameObject().ActiveInHierarchy()) continue;
-        consider(orb->transform().Position(), 1.0f + orb->Experience(), kOrbReach);
+        if (!orb->collectable || !orb->gameObject().ActiveInHierarchy()) continue;
+        consider(orb->transform().Position(), 1.0f + orb->Experience(), ORB_REACH);
     }
     Vector3 heading = found ? goal.Normalized() : Vector3{};
     if (!found) {
         // Nothing to fetch: circle slowly, so the guns meet the mobs and orbs come in reach.
-        const float a = static_cast<float>(frame_) * kFrameTime * 0.35f;
+        const float a = static_cast<float>(frame_) * FRAME_TIME * 0.35f;
         heading = Vector3{std::cos(a), 0.0f, std::sin(a)} * 0.6f;
     }
 
     Vector3 away{};
     if (MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>()) {
         for (const MobData& mob : mobs->Mobs()) {
-            if (!mob.mobHandler || mob.mobHandler->Destroyed) continue;
+            if (!mob.mobHandler || mob.mobHandler->destroyed) continue;
             const Vector3 d = Flat(craft - mob.mobTransform->Position());
             const float distance = d.Magnitude();
-            if (distance < 0.01f || distance > kCrowdRadius) continue;
-            away = away + d * ((kCrowdRadius - distance) / (kCrowdRadius * distance));
+            if (distance < 0.01f || distance > CROWD_RADIUS) continue;
+            away = away + d * ((CROWD_RADIUS - distance) / (CROWD_RADIUS * distance));
         }
     }
     Vector3 steer = heading + away * 1.5f;
@@ -186,14 +186,14 @@ int RunAutopilot(const ProgramOptions& given) {
     SetUpEngine(engine, options, &failure);
     Autopilot pilot(engine);
 
-    const auto frames = static_cast<int64_t>(std::llround(options.minutes * 60.0 / kFrameTime));
+    const auto frames = static_cast<int64_t>(std::llround(options.minutes * 60.0 / FRAME_TIME));
     const auto start = std::chrono::steady_clock::now();
     RunReport report;
     report.seed = *options.seed;
     report.minutes = options.minutes;
     for (int64_t i = 0; i < frames; ++i) {
         pilot.Steer();
-        engine.Tick(kFrameTime);
+        engine.Tick(FRAME_TIME);
         ++report.frames;
         if (failure.failed) return ReportSceneFailure(failure);
         Scene* scene = engine.ActiveScene();

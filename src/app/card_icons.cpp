@@ -7,11 +7,11 @@ namespace dg {
 
 namespace {
 
-constexpr ImU32 kGlyph = IM_COL32(245, 248, 252, 255);
-constexpr ImU32 kShade = IM_COL32(30, 40, 60, 255);
-constexpr ImU32 kWarm = IM_COL32(255, 150, 40, 255);
-constexpr ImU32 kHot = IM_COL32(255, 220, 90, 255);
-constexpr ImU32 kRed = IM_COL32(230, 60, 60, 255);
+constexpr ImU32 GLYPH = IM_COL32(245, 248, 252, 255);
+constexpr ImU32 SHADE = IM_COL32(30, 40, 60, 255);
+constexpr ImU32 WARM = IM_COL32(255, 150, 40, 255);
+constexpr ImU32 HOT = IM_COL32(255, 220, 90, 255);
+constexpr ImU32 RED = IM_COL32(230, 60, 60, 255);
 
 // Maps unit coordinates of the icon square (0..1, y down) into the box.
 struct Frame {
@@ -27,69 +27,69 @@ void Rect(ImDrawList* l, const Frame& f, float u0, float v0, float u1, float v1,
 }
 
 void Turret(ImDrawList* l, const Frame& f) {
-    Rect(l, f, 0.36f, 0.14f, 0.46f, 0.55f, kGlyph, 0.02f);
-    Rect(l, f, 0.54f, 0.14f, 0.64f, 0.55f, kGlyph, 0.02f);
-    l->AddCircleFilled(f(0.5f, 0.62f), f[0.22f], kGlyph, 32);
-    l->AddCircleFilled(f(0.5f, 0.62f), f[0.09f], kShade, 24);
+    Rect(l, f, 0.36f, 0.14f, 0.46f, 0.55f, GLYPH, 0.02f);
+    Rect(l, f, 0.54f, 0.14f, 0.64f, 0.55f, GLYPH, 0.02f);
+    l->AddCircleFilled(f(0.5f, 0.62f), f[0.22f], GLYPH, 32);
+    l->AddCircleFilled(f(0.5f, 0.62f), f[0.09f], SHADE, 24);
 }
 
 void Rocket(ImDrawList* l, const Frame& f) {
-    Rect(l, f, 0.41f, 0.3f, 0.59f, 0.72f, kGlyph, 0.03f);
-    l->AddTriangleFilled(f(0.41f, 0.3f), f(0.5f, 0.1f), f(0.59f, 0.3f), kGlyph);
-    l->AddTriangleFilled(f(0.41f, 0.55f), f(0.41f, 0.76f), f(0.28f, 0.8f), kGlyph);
-    l->AddTriangleFilled(f(0.59f, 0.55f), f(0.72f, 0.8f), f(0.59f, 0.76f), kGlyph);
-    l->AddTriangleFilled(f(0.44f, 0.74f), f(0.56f, 0.74f), f(0.5f, 0.92f), kWarm);
+    Rect(l, f, 0.41f, 0.3f, 0.59f, 0.72f, GLYPH, 0.03f);
+    l->AddTriangleFilled(f(0.41f, 0.3f), f(0.5f, 0.1f), f(0.59f, 0.3f), GLYPH);
+    l->AddTriangleFilled(f(0.41f, 0.55f), f(0.41f, 0.76f), f(0.28f, 0.8f), GLYPH);
+    l->AddTriangleFilled(f(0.59f, 0.55f), f(0.72f, 0.8f), f(0.59f, 0.76f), GLYPH);
+    l->AddTriangleFilled(f(0.44f, 0.74f), f(0.56f, 0.74f), f(0.5f, 0.92f), WARM);
 }
 
 void Riflemen(ImDrawList* l, const Frame& f) {
     for (float u : {0.25f, 0.5f, 0.75f}) {
-        l->AddCircleFilled(f(u, 0.36f), f[0.07f], kGlyph, 20);
-        Rect(l, f, u - 0.07f, 0.46f, u + 0.07f, 0.74f, kGlyph, 0.03f);
-        Rect(l, f, u + 0.05f, 0.3f, u + 0.085f, 0.56f, kShade);
+        l->AddCircleFilled(f(u, 0.36f), f[0.07f], GLYPH, 20);
+        Rect(l, f, u - 0.07f, 0.46f, u + 0.07f, 0.74f, GLYPH, 0.03f);
+        Rect(l, f, u + 0.05f, 0.3f, u + 0.085f, 0.56f, SHADE);
     }
 }
 
 void Tank(ImDrawList* l, const Frame& f) {
-    Rect(l, f, 0.16f, 0.5f, 0.84f, 0.78f, kGlyph, 0.06f);
-    l->AddCircleFilled(f(0.5f, 0.48f), f[0.16f], kGlyph, 28);
-    Rect(l, f, 0.46f, 0.1f, 0.54f, 0.46f, kGlyph, 0.02f);
+    Rect(l, f, 0.16f, 0.5f, 0.84f, 0.78f, GLYPH, 0.06f);
+    l->AddCircleFilled(f(0.5f, 0.48f), f[0.16f], GLYPH, 28);
+    Rect(l, f, 0.46f, 0.1f, 0.54f, 0.46f, GLYPH, 0.02f);
     for (float u : {0.26f, 0.42f, 0.58f, 0.74f})
-        l->AddCircleFilled(f(u, 0.7f), f[0.05f], kShade, 16);
+        l->AddCircleFilled(f(u, 0.7f), f[0.05f], SHADE, 16);
 }
 
 void Flame(ImDrawList* l, const Frame& f) {
-    l->AddCircleFilled(f(0.5f, 0.64f), f[0.22f], kWarm, 32);
-    l->AddTriangleFilled(f(0.29f, 0.6f), f(0.5f, 0.1f), f(0.71f, 0.6f), kWarm);
-    l->AddCircleFilled(f(0.5f, 0.7f), f[0.11f], kHot, 24);
-    l->AddTriangleFilled(f(0.4f, 0.68f), f(0.5f, 0.38f), f(0.6f, 0.68f), kHot);
+    l->AddCircleFilled(f(0.5f, 0.64f), f[0.22f], WARM, 32);
+    l->AddTriangleFilled(f(0.29f, 0.6f), f(0.5f, 0.1f), f(0.71f, 0.6f), WARM);
+    l->AddCircleFilled(f(0.5f, 0.7f), f[0.11f], HOT, 24);
+    l->AddTriangleFilled(f(0.4f, 0.68f), f(0.5f, 0.38f), f(0.6f, 0.68f), HOT);
 }
 
 void Damage(ImDrawList* l, const Frame& f) {
-    l->AddTriangleFilled(f(0.4f, 0.62f), f(0.5f, 0.1f), f(0.6f, 0.62f), kGlyph);
-    Rect(l, f, 0.3f, 0.62f, 0.7f, 0.69f, kGlyph, 0.02f);
-    Rect(l, f, 0.46f, 0.69f, 0.54f, 0.88f, kGlyph, 0.02f);
+    l->AddTriangleFilled(f(0.4f, 0.62f), f(0.5f, 0.1f), f(0.6f, 0.62f), GLYPH);
+    Rect(l, f, 0.3f, 0.62f, 0.7f, 0.69f, GLYPH, 0.02f);
+    Rect(l, f, 0.46f, 0.69f, 0.54f, 0.88f, GLYPH, 0.02f);
 }
 
 void Health(ImDrawList* l, const Frame& f) {
-    Rect(l, f, 0.39f, 0.16f, 0.61f, 0.84f, kGlyph, 0.04f);
-    Rect(l, f, 0.16f, 0.39f, 0.84f, 0.61f, kGlyph, 0.04f);
+    Rect(l, f, 0.39f, 0.16f, 0.61f, 0.84f, GLYPH, 0.04f);
+    Rect(l, f, 0.16f, 0.39f, 0.84f, 0.61f, GLYPH, 0.04f);
 }
 
 void Experience(ImDrawList* l, const Frame& f) {
     const ImVec2 top = f(0.5f, 0.12f), left = f(0.2f, 0.42f), right = f(0.8f, 0.42f),
                  bottom = f(0.5f, 0.88f);
-    l->AddTriangleFilled(left, top, right, kGlyph);
+    l->AddTriangleFilled(left, top, right, GLYPH);
     l->AddTriangleFilled(left, right, bottom, IM_COL32(190, 230, 255, 255));
 }
 
 void Magnet(ImDrawList* l, const Frame& f) {
     // A thick U opening upward, its tips red.
     l->PathArcTo(f(0.5f, 0.5f), f[0.24f], 0.0f, 3.14159265f, 24);
-    l->PathStroke(kGlyph, 0, f[0.14f]);
-    Rect(l, f, 0.19f, 0.22f, 0.33f, 0.5f, kGlyph);
-    Rect(l, f, 0.67f, 0.22f, 0.81f, 0.5f, kGlyph);
-    Rect(l, f, 0.19f, 0.14f, 0.33f, 0.26f, kRed);
-    Rect(l, f, 0.67f, 0.14f, 0.81f, 0.26f, kRed);
+    l->PathStroke(GLYPH, 0, f[0.14f]);
+    Rect(l, f, 0.19f, 0.22f, 0.33f, 0.5f, GLYPH);
+    Rect(l, f, 0.67f, 0.22f, 0.81f, 0.5f, GLYPH);
+    Rect(l, f, 0.19f, 0.14f, 0.33f, 0.26f, RED);
+    Rect(l, f, 0.67f, 0.14f, 0.81f, 0.26f, RED);
 }
 
 void Engine(ImDrawList* l, const Frame& f) {
@@ -100,9 +100,9 @@ void Engine(ImDrawList* l, const Frame& f) {
         l->AddTriangleFilled(f(0.5f + 0.06f * pc, 0.5f + 0.06f * ps),
                              f(0.5f + 0.38f * c + 0.09f * pc, 0.5f + 0.38f * s + 0.09f * ps),
                              f(0.5f + 0.38f * c - 0.09f * pc, 0.5f + 0.38f * s - 0.09f * ps),
-                             kGlyph);
+                             GLYPH);
     }
-    l->AddCircleFilled(f(0.5f, 0.5f), f[0.1f], kShade, 20);
+    l->AddCircleFilled(f(0.5f, 0.5f), f[0.1f], SHADE, 20);
 }
 
 }  // namespace

@@ -37,15 +37,15 @@ bool QuitChosen(Engine& engine) {
     return menu && menu->QuitRequested();
 }
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr float kMaxFrameTime = 0.1f;  // a stall (window drag, breakpoint) is not a leap
-constexpr int64_t kDefaultHeadlessFrames = 60 * 60;  // one minute of game time
+constexpr float FRAME_TIME = 1.0f / 60.0f;
+constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, breakpoint) is not a leap
+constexpr int64_t DEFAULT_HEADLESS_FRAMES = 60 * 60;  // one minute of game time
 
 // How many frames a run may take: --frames, --exit-after (whichever is first), or unbounded.
 int64_t FrameLimit(const ProgramOptions& options, int64_t otherwise) {
     int64_t limit = options.frames.value_or(-1);
     if (options.exitAfter) {
-        const auto byTime = static_cast<int64_t>(std::ceil(*options.exitAfter / kFrameTime - 1e-6));
+        const auto byTime = static_cast<int64_t>(std::ceil(*options.exitAfter / FRAME_TIME - 1e-6));
         limit = limit < 0 ? byTime : std::min(limit, byTime);
     }
     return limit < 0 ? otherwise : limit;
@@ -53,7 +53,7 @@ int64_t FrameLimit(const ProgramOptions& options, int64_t otherwise) {
 
 // The screen the game sees when there is no window: the reference canvas.
 ScreenMapping HeadlessMapping() {
-    return ScreenMapping::ForWindow(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+    return ScreenMapping::ForWindow(Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT);
 }
 
 void SizeMainCamera(Engine& engine, const ScreenMapping& mapping) {
@@ -75,13 +75,13 @@ int RunHeadless(const ProgramOptions& options) {
     std::unique_ptr<InputScriptPlayer> script;
     if (options.inputScript) script = std::make_unique<InputScriptPlayer>(*options.inputScript);
 
-    const int64_t frames = FrameLimit(options, kDefaultHeadlessFrames);
+    const int64_t frames = FrameLimit(options, DEFAULT_HEADLESS_FRAMES);
     double gameTime = 0.0;
     for (int64_t i = 0; i < frames; ++i) {
         if (script) script->Apply(gameTime, input);
         SizeMainCamera(engine, mapping);
-        engine.Tick(kFrameTime);
-        gameTime += kFrameTime;
+        engine.Tick(FRAME_TIME);
+        gameTime += FRAME_TIME;
         if (failure.failed) return ReportSceneFailure(failure);
     }
     fmt::print("Ran {} frames ({:.1f} s of game time).\n", frames, gameTime);
@@ -175,8 +175,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         if (script) script->Apply(gameTime, input);
 
         const float dt =
-            fixedStep ? kFrameTime
-                      : std::clamp(static_cast<float>(frameStart - last), 0.0f, kMaxFrameTime);
+            fixedStep ? FRAME_TIME
+                      : std::clamp(static_cast<float>(frameStart - last), 0.0f, MAX_FRAME_TIME);
         last = frameStart;
         SizeMainCamera(engine, mapping);
         engine.Tick(dt);
@@ -196,8 +196,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         window->Swap();
         // Vsync normally paces us; where it is off (or not offered), sleep to about 60 fps.
         const double spent = now() - frameStart;
-        if (spent < kFrameTime - 0.001) {
-            SDL_Delay(static_cast<Uint32>((kFrameTime - spent) * 1000.0));
+        if (spent < FRAME_TIME - 0.001) {
+            SDL_Delay(static_cast<Uint32>((FRAME_TIME - spent) * 1000.0));
         }
     }
 
@@ -235,7 +235,7 @@ void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* fa
         failure->message = message;
     };
     RegisterGameScenes(engine, std::move(scenes));
-    engine.LoadScene(kBootSceneName);
+    engine.LoadScene(BOOT_SCENE_NAME);
 }
 
 int ReportSceneFailure(const SceneFailure& failure) {

@@ -12,8 +12,8 @@ namespace dg {
 
 namespace {
 
-constexpr size_t kInitialInstances = 1024;
-constexpr int kSeaCells = 160;
+constexpr size_t INITIAL_INSTANCES = 1024;
+constexpr int SEA_CELLS = 160;
 static_assert(sizeof(GlRenderer::Instance) == 24 * sizeof(float));
 
 unsigned CompileShader(GLenum type, const char* const* sources, int count, std::string& error) {
@@ -35,8 +35,8 @@ unsigned CompileShader(GLenum type, const char* const* sources, int count, std::
 
 unsigned LinkProgram(const char* common, const char* vertex, const char* fragment,
                      std::string& error) {
-    const char* vsSources[] = {shaders::kVersion, common, vertex};
-    const char* fsSources[] = {shaders::kVersion, common, fragment};
+    const char* vsSources[] = {shaders::VERSION, common, vertex};
+    const char* fsSources[] = {shaders::VERSION, common, fragment};
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, vsSources, 3, error);
     if (vs == 0) return 0;
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fsSources, 3, error);
@@ -96,10 +96,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    meshProgram_.id = LinkProgram("", shaders::kMeshVertex, shaders::kMeshFragment, error);
+    meshProgram_.id = LinkProgram("", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error);
     if (meshProgram_.id == 0) return false;
     seaProgram_.id =
-        LinkProgram(shaders::kSeaCommon, shaders::kSeaVertex, shaders::kSeaFragment, error);
+        LinkProgram(shaders::SEA_COMMON, shaders::SEA_VERTEX, shaders::SEA_FRAGMENT, error);
     if (seaProgram_.id == 0) return false;
 
     for (Program* program : {&meshProgram_, &seaProgram_}) {
@@ -121,7 +121,7 @@ bool GlRenderer::Init(std::string& error) {
         program->normalStrength = glGetUniformLocation(id, "uNormalStrength");
     }
 
-    for (int k = 0; k < kMeshKindCount; ++k) {
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
         MeshBuffers& mesh = meshes_[k];
         const MeshData data = BuildMesh(static_cast<MeshKind>(k));
         UploadMesh(data, mesh.vao, mesh.vertexBuffer, mesh.indexBuffer);
@@ -129,7 +129,7 @@ bool GlRenderer::Init(std::string& error) {
 
         glGenBuffers(1, &mesh.instanceBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-        mesh.instanceCapacity = kInitialInstances;
+        mesh.instanceCapacity = INITIAL_INSTANCES;
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(Instance)), nullptr,
                      GL_STREAM_DRAW);
@@ -151,8 +151,8 @@ bool GlRenderer::Init(std::string& error) {
                               reinterpret_cast<void*>(offsetof(Instance, emissive)));
         glVertexAttribDivisor(7, 1);
 
-        opaque_[k].reserve(kInitialInstances);
-        transparent_[k].reserve(kInitialInstances / 4);
+        opaque_[k].reserve(INITIAL_INSTANCES);
+        transparent_[k].reserve(INITIAL_INSTANCES / 4);
     }
     glBindVertexArray(0);
 
@@ -206,7 +206,7 @@ void GlRenderer::BeginFrame(const FrameParams& params) {
 
 void GlRenderer::Submit(MeshKind mesh, const Matrix4x4& model, Color color, float emissive) {
     const int k = static_cast<int>(mesh);
-    if (k < 0 || k >= kMeshKindCount) return;
+    if (k < 0 || k >= MESH_KIND_COUNT) return;
     Instance instance;
     std::copy(std::begin(model.m), std::end(model.m), instance.model);
     instance.color[0] = color.r;
@@ -267,10 +267,10 @@ void GlRenderer::DrawSeaNow() {
             glDeleteBuffers(1, &sea_.indexBuffer);
             glDeleteVertexArrays(1, &sea_.vao);
         }
-        const MeshData grid = BuildSeaGrid(kSeaCells, seaParams_.halfExtent);
+        const MeshData grid = BuildSeaGrid(SEA_CELLS, seaParams_.halfExtent);
         UploadMesh(grid, sea_.vao, sea_.vertexBuffer, sea_.indexBuffer);
         sea_.indexCount = static_cast<int>(grid.indices.size());
-        seaCells_ = kSeaCells;
+        seaCells_ = SEA_CELLS;
         seaHalfExtent_ = seaParams_.halfExtent;
     }
     // The grid follows the camera in whole inner cells, so its vertices land where others
@@ -305,7 +305,7 @@ void GlRenderer::EndFrame() {
 
     glUseProgram(meshProgram_.id);
     SetFrameUniforms(meshProgram_);
-    for (int k = 0; k < kMeshKindCount; ++k)
+    for (int k = 0; k < MESH_KIND_COUNT; ++k)
         DrawBatch(static_cast<MeshKind>(k), opaque_[k]);
 
     if (seaRequested_) DrawSeaNow();
@@ -325,7 +325,7 @@ void GlRenderer::EndFrame() {
                         dz = i.model[14] - eye.z;
             return dx * dx + dy * dy + dz * dz;
         };
-        for (int k = 0; k < kMeshKindCount; ++k) {
+        for (int k = 0; k < MESH_KIND_COUNT; ++k) {
             auto& batch = transparent_[k];
             // Without depth writes a see-through solid would show its far side through its
             // near side in triangle order: cull the far side of closed shapes.

@@ -116,9 +116,9 @@ private:
     void DrawBatch(MeshKind mesh, std::vector<Instance>& instances);
     void DrawSeaNow();
 
-    std::array<MeshBuffers, kMeshKindCount> meshes_{};
-    std::array<std::vector<Instance>, kMeshKindCount> opaque_;
-    std::array<std::vector<Instance>, kMeshKindCount> transparent_;
+    std::array<MeshBuffers, MESH_KIND_COUNT> meshes_{};
+    std::array<std::vector<Instance>, MESH_KIND_COUNT> opaque_;
+    std::array<std::vector<Instance>, MESH_KIND_COUNT> transparent_;
     MeshBuffers sea_{};
     int seaCells_ = 0;
     float seaHalfExtent_ = 0.0f;

@@ -19,7 +19,7 @@ namespace dg {
 namespace {
 
 // Latin-1 plus punctuation, arrows, shapes and a few symbols the interface uses as icons.
-const ImWchar kGlyphRanges[] = {
+const ImWchar GLYPH_RANGES[] = {
     0x0020, 0x00FF, 0x2010, 0x2044, 0x2190, 0x21FF, 0x2212, 0x2212, 0x25A0, 0x25FF,
     0x2605, 0x2606, 0x2620, 0x2620, 0x2665, 0x2665, 0x26A1, 0x26A1, 0,
 };
@@ -187,7 +187,7 @@ void ImGuiLayer::BuildFonts(float scale) {
             config.OversampleH = 2;
             config.OversampleV = 1;
             return io.Fonts->AddFontFromFileTTF(path.c_str(), config.SizePixels, &config,
-                                                kGlyphRanges);
+                                                GLYPH_RANGES);
         }
         return io.Fonts->AddFontDefault(&config);
     };

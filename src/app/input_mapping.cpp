@@ -11,7 +11,7 @@ namespace dg {
 
 namespace {
 
-constexpr float kStickDeadZone = 0.2f;
+constexpr float STICK_DEAD_ZONE = 0.2f;
 
 Key KeyFor(SDL_Scancode code) {
     switch (code) {
@@ -68,8 +68,8 @@ Key KeyFor(SDL_GameControllerButton button) {
 // Rescales past the dead zone so the stick still reaches full deflection.
 float ShapeAxis(float v) {
     const float a = std::fabs(v);
-    if (a < kStickDeadZone) return 0.0f;
-    const float shaped = (a - kStickDeadZone) / (1.0f - kStickDeadZone);
+    if (a < STICK_DEAD_ZONE) return 0.0f;
+    const float shaped = (a - STICK_DEAD_ZONE) / (1.0f - STICK_DEAD_ZONE);
     return std::copysign(shaped > 1.0f ? 1.0f : shaped, v);
 }
 

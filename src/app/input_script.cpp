@@ -38,13 +38,13 @@ bool ToNumber(std::string_view word, double& out) {
 }
 
 std::optional<Key> KeyNamed(std::string_view name) {
-    static constexpr std::pair<std::string_view, Key> kKeys[] = {
+    static constexpr std::pair<std::string_view, Key> KEYS[] = {
         {"W", Key::W},         {"A", Key::A},         {"S", Key::S},
         {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},
         {"Left", Key::Left},   {"Right", Key::Right}, {"Escape", Key::Escape},
         {"Space", Key::Space}, {"Enter", Key::Enter},
     };
-    for (const auto& [n, k] : kKeys) {
+    for (const auto& [n, k] : KEYS) {
         if (n.size() == name.size() &&
             std::equal(n.begin(), n.end(), name.begin(),
                        [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
@@ -166,7 +166,7 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& path,
 }
 
 void InputScriptPlayer::Apply(double gameTime, InputMapper& mapper) {
-    constexpr double kSlack = 1e-6;  // float sums of 1/60 must still reach a whole second
+    constexpr double SLACK = 1e-6;  // float sums of 1/60 must still reach a whole second
     const ScreenMapping& m = mapper.Mapping();
     if (dragging_) {
         const double t =
@@ -176,7 +176,7 @@ void InputScriptPlayer::Apply(double gameTime, InputMapper& mapper) {
         mapper.PointerMove(Vector2::Lerp(dragFrom_, dragTo_, static_cast<float>(t)));
         if (t >= 1.0) dragging_ = false;
     }
-    while (next_ < script_.events.size() && script_.events[next_].time <= gameTime + kSlack) {
+    while (next_ < script_.events.size() && script_.events[next_].time <= gameTime + SLACK) {
         const InputScriptEvent& e = script_.events[next_++];
         const Vector2 at =
             e.hasPosition ? m.TopDownCanvasToScreen(e.position) : mapper.LastPointer();

@@ -6,11 +6,11 @@ namespace dg {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 
 // Share of the sea grid's mapping that is linear; the rest is quadratic, which packs cells
 // near the centre.
-constexpr float kSeaLinearShare = 0.25f;
+constexpr float SEA_LINEAR_SHARE = 0.25f;
 
 uint32_t AddVertex(MeshData& mesh, float px, float py, float pz, float nx, float ny, float nz) {
     const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
@@ -76,10 +76,10 @@ MeshData BuildBox() {
 MeshData BuildSphere(int segments, int rings) {
     MeshData mesh;
     for (int r = 0; r <= rings; ++r) {
-        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        const float phi = PI * static_cast<float>(r) / static_cast<float>(rings);
         const float y = std::cos(phi), ring = std::sin(phi);
         for (int s = 0; s <= segments; ++s) {
-            const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float theta = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
             const float x = ring * std::cos(theta), z = ring * std::sin(theta);
             AddVertex(mesh, x * 0.5f, y * 0.5f, z * 0.5f, x, y, z);
         }
@@ -99,7 +99,7 @@ void AddCap(MeshData& mesh, int segments, float y, float ny) {
     const uint32_t centre = AddVertex(mesh, 0, y, 0, 0, ny, 0);
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     for (int s = 0; s <= segments; ++s) {
-        const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const float theta = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
         AddVertex(mesh, 0.5f * std::cos(theta), y, 0.5f * std::sin(theta), 0, ny, 0);
     }
     for (int s = 0; s < segments; ++s) {
@@ -111,7 +111,7 @@ MeshData BuildCylinder(int segments) {
     MeshData mesh;
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     for (int s = 0; s <= segments; ++s) {
-        const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const float theta = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
         const float c = std::cos(theta), n = std::sin(theta);
         AddVertex(mesh, 0.5f * c, -0.5f, 0.5f * n, c, 0, n);
         AddVertex(mesh, 0.5f * c, 0.5f, 0.5f * n, c, 0, n);
@@ -129,8 +129,8 @@ MeshData BuildCone(int segments) {
     MeshData mesh;
     // Slope normal of a cone with radius 0.5 and height 1: (cos, 0.5, sin) before normalizing.
     for (int s = 0; s < segments; ++s) {
-        const float t0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        const float t1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+        const float t0 = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
+        const float t1 = 2.0f * PI * static_cast<float>(s + 1) / static_cast<float>(segments);
         const float tm = 0.5f * (t0 + t1);
         const uint32_t a = AddVertex(mesh, 0.5f * std::cos(t0), -0.5f, 0.5f * std::sin(t0),
                                      std::cos(t0), 0.5f, std::sin(t0));
@@ -164,10 +164,10 @@ MeshData BuildTorus(int segments, int sides) {
     MeshData mesh;
     const float major = 0.425f, minor = 0.075f;
     for (int s = 0; s <= segments; ++s) {
-        const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const float theta = 2.0f * PI * static_cast<float>(s) / static_cast<float>(segments);
         const float ct = std::cos(theta), st = std::sin(theta);
         for (int k = 0; k <= sides; ++k) {
-            const float phi = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(sides);
+            const float phi = 2.0f * PI * static_cast<float>(k) / static_cast<float>(sides);
             const float cp = std::cos(phi), sp = std::sin(phi);
             AddVertex(mesh, (major + minor * cp) * ct, minor * sp, (major + minor * cp) * st,
                       cp * ct, sp, cp * st);
@@ -184,7 +184,7 @@ MeshData BuildTorus(int segments, int sides) {
 
 float SeaGridCoordinate(float t, float halfExtent) {
     const float a = std::fabs(t);
-    const float mapped = halfExtent * (kSeaLinearShare * a + (1.0f - kSeaLinearShare) * a * a);
+    const float mapped = halfExtent * (SEA_LINEAR_SHARE * a + (1.0f - SEA_LINEAR_SHARE) * a * a);
     return t < 0.0f ? -mapped : mapped;
 }
 

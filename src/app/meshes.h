@@ -18,7 +18,7 @@ enum class MeshKind : uint8_t {
     Count
 };
 
-constexpr int kMeshKindCount = static_cast<int>(MeshKind::Count);
+constexpr int MESH_KIND_COUNT = static_cast<int>(MeshKind::Count);
 
 struct MeshVertex {
     float px, py, pz;

@@ -14,7 +14,7 @@ struct NamedColor {
 };
 
 // The usual web colour values.
-constexpr std::array<NamedColor, 22> kNamedColors = {{
+constexpr std::array<NamedColor, 22> NAMED_COLORS = {{
     {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
     {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
     {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
@@ -191,7 +191,7 @@ private:
 
 std::optional<Color> ParseColorName(std::string_view name) {
     if (!name.empty() && name.front() == '#') return ParseHexColor(name.substr(1));
-    for (const NamedColor& named : kNamedColors) {
+    for (const NamedColor& named : NAMED_COLORS) {
         if (EqualsIgnoreCase(named.name, name)) {
             return Color{static_cast<float>((named.rgb >> 16) & 0xff) / 255.0f,
                          static_cast<float>((named.rgb >> 8) & 0xff) / 255.0f,

@@ -25,7 +25,7 @@ namespace dg {
 namespace {
 
 // Seen from above and behind, like the game's own rig, for scenes without a camera.
-constexpr Vector3 kFallbackEye{0.0f, 30.0f, -18.0f};
+constexpr Vector3 FALLBACK_EYE{0.0f, 30.0f, -18.0f};
 
 MeshKind ToMesh(RenderShape shape) {
     return static_cast<MeshKind>(static_cast<int>(shape));
@@ -42,7 +42,7 @@ float Ease(float t) {
 
 // Fixed directions for the pieces of an effect: a puff of 6 looks the same every time, and
 // the walk stays free of random draws (which would change a seeded run).
-constexpr Vector3 kPuffDirections[6] = {
+constexpr Vector3 PUFF_DIRECTIONS[6] = {
     {1.0f, 0.3f, 0.0f},  {-0.5f, 0.4f, 0.87f}, {-0.5f, 0.2f, -0.87f},
     {0.5f, 0.6f, 0.87f}, {0.5f, 0.1f, -0.87f}, {-1.0f, 0.5f, 0.0f},
 };
@@ -52,15 +52,15 @@ void SubmitEffect(GlRenderer& gl, const ParticleEffect& fx, float sceneTime) {
     const Vector3 at = t.Position();
     const float size = fx.size * std::fabs(t.LossyScale().x);
     const float p = fx.Progress();
-    const Quaternion none = Quaternion::identity();
+    const Quaternion none = Quaternion::Identity();
     switch (fx.kind) {
         case ParticleKind::Explosion: {
             const float r = size * (0.25f + 0.85f * Ease(p));
-            gl.Submit(MeshKind::Sphere, at, none, Vector3::one() * r,
+            gl.Submit(MeshKind::Sphere, at, none, Vector3::One() * r,
                       WithAlpha(fx.color, 0.85f * (1.0f - p)), 1.0f - p);
             if (p < 0.35f) {
                 const float f = 1.0f - p / 0.35f;
-                gl.Submit(MeshKind::Sphere, at, none, Vector3::one() * (r * 0.6f),
+                gl.Submit(MeshKind::Sphere, at, none, Vector3::One() * (r * 0.6f),
                           Color{1.0f, 0.95f, 0.8f, 0.9f * f}, 1.0f);
             }
             gl.Submit(MeshKind::Disc, at + Vector3{0, 0.05f, 0}, none,
@@ -73,8 +73,8 @@ void SubmitEffect(GlRenderer& gl, const ParticleEffect& fx, float sceneTime) {
             const float spread = size * 0.55f * Ease(p);
             const float r = size * 0.4f * (1.0f - 0.5f * p);
             const float alpha = (fx.kind == ParticleKind::Smoke ? 0.5f : 0.75f) * (1.0f - p);
-            for (const Vector3& d : kPuffDirections) {
-                gl.Submit(MeshKind::Sphere, at + d * spread, none, Vector3::one() * r,
+            for (const Vector3& d : PUFF_DIRECTIONS) {
+                gl.Submit(MeshKind::Sphere, at + d * spread, none, Vector3::One() * r,
                           WithAlpha(fx.color, alpha), 0.15f);
             }
             break;
@@ -97,13 +97,13 @@ void SubmitEffect(GlRenderer& gl, const ParticleEffect& fx, float sceneTime) {
                 const float a = sceneTime * 4.0f + static_cast<float>(i) * Mathf::PI * 0.5f;
                 const Vector3 o{std::cos(a) * size * 0.5f, 0.2f * std::sin(a * 2.0f),
                                 std::sin(a) * size * 0.5f};
-                gl.Submit(MeshKind::Sphere, at + o, none, Vector3::one() * (size * 0.18f),
+                gl.Submit(MeshKind::Sphere, at + o, none, Vector3::One() * (size * 0.18f),
                           WithAlpha(fx.color, 0.9f * (1.0f - 0.5f * p)), 0.9f);
             }
             break;
         }
         case ParticleKind::Flash: {
-            gl.Submit(MeshKind::Sphere, at, none, Vector3::one() * (size * (0.5f + 0.5f * p)),
+            gl.Submit(MeshKind::Sphere, at, none, Vector3::One() * (size * (0.5f + 0.5f * p)),
                       WithAlpha(fx.color, 0.6f * (1.0f - p)), 1.0f);
             break;
         }
@@ -141,9 +141,9 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
             frame.fogStart = frame.fogEnd = camera->farClipPlane * 10.0f;
         }
     } else {
-        frame.view = Matrix4x4::LookAt(kFallbackEye, Vector3::zero()).Inverse();
+        frame.view = Matrix4x4::LookAt(FALLBACK_EYE, Vector3::Zero()).Inverse();
         frame.projection = Matrix4x4::Perspective(60.0f, aspect, 0.3f, 1000.0f);
-        frame.cameraPosition = kFallbackEye;
+        frame.cameraPosition = FALLBACK_EYE;
     }
     gl.BeginFrame(frame);
     gl.DrawSea(sea_);
@@ -187,7 +187,7 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
             // The flat shapes lie in xz facing +y; a sprite lies in xy facing -z.
             const Matrix4x4 model =
                 object.transform().LocalToWorldMatrix() *
-                Matrix4x4::TRS(Vector3::zero(), Quaternion::Euler(-90, 0, 0), flip);
+                Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
             const bool round = sr->sprite == "circle" || sr->sprite == "disc";
             gl_->Submit(round ? MeshKind::Disc : MeshKind::Quad, model, sr->EffectiveColor(), glow);
             ++instances_;

@@ -19,8 +19,8 @@ namespace dg {
 // Keeping the screen in canvas pixels makes a joystick radius or a scripted touch mean the
 // same at every window size.
 struct ScreenMapping {
-    float windowWidth = Canvas::kReferenceWidth;
-    float windowHeight = Canvas::kReferenceHeight;
+    float windowWidth = Canvas::REFERENCE_WIDTH;
+    float windowHeight = Canvas::REFERENCE_HEIGHT;
     CanvasTransform canvas;  // canvas (y down) <-> window
 
     static ScreenMapping ForWindow(float width, float height) {
@@ -43,11 +43,11 @@ struct ScreenMapping {
     }
     // Interface canvas (y up) to window.
     Vector2 UiCanvasToWindow(Vector2 c) const {
-        return canvas.ToScreen({c.x, Canvas::kReferenceHeight - c.y});
+        return canvas.ToScreen({c.x, Canvas::REFERENCE_HEIGHT - c.y});
     }
     // Canvas with y down (images, input scripts) to screen.
     Vector2 TopDownCanvasToScreen(Vector2 c) const {
-        return Ui().CanvasToScreen({c.x, Canvas::kReferenceHeight - c.y});
+        return Ui().CanvasToScreen({c.x, Canvas::REFERENCE_HEIGHT - c.y});
     }
 };
 

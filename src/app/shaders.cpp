@@ -2,10 +2,10 @@
 
 namespace dg::shaders {
 
-const char* const kVersion = "#version 330 core\n";
+const char* const VERSION = "#version 330 core\n";
 
 // Instanced lit mesh. Per instance: model matrix (4 columns), colour and emissive.
-const char* const kMeshVertex = R"glsl(
+const char* const MESH_VERTEX = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -40,7 +40,7 @@ void main() {
 }
 )glsl";
 
-const char* const kMeshFragment = R"glsl(
+const char* const MESH_FRAGMENT = R"glsl(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
@@ -83,7 +83,7 @@ void main() {
 }
 )glsl";
 
-const char* const kSeaCommon = R"glsl(
+const char* const SEA_COMMON = R"glsl(
 // A few summed directional sines, heights in [-1, 1]. Returns (height, d/dx, d/dz).
 const int kWaveCount = 4;
 const vec2 kWaveDirection[kWaveCount] = vec2[](
@@ -105,7 +105,7 @@ vec3 SeaWaves(vec2 p, float time) {
 }
 )glsl";
 
-const char* const kSeaVertex = R"glsl(
+const char* const SEA_VERTEX = R"glsl(
 layout(location = 0) in vec3 aPosition;
 
 uniform mat4 uViewProjection;
@@ -128,7 +128,7 @@ void main() {
 }
 )glsl";
 
-const char* const kSeaFragment = R"glsl(
+const char* const SEA_FRAGMENT = R"glsl(
 in vec3 vWorldPosition;
 
 uniform vec3 uCameraPosition;

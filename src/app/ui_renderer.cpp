@@ -46,8 +46,8 @@ struct WindowBox {
 };
 
 WindowBox ToWindow(const Rect& r, const ScreenMapping& m) {
-    const Vector2 topLeft = m.UiCanvasToWindow({r.x, r.yMax()});
-    const Vector2 bottomRight = m.UiCanvasToWindow({r.xMax(), r.y});
+    const Vector2 topLeft = m.UiCanvasToWindow({r.x, r.YMax()});
+    const Vector2 bottomRight = m.UiCanvasToWindow({r.XMax(), r.y});
     return {{topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y}};
 }
 
@@ -92,7 +92,7 @@ std::string WrapToWidth(const ImGuiLayer& layer, std::string_view text, float si
 void DrawShape(ImDrawList* list, const Image& image, const WindowBox& box, float rotation,
                Color color, float scale) {
     const ImU32 col = ToU32(color);
-    const float angle = rotation * Mathf::Deg2Rad;
+    const float angle = rotation * Mathf::DEG2_RAD;
     const Shaper at{box, std::cos(angle), std::sin(angle)};
     const std::string& s = image.sprite;
     const float radius = std::min(box.Width(), box.Height()) * 0.5f;
@@ -271,7 +271,7 @@ void UiRenderer::DrawNode(ImDrawList* list, const UiNode& node, ImGuiLayer& laye
                            : std::string();
         // DrawRichText takes a y-down canvas point and pivot.
         DrawRichText(list, layer, text->wordWrap ? std::string_view(wrapped) : text->text,
-                     {at.x, Canvas::kReferenceHeight - at.y}, text->fontSize, text->color,
+                     {at.x, Canvas::REFERENCE_HEIGHT - at.y}, text->fontSize, text->color,
                      {a.x, 1.0f - a.y});
     }
 }

@@ -45,18 +45,18 @@ MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedMo
                       bool player, CombatTeam team) {
     scene.BeginBuild();
     MainModule& main = ModuleBuilder::BuildCraft(scene, player ? "Player" : "Bot", position);
-    main.health = ModulePrefabs::kMainModuleHealth;
+    main.health = ModulePrefabs::MAIN_MODULE_HEALTH;
     GameObject& root = main.gameObject();
     ModulePrefabs::AddMainModuleLook(root.transform().Find("Body")->gameObject(), player);
 
     auto& identity = root.AddComponent<ShipIdentitySystem>();
     identity.combatTeam = team;
-    identity.TeamNoneLayer = GameLayers::kTeamNone;
-    identity.TeamALayer = GameLayers::kTeamA;
+    identity.teamNoneLayer = GameLayers::TEAM_NONE;
+    identity.teamALayer = GameLayers::TEAM_A;
     // The player's guns look for their targets on the enemy layer of its identity, and the
     // player fights mobs: for the player's craft that layer is the mobs'. Opponents' crafts
     // carry no guns; their modules sit on the team-B layer.
-    identity.TeamBLayer = player ? GameLayers::kMobs : GameLayers::kTeamB;
+    identity.teamBLayer = player ? GameLayers::MOBS : GameLayers::TEAM_B;
 
     if (!modules.empty()) {
         root.AddComponent<SavedMainModule>();
@@ -95,14 +95,14 @@ PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
     root.AddComponent<ShipHealthSystem>();
     root.AddComponent<ThrusterSystem>();
     auto& collect = root.AddComponent<ShipCollectSystem>();
-    collect._mask = 1 << GameLayers::kCollectable;
+    collect.mask = 1 << GameLayers::COLLECTABLE;
     root.AddComponent<ExperienceSystem>();
 
     // The camera's target sits at the middle of the grid; its follow point leans with the stick.
     GameObject& targetObject = scene.CreateObject("CameraTarget", &root.transform());
     GameObject& follow = scene.CreateObject("FollowPoint", &targetObject.transform());
     auto& target = targetObject.AddComponent<CameraTarget>();
-    target.FollowPoint = &follow.transform();
+    target.followPoint = &follow.transform();
     controller.cameraTarget = &target;
     scene.EndBuild();
     return {&main, &target, &follow.transform()};
@@ -120,7 +120,7 @@ MainModule& BuildBotCraft(Scene& scene, Vector3 position,
 void PlaceFreeModule(Scene& scene, const Prefab& templ, Vector3 position, float yaw) {
     scene.BeginBuild();
     GameObject& go = scene.Instantiate(templ, position, Quaternion::Euler(0, yaw, 0));
-    go.SetLayer(GameLayers::kTeamNone);
+    go.SetLayer(GameLayers::TEAM_NONE);
     go.AddComponent<StartAdrift>();
     scene.EndBuild();
 }

@@ -35,7 +35,7 @@ struct MobLook {
 };
 
 // Warm colours for the enemy side; kinds differ by shape as well as colour.
-constexpr MobLook kMobs[] = {
+constexpr MobLook MOBS[] = {
     {"MobCrab", MobKind::Plain, RenderShape::Sphere, {0.90f, 0.30f, 0.20f, 1.0f}, 1.2f},
     {"MobRay", MobKind::Plain, RenderShape::Cone, {1.00f, 0.55f, 0.15f, 1.0f}, 1.0f},
     {"MobBrute", MobKind::Plain, RenderShape::Box, {0.60f, 0.15f, 0.45f, 1.0f}, 2.0f},
@@ -46,7 +46,7 @@ constexpr MobLook kMobs[] = {
 }  // namespace
 
 EnemyPrefabs::EnemyPrefabs() {
-    for (const MobLook& look : kMobs) {
+    for (const MobLook& look : MOBS) {
         mobs_.push_back(
             std::make_unique<Prefab>(look.name, [this, look](Scene& scene) -> GameObject& {
                 GameObject& go = scene.CreateObject(look.name);
@@ -57,22 +57,22 @@ EnemyPrefabs::EnemyPrefabs() {
                         break;
                     case MobKind::Diagonal:
                         body = &go.AddComponent<DiagonalMobBehaviour>();
-                        body->_playerDirection = false;
+                        body->playerDirection = false;
                         break;
                     case MobKind::MiniBoss: {
                         auto& boss = go.AddComponent<MiniBossBehaviour>();
-                        boss._chestTemplate = chest_;
+                        boss.chestTemplate = chest_;
                         body = &boss;
                         break;
                     }
                 }
-                body->_colliderRadius = look.size * 0.5f;
+                body->colliderRadius = look.size * 0.5f;
                 // Cones point along +z, the way the handler faces.
                 const Quaternion tilt = look.shape == RenderShape::Cone
                                             ? Quaternion::Euler(90, 0, 0)
-                                            : Quaternion::identity();
+                                            : Quaternion::Identity();
                 auto& mesh = go.AddComponent<MeshRenderer>(look.shape, look.color,
-                                                           Vector3::one() * look.size,
+                                                           Vector3::One() * look.size,
                                                            Vector3{0, look.size * 0.5f, 0}, tilt);
                 if (look.kind == MobKind::MiniBoss) mesh.emissive = 0.35f;
                 go.AddComponent<Outline>();
@@ -83,7 +83,7 @@ EnemyPrefabs::EnemyPrefabs() {
 
     handler_ = std::make_unique<Prefab>("MobHandler", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("MobHandler");
-        go.SetLayer(GameLayers::kMobs);
+        go.SetLayer(GameLayers::MOBS);
         auto& collider = go.AddComponent<SphereCollider>();
         collider.isTrigger = true;
         collider.radius = 0.5f;
@@ -98,13 +98,13 @@ EnemyPrefabs::EnemyPrefabs() {
 
     orb_ = std::make_unique<Prefab>("ExperienceOrb", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("ExperienceOrb");
-        go.SetLayer(GameLayers::kCollectable);
+        go.SetLayer(GameLayers::COLLECTABLE);
         auto& collider = go.AddComponent<SphereCollider>();
         collider.isTrigger = true;
         collider.radius = 0.4f;
         auto& mesh =
             go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.35f, 0.9f, 1.0f, 1.0f},
-                                          Vector3::one() * 0.5f, Vector3{0, 0.3f, 0});
+                                          Vector3::One() * 0.5f, Vector3{0, 0.3f, 0});
         mesh.emissive = 0.6f;
         go.AddComponent<ExperienceObject>();
         return go;
@@ -129,22 +129,22 @@ EnemyPrefabs::EnemyPrefabs() {
 
     popup_ = std::make_unique<Prefab>("PopupText", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("PopupText");
-        auto& text = go.AddComponent<Text>("", 40.0f, Color::white());
-        go.AddComponent<PopupText>().Text = &text;
+        auto& text = go.AddComponent<Text>("", 40.0f, Color::White());
+        go.AddComponent<PopupText>().text = &text;
         return go;
     });
 
     bossBullet_ = std::make_unique<Prefab>("BossBullet", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("BossBullet");
-        go.SetLayer(GameLayers::kBullets);
+        go.SetLayer(GameLayers::BULLETS);
         auto& collider = go.AddComponent<SphereCollider>();
         collider.isTrigger = true;
         collider.radius = 0.5f;
         auto& body = go.AddComponent<Rigidbody>();
         body.useGravity = false;
-        body.constraints = kFreezePositionY | kFreezeRotation;
+        body.constraints = FreezePositionY | FreezeRotation;
         go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.7f, 0.2f, 1.0f, 1.0f},
-                                      Vector3::one() * 0.8f)
+                                      Vector3::One() * 0.8f)
             .emissive = 0.5f;
         go.AddComponent<BossBullet>();
         return go;

@@ -45,11 +45,11 @@ namespace dg {
 namespace {
 
 // A calm blue-green sea under a matching sky: the fog fades the water into the background.
-constexpr Color kBackground{0.42f, 0.66f, 0.72f, 1.0f};
+constexpr Color BACKGROUND{0.42f, 0.66f, 0.72f, 1.0f};
 
 // Where things stand when a run begins, in world units around the player's craft at the origin.
-constexpr Vector3 kBotPositions[] = {{20, 0, 18}, {-22, 0, 12}, {6, 0, -24}};
-constexpr Vector3 kFreeModulePositions[] = {{6, 0, 5}, {-14, 0, 10}};
+constexpr Vector3 BOT_POSITIONS[] = {{20, 0, 18}, {-22, 0, 12}, {6, 0, -24}};
+constexpr Vector3 FREE_MODULE_POSITIONS[] = {{6, 0, 5}, {-14, 0, 10}};
 
 // The unit rows and gun settings; a missing file means the built-in values, a bad one is
 // reported.
@@ -89,19 +89,19 @@ void AddServices(Scene& scene) {
 void AddCameraRig(Scene& scene, Transform* followPoint) {
     GameObject& rig = Dormant(scene, "CameraRig");
     auto& config = rig.AddComponent<CameraConfig>();
-    config.Distance = 36.0f;  // wide enough to see the mobs coming before the guns reach them
-    config.SpeedMoving = 3.0f;
+    config.distance = 36.0f;  // wide enough to see the mobs coming before the guns reach them
+    config.speedMoving = 3.0f;
     GameObject& cameraObject = scene.CreateObject("MainCamera", &rig.transform());
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().SetLocalRotation(Quaternion::Euler(60.0f, 0.0f, 0.0f));
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.isMain = true;
-    camera.backgroundColor = camera.fogColor = kBackground;
+    camera.backgroundColor = camera.fogColor = BACKGROUND;
     camera.fogStart = 35.0f;
     camera.fogEnd = 110.0f;
     auto& controller = rig.AddComponent<CameraController>();
-    controller.Cam = &cameraObject.transform();
-    controller.FollowingTarget = followPoint;
+    controller.cam = &cameraObject.transform();
+    controller.followingTarget = followPoint;
     rig.SetActive(true);
 }
 
@@ -109,8 +109,8 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
               const GameCapacities& caps) {
     GameObject& pools = Dormant(scene, "Pools");
     auto& popups = pools.AddComponent<TextPool>();
-    popups.Count = caps.popups;
-    popups.Template = &prefabs.PopupTextTemplate();
+    popups.count = caps.popups;
+    popups.prefab = &prefabs.PopupTextTemplate();
     auto& deaths = pools.AddComponent<DeathsPool>();
     deaths.count = caps.deaths;
     deaths.templ = &prefabs.DeathPuffTemplate();
@@ -124,11 +124,11 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
         auto& pool = go.AddComponent<BulletPool>();
         pool.templ = weapons.BulletVisual(i);
         pool.count = pool.templ ? caps.bulletVisuals : 0;
-        manager._bulletPools.emplace_back(&pool);
+        manager.bulletPools.emplace_back(&pool);
     }
     auto& orbs = pools.AddComponent<ExperiencePool>();
-    orbs._count = caps.orbs;
-    orbs._template = &prefabs.ExperienceOrbTemplate();
+    orbs.count = caps.orbs;
+    orbs.prefab = &prefabs.ExperienceOrbTemplate();
     pools.SetActive(true);
 }
 
@@ -136,10 +136,10 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
 void AddBulletSystem(Scene& scene, const WeaponPrefabs& weapons, const GameCapacities& caps) {
     GameObject& records = Dormant(scene, "BulletRecords");
     auto& generator = records.AddComponent<ObjectsGenerator>();
-    generator.ObjectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
-    generator.CountObjects = caps.bulletRecords;
-    generator.Parent = &records.transform();
-    records.AddComponent<BulletSystem>()._handlersGenerator = &generator;
+    generator.objectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
+    generator.countObjects = caps.bulletRecords;
+    generator.parent = &records.transform();
+    records.AddComponent<BulletSystem>().handlersGenerator = &generator;
     records.SetActive(true);
 }
 
@@ -152,9 +152,9 @@ EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Tra
                        const EnemyPrefabs& prefabs, const GameCapacities& caps) {
     GameObject& handlers = Dormant(scene, "MobHandlers");
     auto& generator = handlers.AddComponent<ObjectsGenerator>();
-    generator.ObjectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
-    generator.CountObjects = caps.mobHandlers;
-    generator.Parent = &handlers.transform();
+    generator.objectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
+    generator.countObjects = caps.mobHandlers;
+    generator.parent = &handlers.transform();
     auto& movement = handlers.AddComponent<MobMovingSystem>();
     movement.playerTransform = &player;
     movement.handlersGenerator = &generator;
@@ -168,10 +168,10 @@ EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Tra
 
     GameObject& waveObject = Dormant(scene, "Waves");
     auto& waves = waveObject.AddComponent<WaveManager>();
-    waves._chapter = std::move(chapter);
-    waves._mobMovingSystem = &movement;
-    waves._handlersGenerator = &generator;
-    waves._playerTransform = &player;
+    waves.chapter = std::move(chapter);
+    waves.mobMovingSystem = &movement;
+    waves.handlersGenerator = &generator;
+    waves.playerTransform = &player;
     waveObject.AddComponent<WaveCycleSystem>();
     waveObject.SetActive(true);
     return {&waves, &movement};
@@ -218,7 +218,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     }
     const EnemyPrefabs& prefabs = content.enemies;
     Result<std::shared_ptr<ChapterConfig>> chapter =
-        LoadChapter(content.assetDir / kDefaultChapter,
+        LoadChapter(content.assetDir / DEFAULT_CHAPTER,
                     [&content](std::string_view name) { return content.FindMob(name); });
     if (!chapter) {
         error = chapter.Error().Message();
@@ -235,7 +235,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
 
     GameObject& wallet = scene.CreateObject("Currency");
     auto& currency = wallet.AddComponent<CurrencySystem>();
-    currency.moneyText = ui.MoneyText;
+    currency.moneyText = ui.moneyText;
 
     // A gun kind, or a cargo tile where the weapon templates have no such kind.
     const auto gun = [&](const char* kind, int x, int z) {
@@ -245,12 +245,11 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     // Start modules: a forward turret ahead, riflemen on the right, a health plate on the
     // left and an engine behind the core.
     PlayerCraft player = BuildPlayerCraft(
-        scene, Vector3::zero(),
-        {gun(WeaponPrefabs::kForwardTurret, 0, 1), gun(WeaponPrefabs::kStormtrooper, 1, 0),
+        scene, Vector3::Zero(),
+        {gun(WeaponPrefabs::FORWARD_TURRET, 0, 1), gun(WeaponPrefabs::STORMTROOPER, 1, 0),
          At(modules, ModuleKind::Health, -1, 0), At(modules, ModuleKind::Thruster, 0, -1)});
     GameObject& core = player.main->gameObject();
-    if (auto* collect = core.GetComponent<ShipCollectSystem>())
-        collect->_currencySystem = &currency;
+    if (auto* collect = core.GetComponent<ShipCollectSystem>()) collect->currencySystem = &currency;
     AddCameraRig(scene, player.followPoint);
     // The shop sells the very multipliers the craft's stat systems and collection read.
     if (screen.shop) {
@@ -267,14 +266,14 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         {At(modules, ModuleKind::Experience, -1, 0), At(modules, ModuleKind::Cargo, 1, 0)},
     };
     for (size_t i = 0; i < bots.size(); ++i)
-        BuildBotCraft(scene, kBotPositions[i], bots[i]);
+        BuildBotCraft(scene, BOT_POSITIONS[i], bots[i]);
 
     // Only two: the cards are the craft's main way to grow, and a start ringed by free
     // modules doubled the craft before the first mob arrived.
-    const PlacedModule drifting[] = {gun(WeaponPrefabs::kRocket, 0, 0),
+    const PlacedModule drifting[] = {gun(WeaponPrefabs::ROCKET, 0, 0),
                                      At(modules, ModuleKind::Magnet, 0, 0)};
     for (size_t i = 0; i < std::size(drifting); ++i) {
-        PlaceFreeModule(scene, *drifting[i].templ, kFreeModulePositions[i],
+        PlaceFreeModule(scene, *drifting[i].templ, FREE_MODULE_POSITIONS[i],
                         37.0f * static_cast<float>(i));
     }
 
@@ -282,17 +281,17 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         AddEnemySide(scene, std::move(chapter.Value()), core.transform(), prefabs, capacities);
 
     StageManager& stage = screen.stage;
-    stage._waveManager = enemies.waves;
-    stage._mobMovingSystem = enemies.mobs;
-    stage._experienceSystem = core.GetComponent<ExperienceSystem>();
-    stage._bonusGenerator = progression.bonuses;
-    stage._currencySystem = &currency;
+    stage.waveManager = enemies.waves;
+    stage.mobMovingSystem = enemies.mobs;
+    stage.experienceSystem = core.GetComponent<ExperienceSystem>();
+    stage.bonusGenerator = progression.bonuses;
+    stage.currencySystem = &currency;
 
     GameObject& run = Dormant(scene, "RunStats");
     auto& stats = run.AddComponent<RunStats>();
     stats.player = player.main;
     stats.waves = enemies.waves;
-    stats.experience = stage._experienceSystem;
+    stats.experience = stage.experienceSystem;
     stats.currency = &currency;
     stats.stage = &stage;
     run.SetActive(true);

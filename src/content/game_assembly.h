@@ -55,6 +55,6 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
                        const GameCapacities& capacities = {});
 
 // The chapter the run plays, relative to the asset folder.
-inline constexpr const char* kDefaultChapter = "chapters/chapter_1.json";
+inline constexpr const char* DEFAULT_CHAPTER = "chapters/chapter_1.json";
 
 }  // namespace dg

@@ -15,7 +15,7 @@ namespace {
 
 // The boot scene has one job: hand over to the game scene once it is running.
 void BuildBootScene(Scene& scene) {
-    scene.CreateObject("Boot").AddComponent<BootManager>()._1_VARIANT = kGameSceneName;
+    scene.CreateObject("Boot").AddComponent<BootManager>().sceneToLoad = GAME_SCENE_NAME;
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
     GameLayers::Apply(engine.physicsSettings());
     // Made once: every load of the game scene uses the same templates.
     auto content = std::make_shared<GameContent>(options.assetDir);
-    engine.RegisterScene(kBootSceneName, BuildBootScene);
-    engine.RegisterScene(kGameSceneName,
+    engine.RegisterScene(BOOT_SCENE_NAME, BuildBootScene);
+    engine.RegisterScene(GAME_SCENE_NAME,
                          [content, onError = std::move(options.onError)](Scene& scene) {
                              std::string error;
                              if (AssembleGameScene(scene, *content, error)) return;

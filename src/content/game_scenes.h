@@ -8,8 +8,8 @@ namespace dg {
 
 class Engine;
 
-inline constexpr const char* kBootSceneName = "Boot";
-inline constexpr const char* kGameSceneName = "Game";
+inline constexpr const char* BOOT_SCENE_NAME = "Boot";
+inline constexpr const char* GAME_SCENE_NAME = "Game";
 
 struct GameSceneOptions {
     std::filesystem::path assetDir;  // holds chapters/, units.json, ...

@@ -5,32 +5,34 @@
 namespace dg::GameLayers {
 
 void Apply(PhysicsSettings& s) {
-    s.SetLayerName(kTeamNone, "TeamNone");
-    s.SetLayerName(kTeamA, "TeamA");
-    s.SetLayerName(kTeamB, "TeamB");
-    s.SetLayerName(kMobs, "Mobs");
-    s.SetLayerName(kBullets, "Bullets");
-    s.SetLayerName(kCollectable, "Collectable");
-    s.SetLayerName(kGridPoint, "GridPoint");
-    s.SetLayerName(kWater, "Water");
-    s.SetLayerName(kPlayerBullets, "PlayerBullets");
-    s.SetLayerName(kMobBullets, "MobBullets");
+    s.SetLayerName(TEAM_NONE, "TeamNone");
+    s.SetLayerName(TEAM_A, "TeamA");
+    s.SetLayerName(TEAM_B, "TeamB");
+    s.SetLayerName(MOBS, "Mobs");
+    s.SetLayerName(BULLETS, "Bullets");
+    s.SetLayerName(COLLECTABLE, "Collectable");
+    s.SetLayerName(GRID_POINT, "GridPoint");
+    s.SetLayerName(WATER, "Water");
+    s.SetLayerName(PLAYER_BULLETS, "PlayerBullets");
+    s.SetLayerName(MOB_BULLETS, "MobBullets");
 
-    for (int a = 0; a < PhysicsSettings::kLayerCount; ++a) {
-        for (int b = 0; b < PhysicsSettings::kLayerCount; ++b) s.SetLayerCollision(a, b, false);
+    for (int a = 0; a < PhysicsSettings::LAYER_COUNT; ++a) {
+        for (int b = 0; b < PhysicsSettings::LAYER_COUNT; ++b)
+            s.SetLayerCollision(a, b, false);
     }
-    const int teams[] = {kTeamNone, kTeamA, kTeamB};
+    const int teams[] = {TEAM_NONE, TEAM_A, TEAM_B};
     for (int a : teams) {
-        for (int b : teams) s.SetLayerCollision(a, b, true);
-        s.SetLayerCollision(a, kMobs, true);
-        s.SetLayerCollision(a, kBullets, true);
+        for (int b : teams)
+            s.SetLayerCollision(a, b, true);
+        s.SetLayerCollision(a, MOBS, true);
+        s.SetLayerCollision(a, BULLETS, true);
     }
-    s.SetLayerCollision(kMobs, kBullets, true);
-    s.SetLayerCollision(kPlayerBullets, kMobs, true);
-    s.SetLayerCollision(kPlayerBullets, kTeamB, true);
-    s.SetLayerCollision(kMobBullets, kTeamA, true);
-    s.SetLayerCollision(kMobBullets, kTeamB, true);
-    s.SetLayerCollision(kDefault, kDefault, true);
+    s.SetLayerCollision(MOBS, BULLETS, true);
+    s.SetLayerCollision(PLAYER_BULLETS, MOBS, true);
+    s.SetLayerCollision(PLAYER_BULLETS, TEAM_B, true);
+    s.SetLayerCollision(MOB_BULLETS, TEAM_A, true);
+    s.SetLayerCollision(MOB_BULLETS, TEAM_B, true);
+    s.SetLayerCollision(DEFAULT, DEFAULT, true);
 }
 
 }  // namespace dg::GameLayers

@@ -6,17 +6,17 @@ struct PhysicsSettings;
 
 // The physics layers of the game and which of them touch, written down in one place.
 namespace GameLayers {
-inline constexpr int kDefault = 0;
-inline constexpr int kTeamNone = 8;     // free modules and modules of no craft
-inline constexpr int kTeamA = 9;        // the player's craft
-inline constexpr int kTeamB = 10;       // opponents' crafts
-inline constexpr int kMobs = 11;        // mob handlers
-inline constexpr int kBullets = 12;     // boss shots (they hurt modules only, by their own test)
-inline constexpr int kCollectable = 13; // orbs, bonuses, chests
-inline constexpr int kGridPoint = 14;   // upgrade placement points and level-up markers
-inline constexpr int kWater = 15;       // scenery
-inline constexpr int kPlayerBullets = 16;  // bullet records fired by the player's craft
-inline constexpr int kMobBullets = 17;     // bullet records fired by mobs
+inline constexpr int DEFAULT = 0;
+inline constexpr int TEAM_NONE = 8;        // free modules and modules of no craft
+inline constexpr int TEAM_A = 9;           // the player's craft
+inline constexpr int TEAM_B = 10;          // opponents' crafts
+inline constexpr int MOBS = 11;            // mob handlers
+inline constexpr int BULLETS = 12;         // boss shots (they hurt modules only, by their own test)
+inline constexpr int COLLECTABLE = 13;     // orbs, bonuses, chests
+inline constexpr int GRID_POINT = 14;      // upgrade placement points and level-up markers
+inline constexpr int WATER = 15;           // scenery
+inline constexpr int PLAYER_BULLETS = 16;  // bullet records fired by the player's craft
+inline constexpr int MOB_BULLETS = 17;     // bullet records fired by mobs
 
 // Names every layer above and sets the collision matrix:
 // - a craft's modules (team A, team B) pick up free modules (team none) and meet each other;

@@ -55,11 +55,11 @@ Rows DefaultRows(ModuleKind kind) {
     return {};
 }
 
-constexpr Color kPlate{0.78f, 0.84f, 0.90f, 1.0f};
-constexpr Color kRim{0.93f, 0.96f, 1.0f, 1.0f};
+constexpr Color PLATE{0.78f, 0.84f, 0.90f, 1.0f};
+constexpr Color RIM{0.93f, 0.96f, 1.0f, 1.0f};
 
 MeshRenderer& Shape(GameObject& go, RenderShape shape, Color color, Vector3 scale, Vector3 offset,
-                    Quaternion rotation = Quaternion::identity()) {
+                    Quaternion rotation = Quaternion::Identity()) {
     return go.AddComponent<MeshRenderer>(shape, color, scale, offset, rotation);
 }
 
@@ -110,7 +110,7 @@ struct KindInfo {
     const char* kindId;
 };
 
-constexpr KindInfo kKinds[] = {
+constexpr KindInfo KINDS[] = {
     {ModuleKind::Cargo, "CargoModule", "Cargo"},
     {ModuleKind::Damage, "DamageModule", "Damage"},
     {ModuleKind::Health, "HealthModule", "Health"},
@@ -141,14 +141,14 @@ BaseModule& AddModuleOfKind(Scene& scene, ModuleKind kind, const char* name) {
 
 void ModulePrefabs::AddTile(GameObject& body, float r, float g, float b) {
     // A small gap to the neighbours (1.8 of 2 units) and a light rim under the plate.
-    Shape(body, RenderShape::Box, kRim, {1.86f, 0.3f, 1.86f}, {0, 0.15f, 0});
+    Shape(body, RenderShape::Box, RIM, {1.86f, 0.3f, 1.86f}, {0, 0.15f, 0});
     Shape(body, RenderShape::Box, Color{r, g, b, 1}, {1.7f, 0.4f, 1.7f}, {0, 0.3f, 0});
 }
 
 void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
     const Color deck = player ? Color{0.22f, 0.45f, 0.85f, 1} : Color{0.45f, 0.45f, 0.52f, 1};
     const Color bridge = player ? Color{0.9f, 0.95f, 1.0f, 1} : Color{0.8f, 0.3f, 0.3f, 1};
-    Shape(body, RenderShape::Box, kRim, {1.95f, 0.5f, 1.95f}, {0, 0.25f, 0});
+    Shape(body, RenderShape::Box, RIM, {1.95f, 0.5f, 1.95f}, {0, 0.25f, 0});
     Shape(body, RenderShape::Box, deck, {1.8f, 0.8f, 1.8f}, {0, 0.5f, 0});
     Shape(body, RenderShape::Cylinder, bridge, {1.0f, 0.9f, 1.0f}, {0, 1.3f, -0.1f});
     Shape(body, RenderShape::Box, deck, {0.5f, 0.25f, 0.8f}, {0, 1.85f, 0.1f});
@@ -157,7 +157,7 @@ void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
 }
 
 ModulePrefabs::ModulePrefabs(const UnitLevelTable* units) {
-    for (const KindInfo& info : kKinds) {
+    for (const KindInfo& info : KINDS) {
         Rows rows = DefaultRows(info.kind);
         if (units) {
             if (const Rows* authored = units->Find(info.kindId)) rows = *authored;
@@ -168,26 +168,26 @@ ModulePrefabs::ModulePrefabs(const UnitLevelTable* units) {
                 // subscribes to it.
                 scene.BeginBuild();
                 BaseModule& module = AddModuleOfKind(scene, info.kind, info.prefabName);
-                module.health = kModuleHealth;
+                module.health = MODULE_HEALTH;
                 GameObject& go = module.gameObject();
                 // Free modules are on no team until a craft picks them up.
-                go.SetLayer(GameLayers::kTeamNone);
+                go.SetLayer(GameLayers::TEAM_NONE);
                 if (!rows.empty()) {
                     UpgradeUnit& unit = go.AddComponent<UpgradeUnit>();
                     unit.SetUpgradeType(info.kindId);
                     for (const auto& level : rows) {
                         UnitUpgradeParams params;
-                        params.Params = level;
-                        unit._upgradeParams.push_back(std::move(params));
+                        params.params = level;
+                        unit.upgradeParams.push_back(std::move(params));
                     }
                 }
                 Transform* bodyTransform = go.transform().Find("Body");
                 GameObject& body = bodyTransform->gameObject();
-                AddTile(body, kPlate.r, kPlate.g, kPlate.b);
+                AddTile(body, PLATE.r, PLATE.g, PLATE.b);
                 Transform* propeller = nullptr;
                 AddSymbol(body, info.kind, scene, propeller);
                 if (auto* thruster = dynamic_cast<ThrusterModule*>(&module))
-                    thruster->_propeller = propeller;
+                    thruster->propeller = propeller;
                 scene.EndBuild();
                 return go;
             }));
@@ -209,7 +209,7 @@ std::vector<const Prefab*> ModulePrefabs::Passives() const {
 }
 
 const char* ModulePrefabs::KindId(ModuleKind kind) {
-    return kKinds[static_cast<size_t>(kind)].kindId;
+    return KINDS[static_cast<size_t>(kind)].kindId;
 }
 
 }  // namespace dg

@@ -22,8 +22,8 @@ enum class ModuleKind { Cargo, Damage, Health, Experience, Magnet, Thruster };
 // kind, else from built-in rows.
 class ModulePrefabs {
 public:
-    static constexpr int kModuleHealth = 60;
-    static constexpr int kMainModuleHealth = 150;
+    static constexpr int MODULE_HEALTH = 60;
+    static constexpr int MAIN_MODULE_HEALTH = 150;
 
     // `units` may be null; it is read while the constructor runs only.
     explicit ModulePrefabs(const UnitLevelTable* units = nullptr);

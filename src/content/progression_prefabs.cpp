@@ -72,17 +72,17 @@ Result<UpgradeCards> LoadUpgradeCards(const std::filesystem::path& file,
 namespace {
 
 // The cues of the upgrade choice are warm gold and cyan over the cool craft.
-constexpr Color kPlaceHere{0.35f, 0.95f, 1.0f, 0.55f};
-constexpr Color kPlaceRim{0.6f, 1.0f, 1.0f, 0.9f};
-constexpr Color kMarker{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color kPip{0.95f, 0.95f, 0.6f, 1.0f};
+constexpr Color PLACE_HERE{0.35f, 0.95f, 1.0f, 0.55f};
+constexpr Color PLACE_RIM{0.6f, 1.0f, 1.0f, 0.9f};
+constexpr Color MARKER{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr Color PIP{0.95f, 0.95f, 0.6f, 1.0f};
 
 // Passive kinds by the identifier their units carry.
-constexpr ModuleKind kPassives[] = {ModuleKind::Damage, ModuleKind::Health, ModuleKind::Experience,
-                                    ModuleKind::Magnet, ModuleKind::Thruster};
+constexpr ModuleKind PASSIVES[] = {ModuleKind::Damage, ModuleKind::Health, ModuleKind::Experience,
+                                   ModuleKind::Magnet, ModuleKind::Thruster};
 
 MeshRenderer& Shape(GameObject& go, RenderShape shape, Color color, Vector3 scale,
-                    Vector3 offset = {}, Quaternion rotation = Quaternion::identity()) {
+                    Vector3 offset = {}, Quaternion rotation = Quaternion::Identity()) {
     return go.AddComponent<MeshRenderer>(shape, color, scale, offset, rotation);
 }
 
@@ -101,7 +101,7 @@ public:
 template <class Bonus>
 GameObject& BonusObject(Scene& scene, const char* name, Color sparkle) {
     GameObject& go = scene.CreateObject(name);
-    go.SetLayer(GameLayers::kCollectable);
+    go.SetLayer(GameLayers::COLLECTABLE);
     auto& trigger = go.AddComponent<SphereCollider>();
     trigger.isTrigger = true;
     trigger.radius = 0.8f;
@@ -123,8 +123,8 @@ bool HasOwnGridPoints(const Transform& parent) {
 }
 
 bool HasLevelLooks(const UpgradeUnit& unit) {
-    for (const UnitUpgradeParams& level : unit._upgradeParams)
-        if (level.ObjectLevel) return true;
+    for (const UnitUpgradeParams& level : unit.upgradeParams)
+        if (level.objectLevel) return true;
     return false;
 }
 
@@ -136,13 +136,13 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
     gridPoint_ = std::make_unique<Prefab>("UpgradeGridPoint", [](Scene& scene) -> GameObject& {
         scene.BeginBuild();
         GameObject& go = scene.CreateObject("UpgradeGridPoint");
-        go.SetLayer(GameLayers::kGridPoint);
+        go.SetLayer(GameLayers::GRID_POINT);
         auto& pad = go.AddComponent<BoxCollider>();
         pad.isTrigger = true;
         pad.size = {1.8f, 0.6f, 1.8f};
-        Shape(go, RenderShape::Disc, kPlaceHere, {1.6f, 1.0f, 1.6f}, {0, 0.12f, 0}).emissive = 0.5f;
-        Shape(go, RenderShape::Torus, kPlaceRim, {1.7f, 0.2f, 1.7f}, {0, 0.14f, 0}).emissive = 0.7f;
-        Shape(go, RenderShape::Cone, kPlaceRim, {0.35f, 0.45f, 0.35f},
+        Shape(go, RenderShape::Disc, PLACE_HERE, {1.6f, 1.0f, 1.6f}, {0, 0.12f, 0}).emissive = 0.5f;
+        Shape(go, RenderShape::Torus, PLACE_RIM, {1.7f, 0.2f, 1.7f}, {0, 0.14f, 0}).emissive = 0.7f;
+        Shape(go, RenderShape::Cone, PLACE_RIM, {0.35f, 0.45f, 0.35f},
               {0, 0.5f, 0});  // points up out of the pad
         go.AddComponent<UpgradeGridPoint>();
         scene.EndBuild();
@@ -153,14 +153,14 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
     marker_ = std::make_unique<Prefab>("LevelUpMarker", [](Scene& scene) -> GameObject& {
         scene.BeginBuild();
         GameObject& go = scene.CreateObject("LevelUp");
-        go.SetLayer(GameLayers::kGridPoint);
+        go.SetLayer(GameLayers::GRID_POINT);
         auto& target = go.AddComponent<SphereCollider>();
         target.isTrigger = true;
         target.radius = 0.9f;
-        Shape(go, RenderShape::Cone, kMarker, {0.7f, 0.7f, 0.7f}, {},
+        Shape(go, RenderShape::Cone, MARKER, {0.7f, 0.7f, 0.7f}, {},
               Quaternion::Euler(180.0f, 0.0f, 0.0f))
             .emissive = 0.5f;
-        Shape(go, RenderShape::Box, kMarker, {0.3f, 0.5f, 0.3f}, {0, 0.55f, 0}).emissive = 0.5f;
+        Shape(go, RenderShape::Box, MARKER, {0.3f, 0.5f, 0.3f}, {0, 0.55f, 0}).emissive = 0.5f;
         go.AddComponent<UpgradeLevelUpPoint>();
         scene.EndBuild();
         return go;
@@ -171,7 +171,7 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
         GameObject& go = scene.CreateObject("UpgradeEffect");
         auto& fx = go.AddComponent<ParticleEffect>();
         fx.kind = ParticleKind::Sparkle;
-        fx.color = kMarker;
+        fx.color = MARKER;
         fx.size = 3.0f;
         fx.duration = 0.8f;
         fx.deactivateWhenDone = false;
@@ -189,14 +189,14 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
             std::make_unique<Prefab>(std::move(name), [base](Scene& scene) -> GameObject& {
                 scene.BeginBuild();
                 GameObject& go = scene.Instantiate(*base);
-                go.SetLayer(GameLayers::kTeamNone);
+                go.SetLayer(GameLayers::TEAM_NONE);
                 scene.EndBuild();
                 return go;
             }));
     };
     for (const std::string& gun : weapons.ModuleKinds())
         place(gun, weapons.FindModule(gun));
-    for (ModuleKind passive : kPassives)
+    for (ModuleKind passive : PASSIVES)
         place(ModulePrefabs::KindId(passive), &modules.Get(passive));
 
     // The bonuses: each its own shape first and colour second.
@@ -204,15 +204,15 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
         scene.BeginBuild();
         GameObject& go = BonusObject<BombBonus>(scene, "BombBonus", {1.0f, 0.5f, 0.2f, 1});
         auto& bomb = *go.GetComponent<BombBonus>();
-        bomb._radius = 8.0f;
-        bomb._damage = 150.0f;
-        bomb._mask = LayerMask::MaskOf(GameLayers::kMobs);
+        bomb.radius = 8.0f;
+        bomb.damage = 150.0f;
+        bomb.mask = LayerMask::MaskOf(GameLayers::MOBS);
         // A round black bomb with a lit fuse.
-        Shape(go, RenderShape::Sphere, {0.12f, 0.12f, 0.15f, 1}, Vector3::one() * 1.1f,
+        Shape(go, RenderShape::Sphere, {0.12f, 0.12f, 0.15f, 1}, Vector3::One() * 1.1f,
               {0, 0.6f, 0});
         Shape(go, RenderShape::Cylinder, {0.5f, 0.4f, 0.3f, 1}, {0.15f, 0.4f, 0.15f},
               {0, 1.25f, 0});
-        Shape(go, RenderShape::Sphere, {1.0f, 0.55f, 0.1f, 1}, Vector3::one() * 0.25f, {0, 1.5f, 0})
+        Shape(go, RenderShape::Sphere, {1.0f, 0.55f, 0.1f, 1}, Vector3::One() * 0.25f, {0, 1.5f, 0})
             .emissive = 1.0f;
         scene.EndBuild();
         return go;
@@ -220,7 +220,7 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
     bonuses_.push_back(std::make_unique<Prefab>("HealBonus", [](Scene& scene) -> GameObject& {
         scene.BeginBuild();
         GameObject& go = BonusObject<HealBonus>(scene, "HealBonus", {0.5f, 1.0f, 0.5f, 1});
-        go.GetComponent<HealBonus>()->_healthAmount = 30;
+        go.GetComponent<HealBonus>()->healthAmount = 30;
         // A green cross on a white float.
         Shape(go, RenderShape::Cylinder, {0.95f, 0.97f, 1.0f, 1}, {1.3f, 0.25f, 1.3f},
               {0, 0.15f, 0});
@@ -250,7 +250,7 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
     bonuses_.push_back(std::make_unique<Prefab>("MoneyBonus", [](Scene& scene) -> GameObject& {
         scene.BeginBuild();
         GameObject& go = BonusObject<MoneyBonus>(scene, "MoneyBonus", {1.0f, 0.9f, 0.4f, 1});
-        go.GetComponent<MoneyBonus>()->_amount = 15;
+        go.GetComponent<MoneyBonus>()->amount = 15;
         // A stack of gold coins.
         for (int i = 0; i < 3; ++i) {
             const float y = 0.12f + 0.2f * static_cast<float>(i);
@@ -290,46 +290,46 @@ void ProgressionPrefabs::FitModule(Scene& scene, BaseModule& module) const {
     const bool core = dynamic_cast<MainModule*>(&module) != nullptr;
     Transform& cells = core ? body : root;
     if (!HasOwnGridPoints(cells)) {
-        const Vector3 sides[] = {{kCell, 0, 0}, {-kCell, 0, 0}, {0, 0, kCell}, {0, 0, -kCell}};
+        const Vector3 sides[] = {{CELL, 0, 0}, {-CELL, 0, 0}, {0, 0, CELL}, {0, 0, -CELL}};
         for (Vector3 side : sides) {
             GameObject& point = scene.Instantiate(*gridPoint_, &cells);
             point.transform().SetLocalPosition(side);
-            point.transform().SetLocalRotation(Quaternion::identity());
+            point.transform().SetLocalRotation(Quaternion::Identity());
             point.SetActive(false);
         }
     }
 
     if (UpgradeUnit* unit = module.GetComponent<UpgradeUnit>()) {
-        if (GameObject* marker = unit->_levelUpObject.get()) {
+        if (GameObject* marker = unit->levelUpObject.get()) {
             // A template's own marker: make it the tap target it has to be.
             if (!marker->GetComponent<UpgradeLevelUpPoint>()) {
-                marker->SetLayer(GameLayers::kGridPoint);
+                marker->SetLayer(GameLayers::GRID_POINT);
                 if (!marker->GetComponent<SphereCollider>() && !marker->GetComponent<BoxCollider>())
                     marker->AddComponent<SphereCollider>().isTrigger = true;
                 marker->AddComponent<UpgradeLevelUpPoint>();
             }
         } else {
             GameObject& made = scene.Instantiate(*marker_, &body);
-            made.transform().SetLocalPosition({0, kMarkerHeight, 0});
-            made.transform().SetLocalRotation(Quaternion::identity());
+            made.transform().SetLocalPosition({0, MARKER_HEIGHT, 0});
+            made.transform().SetLocalRotation(Quaternion::Identity());
             made.SetActive(false);
-            unit->_levelUpObject = &made;
-            if (!unit->_levelText) {
+            unit->levelUpObject = &made;
+            if (!unit->levelText) {
                 GameObject& label = scene.CreateObject("LevelText", &made.transform());
                 label.transform().SetLocalPosition({0, 1.1f, 0});
-                unit->_levelText = &label.AddComponent<Text>("", 30.0f, Color::white());
+                unit->levelText = &label.AddComponent<Text>("", 30.0f, Color::White());
             }
         }
-        if (!unit->_upgradeParams.empty() && !HasLevelLooks(*unit)) {
+        if (!unit->upgradeParams.empty() && !HasLevelLooks(*unit)) {
             // A row of pips on the plate's front edge, one per level reached.
-            for (size_t i = 0; i < unit->_upgradeParams.size(); ++i) {
+            for (size_t i = 0; i < unit->upgradeParams.size(); ++i) {
                 GameObject& look = scene.CreateObject("Level", &body);
                 for (size_t p = 0; p <= i; ++p) {
                     const float x = -0.6f + 0.25f * static_cast<float>(p);
-                    Shape(look, RenderShape::Sphere, kPip, Vector3::one() * 0.15f,
+                    Shape(look, RenderShape::Sphere, PIP, Vector3::One() * 0.15f,
                           {x, 0.56f, -0.72f});
                 }
-                unit->_upgradeParams[i].ObjectLevel = &look;
+                unit->upgradeParams[i].objectLevel = &look;
             }
             unit->LevelActivate();
         }
@@ -350,19 +350,19 @@ void UpgradeCardTitle::LateUpdate() {
     const UpgradeCardUI* shown = card.get();
     Text* text = label.get();
     if (!shown || !text || !cards || !shown->Data()) return;
-    text->text = std::string(cards->TitleOf(shown->Data()->Name));
+    text->text = std::string(cards->TitleOf(shown->Data()->name));
 }
 
 // --- the card panel ---------------------------------------------------------------------
 
 namespace {
 
-constexpr int kCardSlots = 3;
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kCardColor{0.1f, 0.16f, 0.26f, 0.94f};
-constexpr Color kCardAccent{0.18f, 0.72f, 0.62f, 1.0f};
-constexpr Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color kMuted{0.72f, 0.78f, 0.86f, 1.0f};
+constexpr int CARD_SLOTS = 3;
+constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color CARD_COLOR{0.1f, 0.16f, 0.26f, 0.94f};
+constexpr Color CARD_ACCENT{0.18f, 0.72f, 0.62f, 1.0f};
+constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr Color MUTED{0.72f, 0.78f, 0.86f, 1.0f};
 
 GameObject& Placed(Scene& scene, const char* name, Transform& parent, Vector2 anchor,
                    Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
@@ -384,32 +384,32 @@ GameObject& BuildCardPanel(Scene& scene) {
     }
     GameObject& panel = scene.CreateObject("UpgradePanel", root);
     panel.SetActive(false);
-    scene.CreateObject("Dim", &panel.transform()).AddComponent<Image>(kDim).cornerRadius = 0;
+    scene.CreateObject("Dim", &panel.transform()).AddComponent<Image>(DIM).cornerRadius = 0;
     GameObject& blocker = scene.CreateObject("Blocker", &panel.transform());
-    blocker.AddComponent<Image>(Color::clear()).cornerRadius = 0;
+    blocker.AddComponent<Image>(Color::Clear()).cornerRadius = 0;
     blocker.AddComponent<Button>();  // the sea under the panel takes no touches
     Placed(scene, "Title", panel.transform(), {0.5f, 0.8f}, {}, {1000, 150})
-        .AddComponent<Text>("LEVEL UP!", 110.0f, kGold);
+        .AddComponent<Text>("LEVEL UP!", 110.0f, GOLD);
     GameObject& row =
         Placed(scene, "Cards", panel.transform(), {0.5f, 0.5f}, {0, -40}, {1000, 600});
-    for (int i = 0; i < kCardSlots; ++i) {
-        const float x = UpgradeCardUI::kCardSpacing * static_cast<float>(i - 1);
+    for (int i = 0; i < CARD_SLOTS; ++i) {
+        const float x = UpgradeCardUI::CARD_SPACING * static_cast<float>(i - 1);
         const std::string name = "Card" + std::to_string(i);
         GameObject& card =
             Placed(scene, name.c_str(), row.transform(), {0.5f, 0.5f}, {x, 0}, {290, 580});
-        card.AddComponent<Image>(kCardColor);
+        card.AddComponent<Image>(CARD_COLOR);
         card.AddComponent<Button>();
         Transform& c = card.transform();
         Placed(scene, "Picture", c, {0.5f, 1.0f}, {0, -40}, {190, 190}, {0.5f, 1.0f})
-            .AddComponent<Image>(kCardAccent);
+            .AddComponent<Image>(CARD_ACCENT);
         Placed(scene, "Name", c, {0.5f, 1.0f}, {0, -290}, {270, 70})
-            .AddComponent<Text>("", 44.0f, Color::white())
+            .AddComponent<Text>("", 44.0f, Color::White())
             .wordWrap = true;
         Placed(scene, "Description", c, {0.5f, 1.0f}, {0, -400}, {270, 150})
-            .AddComponent<Text>("", 32.0f, kMuted)
+            .AddComponent<Text>("", 32.0f, MUTED)
             .wordWrap = true;
         GameObject& tag = Placed(scene, "UpgradeTag", c, {0.5f, 0.0f}, {0, 50}, {220, 64});
-        tag.AddComponent<Image>(kGold);
+        tag.AddComponent<Image>(GOLD);
         scene.CreateObject("Label", &tag.transform())
             .AddComponent<Text>("UPGRADE", 36.0f, Color{0.1f, 0.08f, 0.02f, 1.0f});
         tag.SetActive(false);
@@ -427,29 +427,29 @@ T* ChildComponent(Transform& parent, const char* name) {
 
 std::vector<UpgradeCardUI*> AddUpgradeCards(Scene& scene, GlobalUI& ui, const UpgradeCards* cards) {
     scene.BeginBuild();
-    GameObject* panel = ui.UpgradePanel.get();
+    GameObject* panel = ui.upgradePanel.get();
     if (!panel) {
         panel = &BuildCardPanel(scene);
-        ui.UpgradePanel = panel;
+        ui.upgradePanel = panel;
     }
     Transform* row = panel->transform().Find("Cards");
     if (!row) row = &panel->transform();
 
     std::vector<UpgradeCardUI*> slots;
-    ui.UpgradePanels.clear();
+    ui.upgradePanels.clear();
     for (Transform* slot : row->Children()) {
         GameObject& go = slot->gameObject();
         if (UpgradeCardUI* made = go.GetComponent<UpgradeCardUI>()) {
             slots.push_back(made);
-            ui.UpgradePanels.emplace_back(made);
+            ui.upgradePanels.emplace_back(made);
             continue;
         }
         if (!slot->Find("Name") || !slot->Find("Description")) continue;  // not a card
         UpgradeCardUI& card = go.AddComponent<UpgradeCardUI>();
-        card._nameText = ChildComponent<Text>(*slot, "Name");
-        card._descriptionText = ChildComponent<Text>(*slot, "Description");
-        card._upgradeImage = ChildComponent<Image>(*slot, "Picture");
-        if (Transform* tag = slot->Find("UpgradeTag")) card._upgradeText = &tag->gameObject();
+        card.nameText = ChildComponent<Text>(*slot, "Name");
+        card.descriptionText = ChildComponent<Text>(*slot, "Description");
+        card.upgradeImage = ChildComponent<Image>(*slot, "Picture");
+        if (Transform* tag = slot->Find("UpgradeTag")) card.upgradeText = &tag->gameObject();
         Button* button = go.GetComponent<Button>();
         if (!button) button = &go.AddComponent<Button>();
         button->onClick.Add([ref = Ref<UpgradeCardUI>(card)] {
@@ -458,11 +458,11 @@ std::vector<UpgradeCardUI*> AddUpgradeCards(Scene& scene, GlobalUI& ui, const Up
         if (cards) {
             auto& title = go.AddComponent<UpgradeCardTitle>();
             title.card = &card;
-            title.label = card._nameText;
+            title.label = card.nameText;
             title.cards = cards;
         }
         slots.push_back(&card);
-        ui.UpgradePanels.emplace_back(&card);
+        ui.upgradePanels.emplace_back(&card);
     }
     scene.EndBuild();
     return slots;
@@ -493,10 +493,10 @@ Progression BuildProgression(Scene& scene, const ProgressionSetup& setup) {
     Ensure<ShipHealthSystem>(core);
     Ensure<ThrusterSystem>(core);
     ShipCollectSystem& collect = Ensure<ShipCollectSystem>(core);
-    if (collect._mask == 0) collect._mask = LayerMask::MaskOf(GameLayers::kCollectable);
+    if (collect.mask == 0) collect.mask = LayerMask::MaskOf(GameLayers::COLLECTABLE);
     CurrencySystem* currency =
         setup.currency ? setup.currency : scene.FindObjectOfType<CurrencySystem>();
-    if (!collect._currencySystem) collect._currencySystem = currency;
+    if (!collect.currencySystem) collect.currencySystem = currency;
     Ensure<ExperienceSystem>(core);
     Ensure<BonusSystem>(core);
 
@@ -510,23 +510,23 @@ Progression BuildProgression(Scene& scene, const ProgressionSetup& setup) {
     Camera* camera = setup.camera ? setup.camera : Camera::Main(scene);
     if (!camera) camera = scene.FindObjectOfType<Camera>();
     UpgradeSystem& upgrades = Ensure<UpgradeSystem>(core);
-    upgrades._upgradeKit = setup.cards ? &setup.cards->kit : nullptr;
-    upgrades._camera = camera;
+    upgrades.upgradeKit = setup.cards ? &setup.cards->kit : nullptr;
+    upgrades.camera = camera;
     // A cell is taken by a module of any team, a free one lying there included, or by one
     // whose team has not been given yet (the default layer).
-    upgrades._mask = LayerMask::MaskOf(GameLayers::kDefault) |
-                     LayerMask::MaskOf(GameLayers::kTeamNone) |
-                     LayerMask::MaskOf(GameLayers::kTeamA) | LayerMask::MaskOf(GameLayers::kTeamB);
-    upgrades._upgradeParticle = setup.prefabs ? &setup.prefabs->UpgradeEffectTemplate() : nullptr;
+    upgrades.mask = LayerMask::MaskOf(GameLayers::DEFAULT) |
+                    LayerMask::MaskOf(GameLayers::TEAM_NONE) |
+                    LayerMask::MaskOf(GameLayers::TEAM_A) | LayerMask::MaskOf(GameLayers::TEAM_B);
+    upgrades.upgradeParticle = setup.prefabs ? &setup.prefabs->UpgradeEffectTemplate() : nullptr;
     out.upgrades = &upgrades;
 
     GameObject& generatorObject = scene.CreateObject("BonusGenerator");
     BonusGenerator& generator = generatorObject.AddComponent<BonusGenerator>();
-    generator._creationRange = setup.bonusRange;
-    generator._creationTimer = setup.bonusTimer;
-    generator._deltaTimer = setup.bonusDelta;
-    generator._playerTransform = &core.transform();
-    if (setup.prefabs) generator._bonuses = setup.prefabs->Bonuses();
+    generator.creationRange = setup.bonusRange;
+    generator.creationTimer = setup.bonusTimer;
+    generator.deltaTimer = setup.bonusDelta;
+    generator.playerTransform = &core.transform();
+    if (setup.prefabs) generator.bonuses = setup.prefabs->Bonuses();
     out.bonuses = &generator;
 
     GlobalUI* ui = setup.ui ? setup.ui : GlobalUI::instance.get();

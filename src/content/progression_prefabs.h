@@ -50,9 +50,9 @@ Result<UpgradeCards> LoadUpgradeCards(const std::filesystem::path& file,
 // bonuses. Its module templates build those of `weapons` and `modules`, which must outlive it.
 class ProgressionPrefabs {
 public:
-    static constexpr float kCell = 2.0f;          // the craft grid's spacing
-    static constexpr float kMarkerHeight = 1.9f;  // the level-up marker above the plate
-    static constexpr int kBonusKinds = 4;
+    static constexpr float CELL = 2.0f;           // the craft grid's spacing
+    static constexpr float MARKER_HEIGHT = 1.9f;  // the level-up marker above the plate
+    static constexpr int BONUS_KINDS = 4;
 
     ProgressionPrefabs(const WeaponPrefabs& weapons, const ModulePrefabs& modules);
     ProgressionPrefabs(const ProgressionPrefabs&) = delete;

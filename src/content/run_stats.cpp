@@ -41,10 +41,10 @@ void RunStats::LateUpdate() {
         const std::vector<BulletData>& records = bullets->Bullets();
         inFlight_.resize(records.size(), false);
         for (size_t i = 0; i < records.size(); ++i) {
-            const BulletHandler* handler = records[i].BulletHandler.get();
-            const bool flying = handler && !handler->Destroyed;
+            const BulletHandler* handler = records[i].bulletHandler.get();
+            const bool flying = handler && !handler->destroyed;
             if (flying && !inFlight_[i] &&
-                handler->gameObject().Layer() == GameLayers::kPlayerBullets) {
+                handler->gameObject().Layer() == GameLayers::PLAYER_BULLETS) {
                 ++shots_;
             }
             inFlight_[i] = flying;
@@ -63,7 +63,7 @@ int RunStats::MobsAlive() const {
     if (!mobs) return 0;
     int alive = 0;
     for (const MobData& mob : mobs->Mobs()) {
-        if (mob.mobHandler && mob.mobObject && !mob.mobHandler->Destroyed &&
+        if (mob.mobHandler && mob.mobObject && !mob.mobHandler->destroyed &&
             mob.mobObject->ActiveInHierarchy())
             ++alive;
     }

@@ -94,14 +94,14 @@ Result<std::vector<StatShopRow>> LoadStatShopRows(const std::filesystem::path& f
 // --- the screen ---------------------------------------------------------------------------
 
 bool StatShop::IsOpen() const {
-    return ShopPanel && ShopPanel->ActiveSelf();
+    return shopPanel && shopPanel->ActiveSelf();
 }
 
 void StatShop::Open() {
-    if (!ShopPanel || IsOpen()) return;
-    if (MenuPanel) MenuPanel->SetActive(false);
-    if (HudPanel) HudPanel->SetActive(false);
-    ShopPanel->SetActive(true);
+    if (!shopPanel || IsOpen()) return;
+    if (menuPanel) menuPanel->SetActive(false);
+    if (hudPanel) hudPanel->SetActive(false);
+    shopPanel->SetActive(true);
     // The shop view is relative to the current one, so it is entered only from the menu's.
     if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetShopMode();
     // Keys and the stick would otherwise drive the craft out of the showroom view.
@@ -111,15 +111,15 @@ void StatShop::Open() {
 
 void StatShop::Back() {
     if (!IsOpen()) return;
-    ShopPanel->SetActive(false);
-    if (MenuPanel) MenuPanel->SetActive(true);
-    if (HudPanel) HudPanel->SetActive(true);
+    shopPanel->SetActive(false);
+    if (menuPanel) menuPanel->SetActive(true);
+    if (hudPanel) hudPanel->SetActive(true);
     if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
     if (InputSystem* input = InputSystem::instance.get()) input->Unlock();
 }
 
 void StatShop::Refresh() {
-    if (BalanceText && currencySystem) BalanceText->text = std::to_string(currencySystem->Coins());
+    if (balanceText && currencySystem) balanceText->text = std::to_string(currencySystem->Coins());
     for (const PriceTag& tag : priceTags) {
         if (!tag.cost) continue;
         const bool priced = IsPrice(tag.cost->text);
@@ -141,14 +141,14 @@ StatsUpgradeManager& AddStatsUpgradeManager(Scene& scene, const std::vector<Stat
     for (size_t i = 0; i < rows.size() && i < panels.size(); ++i) {
         const StatShopRow& row = rows[i];
         StatsUpgradeManager::UpgradeType type;
-        type.StatMultiplier = StatOn(craft, row.stat);
-        type.UpgradePanel = panels[i];
-        type.RequiredPlayerLevel = row.requiredPlayerLevel;
-        type.MaxLevel = row.maxLevel;
-        type.Cost = row.cost;
-        type.CostMultiplier = row.costMultiplier;
-        type.DeltaStatMultiplier = row.deltaStatMultiplier;
-        type.Name = row.name;
+        type.statMultiplier = StatOn(craft, row.stat);
+        type.upgradePanel = panels[i];
+        type.requiredPlayerLevel = row.requiredPlayerLevel;
+        type.maxLevel = row.maxLevel;
+        type.cost = row.cost;
+        type.costMultiplier = row.costMultiplier;
+        type.deltaStatMultiplier = row.deltaStatMultiplier;
+        type.name = row.name;
         // The shop never names its panels itself.
         if (panels[i]) panels[i]->SetName(row.name);
         manager.upgrades.push_back(std::move(type));

@@ -55,10 +55,10 @@ public:
         Ref<GameObject> next;
     };
 
-    Ref<GameObject> ShopPanel;  // the screen; this component sits on it
-    Ref<GameObject> MenuPanel;
-    Ref<GameObject> HudPanel;
-    Ref<Text> BalanceText;
+    Ref<GameObject> shopPanel;  // the screen; this component sits on it
+    Ref<GameObject> menuPanel;
+    Ref<GameObject> hudPanel;
+    Ref<Text> balanceText;
     Ref<CurrencySystem> currencySystem;
     std::vector<PriceTag> priceTags;
 

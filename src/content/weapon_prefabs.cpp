@@ -36,12 +36,12 @@ GunTuning ReadGun(const AssetReader& gun, GunTuning def) {
 }
 
 // The player's side is cool: steel plates, cyan and teal accents.
-constexpr Color kPlate{0.55f, 0.62f, 0.70f, 1.0f};
-constexpr Color kSteel{0.30f, 0.34f, 0.40f, 1.0f};
-constexpr Color kAccent{0.20f, 0.75f, 0.85f, 1.0f};
-constexpr Color kPip{0.95f, 0.95f, 0.60f, 1.0f};
+constexpr Color PLATE{0.55f, 0.62f, 0.70f, 1.0f};
+constexpr Color STEEL{0.30f, 0.34f, 0.40f, 1.0f};
+constexpr Color ACCENT{0.20f, 0.75f, 0.85f, 1.0f};
+constexpr Color PIP{0.95f, 0.95f, 0.60f, 1.0f};
 
-const Quaternion kAlongZ = Quaternion::Euler(90.0f, 0.0f, 0.0f);  // cylinders lie along +z
+const Quaternion ALONG_Z = Quaternion::Euler(90.0f, 0.0f, 0.0f);  // cylinders lie along +z
 
 GameObject& Child(Scene& scene, const char* name, Transform& parent, Vector3 local = {}) {
     GameObject& go = scene.CreateObject(name, &parent);
@@ -53,9 +53,9 @@ GameObject& Child(Scene& scene, const char* name, Transform& parent, Vector3 loc
 Soldier& MakeSoldier(Scene& scene, Transform& parent, Vector3 local, float barrel) {
     GameObject& go = Child(scene, "Soldier", parent, local);
     Soldier& soldier = go.AddComponent<Soldier>();
-    soldier._endPosition =
+    soldier.endPosition =
         &Child(scene, "BarrelEnd", go.transform(), {0, 0, -barrel * 0.5f}).transform();
-    soldier._bulletPosition =
+    soldier.bulletPosition =
         &Child(scene, "Muzzle", go.transform(), {0, 0, barrel * 0.5f}).transform();
     return soldier;
 }
@@ -68,20 +68,20 @@ void AddLevels(Scene& scene, Transform& body, UpgradeUnit& unit,
         GameObject& look = Child(scene, "Level", body);
         for (size_t p = 0; p <= i; ++p) {
             const float x = -0.7f + 0.25f * static_cast<float>(p);
-            look.AddComponent<MeshRenderer>(RenderShape::Sphere, kPip, Vector3::one() * 0.15f,
+            look.AddComponent<MeshRenderer>(RenderShape::Sphere, PIP, Vector3::One() * 0.15f,
                                             Vector3{x, 0.25f, -0.8f});
         }
-        unit._upgradeParams.push_back({&look, rows ? (*rows)[i] : std::vector<UnitUpgradeRow>{}});
+        unit.upgradeParams.push_back({&look, rows ? (*rows)[i] : std::vector<UnitUpgradeRow>{}});
     }
     GameObject& marker = Child(scene, "LevelUp", body, {0, 1.6f, 0});
-    marker.SetLayer(GameLayers::kGridPoint);
+    marker.SetLayer(GameLayers::GRID_POINT);
     marker.AddComponent<SphereCollider>().isTrigger = true;
-    marker.AddComponent<MeshRenderer>(RenderShape::Cone, kPip, Vector3{0.6f, 0.6f, 0.6f},
-                                      Vector3::zero(), Quaternion::Euler(180.0f, 0.0f, 0.0f));
+    marker.AddComponent<MeshRenderer>(RenderShape::Cone, PIP, Vector3{0.6f, 0.6f, 0.6f},
+                                      Vector3::Zero(), Quaternion::Euler(180.0f, 0.0f, 0.0f));
     marker.SetActive(false);
-    unit._levelUpObject = &marker;
+    unit.levelUpObject = &marker;
     GameObject& label = Child(scene, "LevelText", body, {0, 2.2f, 0});
-    unit._levelText = &label.AddComponent<Text>("", 28.0f, Color::white());
+    unit.levelText = &label.AddComponent<Text>("", 28.0f, Color::White());
 }
 
 }  // namespace
@@ -91,11 +91,11 @@ WeaponTuning ReadWeaponTuning(const AssetReader& root) {
     auto read = [&](const char* name, GunTuning& gun) {
         if (auto entry = root.ReadOptional(name)) gun = ReadGun(*entry, gun);
     };
-    read(WeaponPrefabs::kForwardTurret, t.forwardTurret);
-    read(WeaponPrefabs::kRocket, t.rocket);
-    read(WeaponPrefabs::kStormtrooper, t.stormtrooper);
-    read(WeaponPrefabs::kTank, t.tank);
-    read(WeaponPrefabs::kFlameThrower, t.flameThrower);
+    read(WeaponPrefabs::FORWARD_TURRET, t.forwardTurret);
+    read(WeaponPrefabs::ROCKET, t.rocket);
+    read(WeaponPrefabs::STORMTROOPER, t.stormtrooper);
+    read(WeaponPrefabs::TANK, t.tank);
+    read(WeaponPrefabs::FLAME_THROWER, t.flameThrower);
     return t;
 }
 
@@ -107,7 +107,7 @@ WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
     : units_(std::move(units)), tuning_(tuning) {
     record_ = std::make_unique<Prefab>("BulletRecord", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("BulletRecord");
-        go.SetLayer(GameLayers::kPlayerBullets);
+        go.SetLayer(GameLayers::PLAYER_BULLETS);
         auto& trigger = go.AddComponent<SphereCollider>();
         trigger.isTrigger = true;
         trigger.radius = 0.35f;
@@ -148,19 +148,19 @@ WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
         visuals_.push_back(std::make_unique<Prefab>(look.name, [look](Scene& scene) -> GameObject& {
             GameObject& go = scene.CreateObject(look.name);
             const Quaternion tilt =
-                look.shape == RenderShape::Cylinder ? kAlongZ : Quaternion::identity();
-            go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::zero(), tilt)
+                look.shape == RenderShape::Cylinder ? ALONG_Z : Quaternion::Identity();
+            go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::Zero(), tilt)
                 .emissive = 0.6f;
-            const int32_t mobs = LayerMask::MaskOf(GameLayers::kMobs);
+            const int32_t mobs = LayerMask::MaskOf(GameLayers::MOBS);
             switch (look.kind) {
                 case Kind::Plain:
                     go.AddComponent<BulletBehaviour>();
                     break;
                 case Kind::Area:
-                    go.AddComponent<AOEBullet>()._mask = mobs;
+                    go.AddComponent<AOEBullet>().mask = mobs;
                     break;
                 case Kind::Rocket:
-                    go.AddComponent<Rocket>()._mask = mobs;
+                    go.AddComponent<Rocket>().mask = mobs;
                     break;
             }
             return go;
@@ -174,100 +174,98 @@ WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
                 auto& gun = build(scene);
                 GameObject& go = gun.gameObject();
                 Transform& body = *go.transform().Find("Body");
-                body.gameObject().AddComponent<MeshRenderer>(RenderShape::Box, kPlate,
+                body.gameObject().AddComponent<MeshRenderer>(RenderShape::Box, PLATE,
                                                              Vector3{1.8f, 0.3f, 1.8f});
                 UpgradeUnit& unit = go.AddComponent<UpgradeUnit>();
-                unit._upgradeType = kind;
+                unit.upgradeType = kind;
                 AddLevels(scene, body, unit, units_.Find(kind));
                 scene.EndBuild();
                 return go;
             }));
     };
 
-    module(kForwardTurret, [this](Scene& scene) -> ForwardTurretModule& {
-        auto& gun = ModuleBuilder::Build<ForwardTurretModule>(scene, kForwardTurret, {});
-        gun._speed = tuning_.forwardTurret.speed;
-        gun._timer = tuning_.forwardTurret.timer;
-        gun._bulletLayer = GameLayers::kPlayerBullets;
+    module(FORWARD_TURRET, [this](Scene& scene) -> ForwardTurretModule& {
+        auto& gun = ModuleBuilder::Build<ForwardTurretModule>(scene, FORWARD_TURRET, {});
+        gun.speed = tuning_.forwardTurret.speed;
+        gun.timer = tuning_.forwardTurret.timer;
+        gun.bulletLayer = GameLayers::PLAYER_BULLETS;
         Transform& body = *gun.transform().Find("Body");
         GameObject& turret = Child(scene, "Turret", body, {0, 0.45f, 0});
-        turret.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel,
-                                          Vector3{1.0f, 0.35f, 1.0f});
-        gun._turretBody = &turret.transform();
+        turret.AddComponent<MeshRenderer>(RenderShape::Cylinder, STEEL, Vector3{1.0f, 0.35f, 1.0f});
+        gun.turretBody = &turret.transform();
         for (float x : {-0.22f, 0.22f}) {  // the barrel pair
             Soldier& s = MakeSoldier(scene, turret.transform(), {x, 0.1f, 0.55f}, 1.0f);
-            s.gameObject().AddComponent<MeshRenderer>(RenderShape::Cylinder, kAccent,
-                                                      Vector3{0.16f, 1.0f, 0.16f}, Vector3::zero(),
-                                                      kAlongZ);
+            s.gameObject().AddComponent<MeshRenderer>(RenderShape::Cylinder, ACCENT,
+                                                      Vector3{0.16f, 1.0f, 0.16f}, Vector3::Zero(),
+                                                      ALONG_Z);
         }
         return gun;
     });
 
-    module(kRocket, [this](Scene& scene) -> RocketModule& {
-        auto& gun = ModuleBuilder::Build<RocketModule>(scene, kRocket, {});
-        gun._speed = tuning_.rocket.speed;
-        gun._timer = tuning_.rocket.timer;
-        gun._angleRange = tuning_.rocket.angleRange;
+    module(ROCKET, [this](Scene& scene) -> RocketModule& {
+        auto& gun = ModuleBuilder::Build<RocketModule>(scene, ROCKET, {});
+        gun.speed = tuning_.rocket.speed;
+        gun.timer = tuning_.rocket.timer;
+        gun.angleRange = tuning_.rocket.angleRange;
         Transform& body = *gun.transform().Find("Body");
         GameObject& pod = Child(scene, "Turret", body, {0, 0.6f, 0});
-        pod.AddComponent<MeshRenderer>(RenderShape::Box, kSteel, Vector3{1.2f, 0.6f, 0.9f});
-        gun._turretBody = &pod.transform();
+        pod.AddComponent<MeshRenderer>(RenderShape::Box, STEEL, Vector3{1.2f, 0.6f, 0.9f});
+        gun.turretBody = &pod.transform();
         for (float x : {-0.35f, 0.0f, 0.35f}) {  // a pod of upward-slanted tubes
             for (float y : {-0.12f, 0.14f}) {
                 Soldier& s = MakeSoldier(scene, pod.transform(), {x, y, 0.2f}, 0.8f);
-                s.gameObject().AddComponent<MeshRenderer>(RenderShape::Cylinder, kAccent,
+                s.gameObject().AddComponent<MeshRenderer>(RenderShape::Cylinder, ACCENT,
                                                           Vector3{0.22f, 0.8f, 0.22f},
-                                                          Vector3::zero(), kAlongZ);
+                                                          Vector3::Zero(), ALONG_Z);
             }
         }
         return gun;
     });
 
-    module(kStormtrooper, [this](Scene& scene) -> StormtrooperModule& {
-        auto& gun = ModuleBuilder::Build<StormtrooperModule>(scene, kStormtrooper, {});
-        gun._speed = tuning_.stormtrooper.speed;
-        gun._timer = tuning_.stormtrooper.timer;
-        gun._bulletLayer = GameLayers::kPlayerBullets;
+    module(STORMTROOPER, [this](Scene& scene) -> StormtrooperModule& {
+        auto& gun = ModuleBuilder::Build<StormtrooperModule>(scene, STORMTROOPER, {});
+        gun.speed = tuning_.stormtrooper.speed;
+        gun.timer = tuning_.stormtrooper.timer;
+        gun.bulletLayer = GameLayers::PLAYER_BULLETS;
         Transform& body = *gun.transform().Find("Body");
         const Vector3 spots[] = {
             {0.0f, 0.15f, 0.45f}, {-0.5f, 0.15f, -0.35f}, {0.5f, 0.15f, -0.35f}};
         for (Vector3 spot : spots) {  // three riflemen: body, head, rifle
             Soldier& s = MakeSoldier(scene, body, spot, 0.6f);
             GameObject& go = s.gameObject();
-            go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kAccent, Vector3{0.3f, 0.5f, 0.3f},
+            go.AddComponent<MeshRenderer>(RenderShape::Cylinder, ACCENT, Vector3{0.3f, 0.5f, 0.3f},
                                           Vector3{0, 0.25f, 0});
-            go.AddComponent<MeshRenderer>(RenderShape::Sphere, kPlate, Vector3::one() * 0.25f,
+            go.AddComponent<MeshRenderer>(RenderShape::Sphere, PLATE, Vector3::One() * 0.25f,
                                           Vector3{0, 0.62f, 0});
-            go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel,
-                                          Vector3{0.07f, 0.6f, 0.07f}, Vector3{0.12f, 0.35f, 0.0f},
-                                          kAlongZ);
+            go.AddComponent<MeshRenderer>(RenderShape::Cylinder, STEEL, Vector3{0.07f, 0.6f, 0.07f},
+                                          Vector3{0.12f, 0.35f, 0.0f}, ALONG_Z);
         }
         return gun;
     });
 
-    module(kTank, [this](Scene& scene) -> TankModule& {
-        auto& gun = ModuleBuilder::Build<TankModule>(scene, kTank, {});
-        gun._speed = tuning_.tank.speed;
-        gun._timer = tuning_.tank.timer;
-        gun._bulletLayer = GameLayers::kPlayerBullets;
+    module(TANK, [this](Scene& scene) -> TankModule& {
+        auto& gun = ModuleBuilder::Build<TankModule>(scene, TANK, {});
+        gun.speed = tuning_.tank.speed;
+        gun.timer = tuning_.tank.timer;
+        gun.bulletLayer = GameLayers::PLAYER_BULLETS;
         Transform& body = *gun.transform().Find("Body");
         Soldier& s = MakeSoldier(scene, body, {0, 0.55f, 0}, 2.0f);
         GameObject& go = s.gameObject();
-        go.AddComponent<MeshRenderer>(RenderShape::Box, kSteel, Vector3{1.0f, 0.45f, 1.1f});
-        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel, Vector3{0.32f, 1.6f, 0.32f},
-                                      Vector3{0, 0.05f, 0.9f}, kAlongZ);  // the heavy barrel
+        go.AddComponent<MeshRenderer>(RenderShape::Box, STEEL, Vector3{1.0f, 0.45f, 1.1f});
+        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, STEEL, Vector3{0.32f, 1.6f, 0.32f},
+                                      Vector3{0, 0.05f, 0.9f}, ALONG_Z);  // the heavy barrel
         return gun;
     });
 
-    module(kFlameThrower, [this](Scene& scene) -> FlameThrowerModule& {
-        auto& gun = ModuleBuilder::Build<FlameThrowerModule>(scene, kFlameThrower, {});
-        gun._timer = tuning_.flameThrower.timer;
+    module(FLAME_THROWER, [this](Scene& scene) -> FlameThrowerModule& {
+        auto& gun = ModuleBuilder::Build<FlameThrowerModule>(scene, FLAME_THROWER, {});
+        gun.timer = tuning_.flameThrower.timer;
         Transform& body = *gun.transform().Find("Body");
         Soldier& s = MakeSoldier(scene, body, {0, 0.45f, 0.3f}, 0.9f);
         GameObject& go = s.gameObject();
-        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, kSteel, Vector3{0.6f, 0.5f, 0.6f});
-        go.AddComponent<MeshRenderer>(RenderShape::Cone, kAccent, Vector3{0.45f, 0.7f, 0.45f},
-                                      Vector3{0, 0, 0.45f}, kAlongZ);  // the nozzle
+        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, STEEL, Vector3{0.6f, 0.5f, 0.6f});
+        go.AddComponent<MeshRenderer>(RenderShape::Cone, ACCENT, Vector3{0.45f, 0.7f, 0.45f},
+                                      Vector3{0, 0, 0.45f}, ALONG_Z);  // the nozzle
         // The flame volume: its scale is the box that hurts (a marker for the box query, on
         // the default layer so it touches nothing).
         GameObject& flame = Child(scene, "FlameBox", go.transform(), {0, 0, 2.4f});
@@ -281,25 +279,25 @@ WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
         fx.loop = true;
         fx.playOnAwake = false;
         fx.deactivateWhenDone = false;
-        s._fx = &fx;
+        s.fx = &fx;
         return gun;
     });
 
     shootingMob_ = std::make_unique<Prefab>("MobGunner", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("MobGunner");
         auto& body = go.AddComponent<ShootingMobBehaviour>();
-        body._colliderRadius = 0.7f;
-        body._timeToShoot = 2.0f;
-        body._bulletSpeed = 9.0f;
-        body._range = 14.0f;
-        body._bulletLayer = GameLayers::kMobBullets;
-        body._mask = LayerMask::MaskOf(GameLayers::kTeamA);
+        body.colliderRadius = 0.7f;
+        body.timeToShoot = 2.0f;
+        body.bulletSpeed = 9.0f;
+        body.range = 14.0f;
+        body.bulletLayer = GameLayers::MOB_BULLETS;
+        body.mask = LayerMask::MaskOf(GameLayers::TEAM_A);
         go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.75f, 0.2f, 0.35f, 1.0f},
-                                      Vector3::one() * 1.4f, Vector3{0, 0.7f, 0});
+                                      Vector3::One() * 1.4f, Vector3{0, 0.7f, 0});
         // The muzzle shows: a short dark barrel pointing ahead.
         go.AddComponent<MeshRenderer>(RenderShape::Cylinder, Color{0.25f, 0.1f, 0.15f, 1.0f},
-                                      Vector3{0.3f, 0.8f, 0.3f}, Vector3{0, 0.8f, 0.8f}, kAlongZ);
-        body._bulletPlace = &Child(scene, "Muzzle", go.transform(), {0, 0.8f, 1.2f}).transform();
+                                      Vector3{0.3f, 0.8f, 0.3f}, Vector3{0, 0.8f, 0.8f}, ALONG_Z);
+        body.bulletPlace = &Child(scene, "Muzzle", go.transform(), {0, 0.8f, 1.2f}).transform();
         go.AddComponent<Outline>();
         go.AddComponent<Animator>();
         return go;

@@ -37,11 +37,11 @@ Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file);
 class WeaponPrefabs {
 public:
     // Kind identifiers: the names of the kinds' upgrade cards.
-    static constexpr const char* kForwardTurret = "ForwardTurret";
-    static constexpr const char* kRocket = "Rocket";
-    static constexpr const char* kStormtrooper = "Stormtrooper";
-    static constexpr const char* kTank = "Tank";
-    static constexpr const char* kFlameThrower = "FlameThrower";
+    static constexpr const char* FORWARD_TURRET = "ForwardTurret";
+    static constexpr const char* ROCKET = "Rocket";
+    static constexpr const char* STORMTROOPER = "Stormtrooper";
+    static constexpr const char* TANK = "Tank";
+    static constexpr const char* FLAME_THROWER = "FlameThrower";
 
     WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning = {});
     WeaponPrefabs(const WeaponPrefabs&) = delete;

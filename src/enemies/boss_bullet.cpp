@@ -10,16 +10,16 @@
 namespace dg {
 
 void BossBullet::Initialize(Vector3 direction, int32_t damage, float speed, float timer) {
-    _damage = damage;
-    _timer = timer;
-    _body = GetComponent<Rigidbody>();
-    if (Rigidbody* body = _body.get()) body->AddForce(direction * speed, ForceMode::Impulse);
+    damage_ = damage;
+    timer_ = timer;
+    body_ = GetComponent<Rigidbody>();
+    if (Rigidbody* body = body_.get()) body->AddForce(direction * speed, ForceMode::Impulse);
 }
 
 void BossBullet::Update() {
-    if (Rigidbody* body = _body.get()) body->isKinematic = GameConfig::Pause();
-    _timer -= time().deltaTime;
-    if (_timer <= 0.0f) scene().Destroy(&gameObject());
+    if (Rigidbody* body = body_.get()) body->isKinematic = GameConfig::Pause();
+    timer_ -= time().deltaTime;
+    if (timer_ <= 0.0f) scene().Destroy(&gameObject());
 }
 
 void BossBullet::OnTriggerEnter(Collider& other) {
@@ -27,7 +27,7 @@ void BossBullet::OnTriggerEnter(Collider& other) {
     BaseModule* module = other.gameObject().GetComponent<BaseModule>();
     if (!module) return;
     spent_ = true;
-    module->DecreaseHealth(_damage);
+    module->DecreaseHealth(damage_);
     scene().Destroy(&gameObject());
 }
 

@@ -19,13 +19,13 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
-    float Timer() const { return _timer; }
-    int32_t Damage() const { return _damage; }
+    float Timer() const { return timer_; }
+    int32_t Damage() const { return damage_; }
 
 private:
-    float _timer = 0.0f;
-    int32_t _damage = 0;
-    Ref<Rigidbody> _body;
+    float timer_ = 0.0f;
+    int32_t damage_ = 0;
+    Ref<Rigidbody> body_;
     bool spent_ = false;
 };
 

@@ -17,12 +17,12 @@ std::string FloatToStringTime(float time) {
 }
 
 void Enemy::IncreaseParamsBy(float multiplier) {
-    _health *= multiplier;
-    _damage *= multiplier;
+    health_ *= multiplier;
+    damage_ *= multiplier;
 }
 
 const Enemy* EnemyConfig::GetEnemyByObject(const Prefab* mob) const {
-    for (const Enemy& enemy : _enemies) {
+    for (const Enemy& enemy : enemies_) {
         if (enemy.EqualTo(mob)) return &enemy;
     }
     return nullptr;
@@ -30,86 +30,86 @@ const Enemy* EnemyConfig::GetEnemyByObject(const Prefab* mob) const {
 
 void EnemyConfig::CopyFrom(const EnemyConfig& config) {
     std::vector<Enemy> rows;
-    rows.reserve(config._enemies.size());
-    for (const Enemy& enemy : config._enemies)
+    rows.reserve(config.enemies_.size());
+    for (const Enemy& enemy : config.enemies_)
         rows.emplace_back(enemy);
-    _enemies = std::move(rows);
+    enemies_ = std::move(rows);
 }
 
 void EnemyConfig::IncreaseParamsBy(float multiplier) {
-    for (Enemy& enemy : _enemies)
+    for (Enemy& enemy : enemies_)
         enemy.IncreaseParamsBy(multiplier);
 }
 
 float Wave::GetSpawnTime() const {
-    if (_count == 0) return std::numeric_limits<float>::infinity();
-    return _time / static_cast<float>(_count);
+    if (count_ == 0) return std::numeric_limits<float>::infinity();
+    return time_ / static_cast<float>(count_);
 }
 
 const Prefab* Wave::GetMob(Random& random) const {
-    if (_mobs.empty()) return nullptr;
-    return GetMob(random.Range(0, static_cast<int32_t>(_mobs.size())));
+    if (mobs_.empty()) return nullptr;
+    return GetMob(random.Range(0, static_cast<int32_t>(mobs_.size())));
 }
 
 ChapterConfig::ChapterConfig(std::shared_ptr<EnemyConfig> enemyConfig, std::vector<Wave> waves,
                              AnimationCurve levelCurve, float curveMultiplier)
-    : _enemyConfig(enemyConfig ? std::move(enemyConfig) : std::make_shared<EnemyConfig>()),
-      _waves(std::make_shared<std::vector<Wave>>(std::move(waves))),
-      _levelCurve(std::make_shared<AnimationCurve>(std::move(levelCurve))),
-      _curveMultiplier(curveMultiplier) {
+    : enemyConfig_(enemyConfig ? std::move(enemyConfig) : std::make_shared<EnemyConfig>()),
+      waves_(std::make_shared<std::vector<Wave>>(std::move(waves))),
+      levelCurve_(std::make_shared<AnimationCurve>(std::move(levelCurve))),
+      curveMultiplier_(curveMultiplier) {
     Validate();
 }
 
 const Wave* ChapterConfig::GetWave(int index) const {
     if (index < 0 || index >= Waves()) return nullptr;
-    return &(*_waves)[static_cast<size_t>(index)];
+    return &(*waves_)[static_cast<size_t>(index)];
 }
 
 const Wave* ChapterConfig::GetWaveByTime(float time) const {
     const Wave* found = nullptr;
-    for (const Wave& wave : *_waves) {
+    for (const Wave& wave : *waves_) {
         if (wave.GetTime() <= time) found = &wave;
     }
     return found;
 }
 
 const Enemy* ChapterConfig::GetEnemyData(const Prefab* mob) const {
-    return _enemyConfig->GetEnemyByObject(mob);
+    return enemyConfig_->GetEnemyByObject(mob);
 }
 
 float ChapterConfig::GetLevelByTime(float time) const {
-    return _levelCurve->Evaluate(time) * _curveMultiplier;
+    return levelCurve_->Evaluate(time) * curveMultiplier_;
 }
 
 const AnimationCurve& ChapterConfig::LevelCurve() const {
-    return *_levelCurve;
+    return *levelCurve_;
 }
 
 void ChapterConfig::CopyFrom(const ChapterConfig& config) {
     auto table = std::make_shared<EnemyConfig>();
-    table->CopyFrom(*config._enemyConfig);
-    _enemyConfig = std::move(table);
-    _waves = config._waves;
-    _levelCurve = config._levelCurve;
-    _curveMultiplier = config._curveMultiplier;
+    table->CopyFrom(*config.enemyConfig_);
+    enemyConfig_ = std::move(table);
+    waves_ = config.waves_;
+    levelCurve_ = config.levelCurve_;
+    curveMultiplier_ = config.curveMultiplier_;
 }
 
 void ChapterConfig::IncreaseParamsBy(float multiplier) {
-    _enemyConfig->IncreaseParamsBy(multiplier);
+    enemyConfig_->IncreaseParamsBy(multiplier);
 }
 
 void ChapterConfig::SetWaves(std::vector<Wave> waves) {
-    _waves = std::make_shared<std::vector<Wave>>(std::move(waves));
+    waves_ = std::make_shared<std::vector<Wave>>(std::move(waves));
 }
 
 void ChapterConfig::Validate() {
     float t = 0.0f;
-    for (Wave& wave : *_waves) {
-        wave.WaveStartTime = FloatToStringTime(t);
+    for (Wave& wave : *waves_) {
+        wave.waveStartTime = FloatToStringTime(t);
         t = t + wave.GetTime();
-        wave.WaveEndTime = FloatToStringTime(t);
+        wave.waveEndTime = FloatToStringTime(t);
     }
-    _chapterTime = FloatToStringTime(t);
+    chapterTime = FloatToStringTime(t);
 }
 
 }  // namespace dg

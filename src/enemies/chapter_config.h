@@ -19,37 +19,37 @@ std::string FloatToStringTime(float time);
 class Enemy {
 public:
     Enemy(float health, float damage, float speed, float experience, const Prefab* mob)
-        : _health(health), _damage(damage), _speed(speed), _experience(experience), _mob(mob) {}
+        : health_(health), damage_(damage), speed_(speed), experience_(experience), mob_(mob) {}
     Enemy(const Enemy& enemy) = default;
 
-    float Health() const { return _health; }
-    float Damage() const { return _damage; }
-    float Speed() const { return _speed; }
-    float Experience() const { return _experience; }
-    const Prefab* Mob() const { return _mob; }
+    float Health() const { return health_; }
+    float Damage() const { return damage_; }
+    float Speed() const { return speed_; }
+    float Experience() const { return experience_; }
+    const Prefab* Mob() const { return mob_; }
 
     // Templates are compared by identity.
-    bool EqualTo(const Prefab* mob) const { return _mob == mob; }
+    bool EqualTo(const Prefab* mob) const { return mob_ == mob; }
     // Health and damage only; speed and experience stay.
     void IncreaseParamsBy(float multiplier);
 
 private:
-    float _health;
-    float _damage;
-    float _speed;
-    float _experience;
-    const Prefab* _mob;
+    float health_;
+    float damage_;
+    float speed_;
+    float experience_;
+    const Prefab* mob_;
 };
 
 // The enemy table of a chapter: one row per mob kind.
 class EnemyConfig {
 public:
     EnemyConfig() = default;
-    explicit EnemyConfig(std::vector<Enemy> enemies) : _enemies(std::move(enemies)) {}
+    explicit EnemyConfig(std::vector<Enemy> enemies) : enemies_(std::move(enemies)) {}
 
-    int Count() const { return static_cast<int>(_enemies.size()); }
+    int Count() const { return static_cast<int>(enemies_.size()); }
     // The index must be valid.
-    const Enemy& GetEnemy(int index) const { return _enemies[static_cast<size_t>(index)]; }
+    const Enemy& GetEnemy(int index) const { return enemies_[static_cast<size_t>(index)]; }
     // First row, in table order, describing `mob`; none when no row does.
     const Enemy* GetEnemyByObject(const Prefab* mob) const;
     // Fresh rows copied from `config`.
@@ -57,16 +57,16 @@ public:
     void IncreaseParamsBy(float multiplier);
 
 private:
-    std::vector<Enemy> _enemies;
+    std::vector<Enemy> enemies_;
 };
 
 class WaveMob {
 public:
-    explicit WaveMob(const Prefab* templ) : _template(templ) {}
-    const Prefab* Template() const { return _template; }
+    explicit WaveMob(const Prefab* templ) : template_(templ) {}
+    const Prefab* Template() const { return template_; }
 
 private:
-    const Prefab* _template;
+    const Prefab* template_;
 };
 
 // One timed wave: how long it lasts, how many mobs it spawns over that time, where they
@@ -75,28 +75,28 @@ class Wave {
 public:
     Wave(std::vector<WaveMob> mobs, float time, int count,
          std::shared_ptr<const PatternBase> pattern)
-        : _time(time), _count(count), _pattern(std::move(pattern)), _mobs(std::move(mobs)) {}
+        : time_(time), count_(count), pattern_(std::move(pattern)), mobs_(std::move(mobs)) {}
 
-    int Mobs() const { return static_cast<int>(_mobs.size()); }
-    const PatternBase* GetPattern() const { return _pattern.get(); }
-    const std::shared_ptr<const PatternBase>& SharedPattern() const { return _pattern; }
-    float GetTime() const { return _time; }
-    int GetCount() const { return _count; }
+    int Mobs() const { return static_cast<int>(mobs_.size()); }
+    const PatternBase* GetPattern() const { return pattern_.get(); }
+    const std::shared_ptr<const PatternBase>& SharedPattern() const { return pattern_; }
+    float GetTime() const { return time_; }
+    int GetCount() const { return count_; }
     // _time / _count; a count of 0 gives positive infinity.
     float GetSpawnTime() const;
     // A uniformly drawn entry; none for a wave without entries (the loader rejects those).
     const Prefab* GetMob(Random& random) const;
-    const Prefab* GetMob(int index) const { return _mobs[static_cast<size_t>(index)].Template(); }
+    const Prefab* GetMob(int index) const { return mobs_[static_cast<size_t>(index)].Template(); }
 
     // Labels of the wave's place in the chapter, rewritten by ChapterConfig::Validate.
-    std::string WaveStartTime;
-    std::string WaveEndTime;
+    std::string waveStartTime;
+    std::string waveEndTime;
 
 private:
-    float _time;
-    int _count;
-    std::shared_ptr<const PatternBase> _pattern;
-    std::vector<WaveMob> _mobs;
+    float time_;
+    int count_;
+    std::shared_ptr<const PatternBase> pattern_;
+    std::vector<WaveMob> mobs_;
 };
 
 // The script of a run: waves in play order, the enemy table and the level curve.
@@ -110,7 +110,7 @@ public:
     ChapterConfig(std::shared_ptr<EnemyConfig> enemyConfig, std::vector<Wave> waves,
                   AnimationCurve levelCurve, float curveMultiplier);
 
-    int Waves() const { return _waves ? static_cast<int>(_waves->size()) : 0; }
+    int Waves() const { return waves_ ? static_cast<int>(waves_->size()) : 0; }
     // None past the last wave: the wave manager's end-of-chapter signal.
     const Wave* GetWave(int index) const;
     // The last wave whose own duration is at most `time` (durations, not chapter starts).
@@ -127,20 +127,20 @@ public:
     // calls it).
     void Validate();
 
-    const EnemyConfig& GetEnemyConfig() const { return *_enemyConfig; }
-    const std::shared_ptr<EnemyConfig>& SharedEnemyConfig() const { return _enemyConfig; }
-    const std::shared_ptr<std::vector<Wave>>& SharedWaves() const { return _waves; }
+    const EnemyConfig& GetEnemyConfig() const { return *enemyConfig_; }
+    const std::shared_ptr<EnemyConfig>& SharedEnemyConfig() const { return enemyConfig_; }
+    const std::shared_ptr<std::vector<Wave>>& SharedWaves() const { return waves_; }
     void SetWaves(std::vector<Wave> waves);
-    float CurveMultiplier() const { return _curveMultiplier; }
+    float CurveMultiplier() const { return curveMultiplier_; }
     const AnimationCurve& LevelCurve() const;
 
-    std::string _chapterTime;
+    std::string chapterTime;
 
 private:
-    std::shared_ptr<EnemyConfig> _enemyConfig = std::make_shared<EnemyConfig>();
-    std::shared_ptr<std::vector<Wave>> _waves = std::make_shared<std::vector<Wave>>();
-    std::shared_ptr<const AnimationCurve> _levelCurve = std::make_shared<AnimationCurve>();
-    float _curveMultiplier = 1.0f;
+    std::shared_ptr<EnemyConfig> enemyConfig_ = std::make_shared<EnemyConfig>();
+    std::shared_ptr<std::vector<Wave>> waves_ = std::make_shared<std::vector<Wave>>();
+    std::shared_ptr<const AnimationCurve> levelCurve_ = std::make_shared<AnimationCurve>();
+    float curveMultiplier_ = 1.0f;
 };
 
 }  // namespace dg

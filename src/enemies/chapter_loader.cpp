@@ -70,7 +70,7 @@ Result<std::shared_ptr<ChapterConfig>> LoadChapter(const std::filesystem::path& 
         const std::string tableName = root.ReadString("_enemyConfig");
         auto table = LoadEnemyConfig(folder / (tableName + ".json"), templates);
         if (!table) throw AssetException(table.Error());
-        auto patterns = LoadPatterns(folder / kPatternsFile);
+        auto patterns = LoadPatterns(folder / PATTERNS_FILE);
         if (!patterns) throw AssetException(patterns.Error());
         const EnemyConfig& enemies = *table.Value();
 

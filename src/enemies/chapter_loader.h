@@ -28,7 +28,7 @@ struct PatternLibrary {
 
 // File layout of a chapter folder: the chapter names its enemy table by asset name
 // (`<folder>/<name>.json`) and its waves name patterns of `<folder>/patterns.json`.
-inline constexpr const char* kPatternsFile = "patterns.json";
+inline constexpr const char* PATTERNS_FILE = "patterns.json";
 
 // patterns.json: {"patterns": [{"name": "ring", "type": "CirclePattern", "_insideRadius": 14,
 // "_outsideRadius": 18}, {"name": "wedge", "type": "DiagonalPattern", "_angles": [0, 90],

@@ -10,12 +10,12 @@ class CirclePattern : public PatternBase {
 public:
     CirclePattern() = default;
     CirclePattern(float insideRadius, float outsideRadius)
-        : _insideRadius(insideRadius), _outsideRadius(outsideRadius) {}
+        : insideRadius(insideRadius), outsideRadius(outsideRadius) {}
 
     std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const override;
 
-    float _insideRadius = 0.0f;
-    float _outsideRadius = 0.0f;
+    float insideRadius = 0.0f;
+    float outsideRadius = 0.0f;
 };
 
 }  // namespace dg

@@ -14,43 +14,42 @@ namespace dg {
 
 namespace {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 ChapterConfigTask ReadTaskChapter(const AssetReader& root) {
     ChapterConfigTask task;
     const AssetReader table = root.ReadObject("_enemyConfig");
-    task._enemies = table.ReadList("_enemies", [](const AssetReader& row) {
+    task.enemies = table.ReadList("_enemies", [](const AssetReader& row) {
         return EnemyTask{row.ReadFloat("_health"), row.ReadFloat("_damage"),
                          row.ReadFloat("_speed"), row.ReadFloat("_experience")};
     });
-    task._waves = root.ReadList("_waves", [](const AssetReader& entry) {
+    task.waves = root.ReadList("_waves", [](const AssetReader& entry) {
         WaveTask wave;
-        wave._time = entry.ReadFloat("_time");
-        wave._count = entry.ReadInt("_count");
-        if (wave._count < 1)
+        wave.time = entry.ReadFloat("_time");
+        wave.count = entry.ReadInt("_count");
+        if (wave.count < 1)
             entry.ReadOptional("_count")->Fail("a wave must spawn at least one mob");
-        wave._mobs = entry.ReadList(
+        wave.mobs = entry.ReadList(
             "_mobs", [](const AssetReader& mob) { return WaveMobTask{mob.AsString()}; });
-        if (wave._mobs.empty())
-            entry.ReadArray("_mobs").Fail("a wave needs at least one mob entry");
-        wave.WaveStartTime = entry.ReadString("WaveStartTime", "");
-        wave.WaveEndTime = entry.ReadString("WaveEndTime", "");
+        if (wave.mobs.empty()) entry.ReadArray("_mobs").Fail("a wave needs at least one mob entry");
+        wave.waveStartTime = entry.ReadString("WaveStartTime", "");
+        wave.waveEndTime = entry.ReadString("WaveEndTime", "");
         return wave;
     });
-    if (task._waves.empty()) root.ReadArray("_waves").Fail("a chapter needs at least one wave");
-    task._chapterTime = root.ReadString("_chapterTime", "");
-    task._experienceByMob = root.ReadString("_experienceByMob", "");
-    task._pattern = root.ReadString("_pattern");
+    if (task.waves.empty()) root.ReadArray("_waves").Fail("a chapter needs at least one wave");
+    task.chapterTime = root.ReadString("_chapterTime", "");
+    task.experienceByMob = root.ReadString("_experienceByMob", "");
+    task.pattern = root.ReadString("_pattern");
     return task;
 }
 
-bool ReadJson(const std::filesystem::path& file, json& doc, std::string& error) {
+bool ReadJson(const std::filesystem::path& file, Json& doc, std::string& error) {
     std::ifstream stream(file);
     if (!stream) {
         error = file.string() + ": cannot be opened";
         return false;
     }
-    doc = json::parse(stream, nullptr, false);
+    doc = Json::parse(stream, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
@@ -100,7 +99,7 @@ int ConvertTasks(const std::filesystem::path& in, const std::filesystem::path& o
         return 1;
     }
 
-    json chapter;
+    Json chapter;
     if (!ReadJson(out, chapter, error)) {
         error += " (the target chapter must exist: task rows are numbers in its enemy table)";
         return 1;
@@ -127,23 +126,23 @@ int ConvertTasks(const std::filesystem::path& in, const std::filesystem::path& o
     }
     mobNames = table.Value();
 
-    auto patterns = LoadPatterns(folder / kPatternsFile);
+    auto patterns = LoadPatterns(folder / PATTERNS_FILE);
     if (!patterns) {
         error = patterns.Error().Message();
         return 1;
     }
     const ChapterConfigTask& source = task.Value();
-    if (!patterns.Value().Find(source._pattern)) {
-        error = in.string() + ": field '_pattern': unknown pattern '" + source._pattern + "' in " +
-                (folder / kPatternsFile).string();
+    if (!patterns.Value().Find(source.pattern)) {
+        error = in.string() + ": field '_pattern': unknown pattern '" + source.pattern + "' in " +
+                (folder / PATTERNS_FILE).string();
         return 1;
     }
 
-    json waves = json::array();
+    Json waves = Json::array();
     float t = 0.0f;
-    for (size_t w = 0; w < source._waves.size(); ++w) {
-        const WaveTask& wave = source._waves[w];
-        json mobs = json::array();
+    for (size_t w = 0; w < source.waves.size(); ++w) {
+        const WaveTask& wave = source.waves[w];
+        Json mobs = Json::array();
         for (int m = 0; m < wave.Mobs(); ++m) {
             std::string why;
             auto row = TaskRowNumber(wave.GetMob(m).TemplateString(),
@@ -155,10 +154,10 @@ int ConvertTasks(const std::filesystem::path& in, const std::filesystem::path& o
             }
             mobs.push_back(mobNames[static_cast<size_t>(*row)]);
         }
-        json entry;
+        Json entry;
         entry["_time"] = wave.GetTime();
         entry["_count"] = wave.GetCount();
-        entry["_pattern"] = source._pattern;
+        entry["_pattern"] = source.pattern;
         entry["_mobs"] = std::move(mobs);
         entry["WaveStartTime"] = FloatToStringTime(t);
         t = t + wave.GetTime();

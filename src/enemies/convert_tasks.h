@@ -12,37 +12,37 @@ namespace dg {
 // the running game reads it; `driftgrid convert-tasks IN OUT` turns it into chapter waves.
 
 struct EnemyTask {
-    float _health = 0.0f;
-    float _damage = 0.0f;
-    float _speed = 0.0f;
-    float _experience = 0.0f;
+    float health = 0.0f;
+    float damage = 0.0f;
+    float speed = 0.0f;
+    float experience = 0.0f;
 };
 
 struct WaveMobTask {
-    std::string _template;  // "word N ...": N is the decimal row number
-    const std::string& TemplateString() const { return _template; }
+    std::string templateText;  // "word N ...": N is the decimal row number
+    const std::string& TemplateString() const { return templateText; }
 };
 
 struct WaveTask {
-    float _time = 0.0f;
-    int _count = 0;
-    std::vector<WaveMobTask> _mobs;
-    std::string WaveStartTime;
-    std::string WaveEndTime;
+    float time = 0.0f;
+    int count = 0;
+    std::vector<WaveMobTask> mobs;
+    std::string waveStartTime;
+    std::string waveEndTime;
 
-    int Mobs() const { return static_cast<int>(_mobs.size()); }
-    const WaveMobTask& GetMob(int index) const { return _mobs[static_cast<size_t>(index)]; }
-    float GetTime() const { return _time; }
-    int GetCount() const { return _count; }
-    float GetSpawnTime() const { return _time / static_cast<float>(_count); }
+    int Mobs() const { return static_cast<int>(mobs.size()); }
+    const WaveMobTask& GetMob(int index) const { return mobs[static_cast<size_t>(index)]; }
+    float GetTime() const { return time; }
+    int GetCount() const { return count; }
+    float GetSpawnTime() const { return time / static_cast<float>(count); }
 };
 
 struct ChapterConfigTask {
-    std::vector<EnemyTask> _enemies;  // the task's own rows; not carried over
-    std::vector<WaveTask> _waves;
-    std::string _chapterTime;
-    std::string _experienceByMob;  // a free designer note
-    std::string _pattern;          // the translator's pattern, given to every translated wave
+    std::vector<EnemyTask> enemies;  // the task's own rows; not carried over
+    std::vector<WaveTask> waves;
+    std::string chapterTime;
+    std::string experienceByMob;  // a free designer note
+    std::string pattern;          // the translator's pattern, given to every translated wave
 };
 
 // The row number in a task mob text: split at every single space (empty pieces kept), the

@@ -13,13 +13,13 @@ class DiagonalPattern : public PatternBase {
 public:
     DiagonalPattern() = default;
     DiagonalPattern(std::vector<float> angles, float radius)
-        : _angles(std::move(angles)), _radius(radius) {}
+        : angles(std::move(angles)), radius(radius) {}
 
     // Empty when count <= 0. Needs at least one angle (the loader guarantees it).
     std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const override;
 
-    std::vector<float> _angles;  // degrees
-    float _radius = 0.0f;
+    std::vector<float> angles;  // degrees
+    float radius = 0.0f;
 };
 
 }  // namespace dg

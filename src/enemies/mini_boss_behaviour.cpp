@@ -5,7 +5,7 @@
 namespace dg {
 
 void MiniBossBehaviour::Die() {
-    if (_chestTemplate) scene().Instantiate(*_chestTemplate, transform().Position());
+    if (chestTemplate) scene().Instantiate(*chestTemplate, transform().Position());
 }
 
 }  // namespace dg

@@ -10,7 +10,7 @@ class Prefab;
 class MiniBossBehaviour : public MobBehaviour {
     DG_COMPONENT(MiniBossBehaviour)
 public:
-    const Prefab* _chestTemplate = nullptr;
+    const Prefab* chestTemplate = nullptr;
 
     void Die() override;
 };

@@ -9,33 +9,33 @@
 namespace dg {
 
 void MobBehaviour::Initialize(float health, float damage, float experience) {
-    _health = health;
-    _damage = damage;
-    _experience = experience;
-    _outlineColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    health_ = health;
+    damage_ = damage;
+    experience_ = experience;
+    outlineColor_ = Color{1.0f, 1.0f, 1.0f, 1.0f};
     if (Outline* outline = GetComponent<Outline>()) outline->outlineColor = Color{0, 0, 0, 0};
-    transform().SetLocalPosition(Vector3::zero());
+    transform().SetLocalPosition(Vector3::Zero());
 }
 
 void MobBehaviour::Blink() {
     if (!gameObject().ActiveSelf()) return;
-    StopRoutine(_blinkRoutine);
-    _blinkRoutine = StartRoutine(Blinks());
+    StopRoutine(blinkRoutine_);
+    blinkRoutine_ = StartRoutine(Blinks());
 }
 
 Routine MobBehaviour::Blinks() {
     Outline* outline = GetComponent<Outline>();
-    constexpr float kSpeed = 8.0f;
-    _outlineColor.a = 0.0f;
+    constexpr float SPEED = 8.0f;
+    outlineColor_.a = 0.0f;
     // Unclamped on purpose: the last step may overshoot 1 or dip below 0.
-    while (_outlineColor.a < 1.0f) {
-        _outlineColor.a += time().deltaTime * kSpeed;
-        if (outline) outline->outlineColor = _outlineColor;
+    while (outlineColor_.a < 1.0f) {
+        outlineColor_.a += time().deltaTime * SPEED;
+        if (outline) outline->outlineColor = outlineColor_;
         co_await NextFrame();
     }
-    while (_outlineColor.a > 0.0f) {
-        _outlineColor.a -= time().deltaTime * kSpeed;
-        if (outline) outline->outlineColor = _outlineColor;
+    while (outlineColor_.a > 0.0f) {
+        outlineColor_.a -= time().deltaTime * SPEED;
+        if (outline) outline->outlineColor = outlineColor_;
         co_await NextFrame();
     }
 }
@@ -45,7 +45,7 @@ void MobBehaviour::Die() {
     if (!pool) return;
     ExperienceObject* orb = pool->Pop();
     if (!orb) return;
-    orb->SetLevel(_experience);
+    orb->SetLevel(experience_);
     orb->transform().SetPosition(transform().Position());
 }
 

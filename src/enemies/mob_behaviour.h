@@ -16,15 +16,15 @@ public:
     static constexpr const char* RESET = "Reset";
 
     // Template settings.
-    float _colliderRadius = 0.5f;
-    bool _playerDirection = true;
+    float colliderRadius = 0.5f;
+    bool playerDirection = true;
 
-    float ColliderRadius() const { return _colliderRadius; }
-    float Health() const { return _health; }
-    float Damage() const { return _damage; }
-    float Experience() const { return _experience; }
-    bool IsPlayerDirection() const { return _playerDirection; }
-    Color OutlineColor() const { return _outlineColor; }
+    float ColliderRadius() const { return colliderRadius; }
+    float Health() const { return health_; }
+    float Damage() const { return damage_; }
+    float Experience() const { return experience_; }
+    bool IsPlayerDirection() const { return playerDirection; }
+    Color OutlineColor() const { return outlineColor_; }
 
     // At every spawn, with the enemy row's values: clears the outline and puts the body at the
     // handler's origin.
@@ -44,11 +44,11 @@ public:
     MobHandler* Handler() const;
 
 protected:
-    float _health = 0.0f;
-    float _damage = 0.0f;
-    float _experience = 0.0f;
-    Color _outlineColor = Color::white();
-    RoutineHandle _blinkRoutine;
+    float health_ = 0.0f;
+    float damage_ = 0.0f;
+    float experience_ = 0.0f;
+    Color outlineColor_ = Color::White();
+    RoutineHandle blinkRoutine_;
 
 private:
     Routine Blinks();

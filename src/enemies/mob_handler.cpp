@@ -15,17 +15,17 @@ namespace dg {
 
 void MobHandler::LateUpdate() {
     if (!updatesBehaviour_ || GameConfig::Pause()) return;
-    if (MobBehaviour* body = _behaviour.get()) body->UpdateBehaviour(time().deltaTime);
+    if (MobBehaviour* body = behaviour_.get()) body->UpdateBehaviour(time().deltaTime);
 }
 
 void MobHandler::OnTriggerStay(Collider& other) {
     if (GameConfig::Pause()) return;
-    _cooldown -= time().fixedDeltaTime;
+    cooldown_ -= time().fixedDeltaTime;
     // The cooldown first: it stops most calls, and the body is a trip to memory.
-    if (_cooldown > 0.0f || Destroyed) return;
-    MobBehaviour* body = _behaviour.get();
+    if (cooldown_ > 0.0f || destroyed) return;
+    MobBehaviour* body = behaviour_.get();
     if (!body) return;
-    _cooldown = kContactCooldown;
+    cooldown_ = CONTACT_COOLDOWN;
     // A contact that is not a module spends the cooldown without damage.
     if (BaseModule* module = other.gameObject().GetComponent<BaseModule>()) {
         module->DecreaseHealth(Mathf::TruncToInt(body->Damage()));
@@ -33,16 +33,16 @@ void MobHandler::OnTriggerStay(Collider& other) {
 }
 
 void MobHandler::DecreaseHealth(float amount) {
-    if (Destroyed) return;
-    _health -= amount;
+    if (destroyed) return;
+    health_ -= amount;
     TextPool::ShowPopup(std::to_string(Mathf::TruncToInt(amount)), transform().Position());
-    OnDamageCollected.Invoke(amount, _health);
-    MobBehaviour* body = _behaviour.get();
+    OnDamageCollected.Invoke(amount, health_);
+    MobBehaviour* body = behaviour_.get();
     if (body) body->Blink();
-    if (_health > 0.0f) return;
+    if (health_ > 0.0f) return;
 
     gameObject().SetActive(false);
-    Destroyed = true;
+    destroyed = true;
     if (DeathsPool* deaths = DeathsPool::instance.get()) {
         if (ExplosionParticle* effect = deaths->Pop()) {
             effect->SetPool(deaths);
@@ -59,20 +59,20 @@ void MobHandler::KnockBack(Vector3 direction) {
 }
 
 void MobHandler::BordersExit() {
-    if (MobBehaviour* body = _behaviour.get()) body->OnBordersExit();
+    if (MobBehaviour* body = behaviour_.get()) body->OnBordersExit();
 }
 
 void MobHandler::SilentDestroy() {
-    if (Destroyed) return;  // a second removal must not pool the body twice
+    if (destroyed) return;  // a second removal must not pool the body twice
     gameObject().SetActive(false);
-    Destroyed = true;
+    destroyed = true;
     ReturnBody();
     OnDestroyed.Invoke();
 }
 
 void MobHandler::ReturnBody() {
-    MobBehaviour* body = _behaviour.get();
-    MobPool* pool = _pool.get();
+    MobBehaviour* body = behaviour_.get();
+    MobPool* pool = pool_.get();
     if (!body) return;
     // Deactivated before the move so that re-parenting under the (active) pool does not
     // briefly enable the body again.
@@ -83,18 +83,18 @@ void MobHandler::ReturnBody() {
 }
 
 void MobHandler::SetBehaviour(MobBehaviour* behaviour) {
-    _behaviour = behaviour;
+    behaviour_ = behaviour;
     updatesBehaviour_ = behaviour && behaviour->UpdatesEachFrame();
-    if (behaviour) _health = behaviour->Health();
+    if (behaviour) health_ = behaviour->Health();
 }
 
 void MobHandler::SetPool(MobPool* pool) {
-    _pool = pool;
+    pool_ = pool;
 }
 
 void MobHandler::UpdateCollider(float radius) {
-    if (!_collider) _collider = GetComponent<SphereCollider>();
-    if (SphereCollider* collider = _collider.get()) collider->radius = radius;
+    if (!collider_) collider_ = GetComponent<SphereCollider>();
+    if (SphereCollider* collider = collider_.get()) collider->radius = radius;
 }
 
 }  // namespace dg

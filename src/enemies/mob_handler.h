@@ -15,15 +15,15 @@ class SphereCollider;
 class MobHandler : public Component {
     DG_COMPONENT(MobHandler)
 public:
-    static constexpr float kContactCooldown = 0.3f;
+    static constexpr float CONTACT_COOLDOWN = 0.3f;
 
     // True while no living mob is carried (the handler is free).
-    bool Destroyed = true;
+    bool destroyed = true;
     Event<float, float> OnDamageCollected;  // (amount, remaining health), after every hit
     Event<> OnDestroyed;                    // after every death or silent removal
 
-    MobBehaviour* Behaviour() const { return _behaviour.get(); }
-    float CurrentHealth() const { return _health; }
+    MobBehaviour* Behaviour() const { return behaviour_.get(); }
+    float CurrentHealth() const { return health_; }
 
     void LateUpdate() override;
     void OnTriggerStay(Collider& other) override;
@@ -42,12 +42,12 @@ public:
 private:
     void ReturnBody();
 
-    float _health = 0.0f;
-    float _cooldown = 0.0f;
-    Ref<MobPool> _pool;
-    Ref<MobBehaviour> _behaviour;
+    float health_ = 0.0f;
+    float cooldown_ = 0.0f;
+    Ref<MobPool> pool_;
+    Ref<MobBehaviour> behaviour_;
     bool updatesBehaviour_ = false;  // the body's UpdatesEachFrame, read once when it is set
-    Ref<SphereCollider> _collider;
+    Ref<SphereCollider> collider_;
 };
 
 }  // namespace dg

@@ -15,20 +15,20 @@ namespace dg {
 
 void DirectionJob::Execute(int index, TransformAccess& target) {
     if (!target.Valid()) return;
-    (*Directions)[index] = (target.Position() - (*Positions)[index]).Normalized();
+    (*directions)[index] = (target.Position() - (*positions)[index]).Normalized();
 }
 
 void MoveJob::Execute(int index, TransformAccess& handler) {
-    const Vector3 d = (*Directions)[index];
-    const Vector3 p = handler.Position() + d * DeltaTime * (*Speeds)[index];
+    const Vector3 d = (*directions)[index];
+    const Vector3 p = handler.Position() + d * deltaTime * (*speeds)[index];
     handler.SetPosition(p);
     // A (near) zero direction keeps the rotation instead of snapping to identity.
-    if (d.SqrMagnitude() > 0.01f) handler.SetRotation(Quaternion::LookRotation(d, Vector3::up()));
-    (*Positions)[index] = p;
+    if (d.SqrMagnitude() > 0.01f) handler.SetRotation(Quaternion::LookRotation(d, Vector3::Up()));
+    (*positions)[index] = p;
 }
 
 void MobMovingSystem::Awake() {
-    _mobData.clear();
+    mobData_.clear();
     if (ObjectsGenerator* generator = handlersGenerator.get()) {
         createdToken_ = generator->OnObjectCreated.Add([this](GameObject& go) { MobCreated(go); });
         finishedToken_ = generator->OnFinished.Add([this] { StartMoving(); });
@@ -40,13 +40,13 @@ void MobMovingSystem::OnDestroy() {
         generator->OnObjectCreated.Remove(createdToken_);
         generator->OnFinished.Remove(finishedToken_);
     }
-    if (!generated) return;
-    _positions.Dispose();
-    _directions.Dispose();
-    _speeds.Dispose();
-    _transformAccessArray.Dispose();
-    _targetAccessArray.Dispose();
-    generated = false;
+    if (!generated_) return;
+    positions_.Dispose();
+    directions_.Dispose();
+    speeds_.Dispose();
+    transformAccessArray_.Dispose();
+    targetAccessArray_.Dispose();
+    generated_ = false;
 }
 
 void MobMovingSystem::MobCreated(GameObject& mobObject) {
@@ -54,47 +54,47 @@ void MobMovingSystem::MobCreated(GameObject& mobObject) {
     data.mobHandler = mobObject.GetComponent<MobHandler>();
     data.mobObject = &mobObject;
     data.mobTransform = &mobObject.transform();
-    data.mobIndex = static_cast<int>(_mobData.size());
+    data.mobIndex = static_cast<int>(mobData_.size());
     if (!data.mobHandler) return;  // not a handler template: it gets no slot
-    _mobData.push_back(data);
-    data.mobHandler->Destroyed = true;
+    mobData_.push_back(data);
+    data.mobHandler->destroyed = true;
     mobObject.SetActive(false);
 }
 
 void MobMovingSystem::StartMoving() {
-    if (generated) return;  // a second pass would leave its handlers without slots
-    const int n = static_cast<int>(_mobData.size());
-    _transformAccessArray = TransformAccessArray(n);
-    _targetAccessArray = TransformAccessArray(n);
-    _positions = NativeArray<Vector3>(n);
-    _directions = NativeArray<Vector3>(n);
-    _speeds = NativeArray<float>(n);
-    const Vector3 craft = playerTransform ? playerTransform->Position() : Vector3::zero();
+    if (generated_) return;  // a second pass would leave its handlers without slots
+    const int n = static_cast<int>(mobData_.size());
+    transformAccessArray_ = TransformAccessArray(n);
+    targetAccessArray_ = TransformAccessArray(n);
+    positions_ = NativeArray<Vector3>(n);
+    directions_ = NativeArray<Vector3>(n);
+    speeds_ = NativeArray<float>(n);
+    const Vector3 craft = playerTransform ? playerTransform->Position() : Vector3::Zero();
     for (int i = 0; i < n; ++i) {
-        Transform* t = _mobData[static_cast<size_t>(i)].mobTransform;
-        _transformAccessArray.Add(t);
-        _targetAccessArray.Add(playerTransform.get());
-        _speeds[i] = 0.0f;
-        _directions[i] = (craft - t->Position()).Normalized();
-        _positions[i] = t->Position();
+        Transform* t = mobData_[static_cast<size_t>(i)].mobTransform;
+        transformAccessArray_.Add(t);
+        targetAccessArray_.Add(playerTransform.get());
+        speeds_[i] = 0.0f;
+        directions_[i] = (craft - t->Position()).Normalized();
+        positions_[i] = t->Position();
     }
-    StartRoutine(CheckObjectsClose(kStrayCheckPeriod));
-    generated = true;
+    StartRoutine(CheckObjectsClose(STRAY_CHECK_PERIOD));
+    generated_ = true;
 }
 
 void MobMovingSystem::Update() {
-    if (!generated || GameConfig::Pause()) return;
+    if (!generated_ || GameConfig::Pause()) return;
     DirectionJob direction;
-    direction.Directions = &_directions;
-    direction.Positions = &_positions;
-    JobHandle aimed = ScheduleParallelFor(_targetAccessArray, direction);
+    direction.directions = &directions_;
+    direction.positions = &positions_;
+    JobHandle aimed = ScheduleParallelFor(targetAccessArray_, direction);
 
     MoveJob move;
-    move.Positions = &_positions;
-    move.Directions = &_directions;
-    move.Speeds = &_speeds;
-    move.DeltaTime = time().deltaTime;
-    JobHandle moved = ScheduleParallelFor(_transformAccessArray, move, aimed);
+    move.positions = &positions_;
+    move.directions = &directions_;
+    move.speeds = &speeds_;
+    move.deltaTime = time().deltaTime;
+    JobHandle moved = ScheduleParallelFor(transformAccessArray_, move, aimed);
     Complete(moved);
 }
 
@@ -106,17 +106,17 @@ Routine MobMovingSystem::CheckObjectsClose(float timer) {
 }
 
 void MobMovingSystem::ReturnStrays() {
-    if (GameConfig::Pause() || !playerTransform || !generated) return;
+    if (GameConfig::Pause() || !playerTransform || !generated_) return;
     const Vector3 p = playerTransform->Position();
     const CameraConfig* camera = CameraConfig::instance.get();
-    const float s = camera ? camera->Distance / 80.0f : 1.0f;
-    for (const MobData& data : _mobData) {
-        if (data.mobHandler->Destroyed) continue;
-        const Vector3 q = _positions[data.mobIndex];
+    const float s = camera ? camera->distance / 80.0f : 1.0f;
+    for (const MobData& data : mobData_) {
+        if (data.mobHandler->destroyed) continue;
+        const Vector3 q = positions_[data.mobIndex];
         if (Mathf::Abs(p.x - q.x) <= s * activeRadius.x &&
             Mathf::Abs(p.z - q.z) <= s * activeRadius.z)
             continue;
-        const float a = static_cast<float>(engine().random().Range(0, 360)) * Mathf::Deg2Rad;
+        const float a = static_cast<float>(engine().random().Range(0, 360)) * Mathf::DEG2_RAD;
         data.mobHandler->BordersExit();
         // The ring follows the authored radius, not the camera distance.
         data.mobTransform->SetPosition(p + Vector3{Mathf::Cos(a), 0.0f, Mathf::Sin(a)} *
@@ -126,9 +126,9 @@ void MobMovingSystem::ReturnStrays() {
 
 std::vector<MobData> MobMovingSystem::GetHandlers(int count) {
     std::vector<MobData> handlers;
-    for (const MobData& data : _mobData) {
+    for (const MobData& data : mobData_) {
         if (static_cast<int>(handlers.size()) >= count) break;
-        if (!data.mobHandler->Destroyed) continue;
+        if (!data.mobHandler->destroyed) continue;
         data.mobObject->SetActive(true);
         handlers.push_back(data);
     }
@@ -136,19 +136,19 @@ std::vector<MobData> MobMovingSystem::GetHandlers(int count) {
 }
 
 void MobMovingSystem::ChangeMobSpeed(int index, float speed) {
-    if (index >= 0 && index < _speeds.Length()) _speeds[index] = speed;
+    if (index >= 0 && index < speeds_.Length()) speeds_[index] = speed;
 }
 
 void MobMovingSystem::ChangeMobTarget(int index, Transform* target) {
-    _targetAccessArray.Set(index, target);
+    targetAccessArray_.Set(index, target);
 }
 
 void MobMovingSystem::ChangeMobDirection(int index, Vector3 direction) {
-    if (index >= 0 && index < _directions.Length()) _directions[index] = direction;
+    if (index >= 0 && index < directions_.Length()) directions_[index] = direction;
 }
 
 void MobMovingSystem::SetMobDestroyedListener(const std::function<void()>& listener) {
-    for (const MobData& data : _mobData)
+    for (const MobData& data : mobData_)
         data.mobHandler->OnDestroyed.Add(listener);
 }
 

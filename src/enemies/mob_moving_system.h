@@ -24,17 +24,17 @@ struct MobData {
 
 // Aims each slot at its target; a slot without a target keeps its last direction.
 struct DirectionJob {
-    NativeArray<Vector3>* Directions = nullptr;
-    const NativeArray<Vector3>* Positions = nullptr;
+    NativeArray<Vector3>* directions = nullptr;
+    const NativeArray<Vector3>* positions = nullptr;
     void Execute(int index, TransformAccess& target);
 };
 
 // Moves and turns each handler along its direction.
 struct MoveJob {
-    NativeArray<Vector3>* Positions = nullptr;
-    const NativeArray<Vector3>* Directions = nullptr;
-    const NativeArray<float>* Speeds = nullptr;
-    float DeltaTime = 0.0f;
+    NativeArray<Vector3>* positions = nullptr;
+    const NativeArray<Vector3>* directions = nullptr;
+    const NativeArray<float>* speeds = nullptr;
+    float deltaTime = 0.0f;
     void Execute(int index, TransformAccess& handler);
 };
 
@@ -45,7 +45,7 @@ struct MoveJob {
 class MobMovingSystem : public Component {
     DG_COMPONENT(MobMovingSystem)
 public:
-    static constexpr float kStrayCheckPeriod = 0.3f;
+    static constexpr float STRAY_CHECK_PERIOD = 0.3f;
 
     // Scene settings, set before the object is activated.
     Vector3 activeRadius{50.0f, 0.0f, 40.0f};
@@ -66,24 +66,24 @@ public:
     void ChangeMobDirection(int index, Vector3 direction);
     void SetMobDestroyedListener(const std::function<void()>& listener);
 
-    bool Generated() const { return generated; }
-    const std::vector<MobData>& Mobs() const { return _mobData; }
-    Vector3 Position(int index) const { return _positions[index]; }
-    Vector3 Direction(int index) const { return _directions[index]; }
-    float Speed(int index) const { return _speeds[index]; }
-    Transform* Target(int index) const { return _targetAccessArray[index]; }
+    bool Generated() const { return generated_; }
+    const std::vector<MobData>& Mobs() const { return mobData_; }
+    Vector3 Position(int index) const { return positions_[index]; }
+    Vector3 Direction(int index) const { return directions_[index]; }
+    float Speed(int index) const { return speeds_[index]; }
+    Transform* Target(int index) const { return targetAccessArray_[index]; }
 
 private:
     Routine CheckObjectsClose(float timer);
     void ReturnStrays();
 
-    std::vector<MobData> _mobData;
-    NativeArray<Vector3> _positions;
-    NativeArray<Vector3> _directions;
-    NativeArray<float> _speeds;
-    TransformAccessArray _transformAccessArray;
-    TransformAccessArray _targetAccessArray;
-    bool generated = false;
+    std::vector<MobData> mobData_;
+    NativeArray<Vector3> positions_;
+    NativeArray<Vector3> directions_;
+    NativeArray<float> speeds_;
+    TransformAccessArray transformAccessArray_;
+    TransformAccessArray targetAccessArray_;
+    bool generated_ = false;
     EventToken createdToken_ = 0;
     EventToken finishedToken_ = 0;
 };

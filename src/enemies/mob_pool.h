@@ -11,14 +11,14 @@ namespace dg {
 class MobPool : public Pool<MobBehaviour> {
     DG_COMPONENT(MobPool)
 public:
-    const Prefab* Template() const { return _template; }
+    const Prefab* Template() const { return template_; }
     std::vector<MobBehaviour*> Generate(int count, const Prefab& templ) {
-        _template = &templ;
+        template_ = &templ;
         return Create(count, templ);
     }
 
 private:
-    const Prefab* _template = nullptr;
+    const Prefab* template_ = nullptr;
 };
 
 }  // namespace dg

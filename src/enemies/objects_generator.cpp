@@ -25,19 +25,19 @@ CraftInfo FindCraft(Scene& /*scene*/) {
 }  // namespace
 
 void ObjectsGenerator::Start() {
-    countObjects = CountObjects;
+    countObjects_ = countObjects;
 }
 
 void ObjectsGenerator::NewPassGenerator() {
     // Every pass gets its own generator. It is split from the engine's seeded source rather
     // than the clock, so that one seed still reproduces a whole run.
-    random = seeded_ ? Random(seed_) : engine().random().Split();
+    random_ = seeded_ ? Random(seed_) : engine().random().Split();
     seeded_ = false;
 }
 
 GameObject& ObjectsGenerator::CopyUnderParent(const Prefab& templ) {
     GameObject& copy = scene().Instantiate(templ);
-    copy.transform().SetParent(Parent.get(), true);
+    copy.transform().SetParent(parent.get(), true);
     return copy;
 }
 
@@ -46,8 +46,8 @@ void ObjectsGenerator::Generate(bool defaultParams) {
     const CraftInfo craft = FindCraft(scene());
     if (!gameObject().ActiveInHierarchy()) return;
 
-    for (int i = 0; i < CountObjects; ++i) {
-        const Prefab* templ = GetWeightedObject(ObjectsToSpawn);
+    for (int i = 0; i < countObjects; ++i) {
+        const Prefab* templ = GetWeightedObject(objectsToSpawn);
         if (!templ) break;  // nothing to choose from: an empty or weightless list
         GameObject& copy = CopyUnderParent(*templ);
         if (defaultParams) {
@@ -60,9 +60,9 @@ void ObjectsGenerator::Generate(bool defaultParams) {
             }
             copy.transform().SetPosition(p);
             Random& shared = engine().random();
-            const float s = HasRandomScale ? shared.Range(0.1f, 0.4f) : 1.0f;
+            const float s = hasRandomScale ? shared.Range(0.1f, 0.4f) : 1.0f;
             copy.transform().SetLocalScale(copy.transform().LocalScale() * s);
-            const int a = HasRandomRotation ? shared.Range(0, 360) : 0;
+            const int a = hasRandomRotation ? shared.Range(0, 360) : 0;
             copy.transform().SetLocalRotation(Quaternion::Euler(0.0f, static_cast<float>(a), 0.0f));
         }
         OnObjectCreated.Invoke(copy);
@@ -72,18 +72,17 @@ void ObjectsGenerator::Generate(bool defaultParams) {
 
 void ObjectsGenerator::GenerateByIndex(bool defaultParams, int index) {
     if (!gameObject().ActiveInHierarchy()) return;
-    if (ObjectsToSpawn.empty() || index < 0) return;
-    const Prefab* templ =
-        ObjectsToSpawn[static_cast<size_t>(index) % ObjectsToSpawn.size()].Template;
+    if (objectsToSpawn.empty() || index < 0) return;
+    const Prefab* templ = objectsToSpawn[static_cast<size_t>(index) % objectsToSpawn.size()].prefab;
     if (!templ) return;
-    for (int i = 0; i < CountObjects; ++i) {
+    for (int i = 0; i < countObjects; ++i) {
         GameObject& copy = CopyUnderParent(*templ);
         if (defaultParams) {
             copy.transform().SetPosition(GetRandomPosition());
             Random& shared = engine().random();
-            const float s = HasRandomScale ? shared.Range(0.1f, 0.4f) : 1.0f;
-            copy.transform().SetLocalScale(Vector3::one() * s);
-            const int a = HasRandomRotation ? shared.Range(0, 360) : 0;
+            const float s = hasRandomScale ? shared.Range(0.1f, 0.4f) : 1.0f;
+            copy.transform().SetLocalScale(Vector3::One() * s);
+            const int a = hasRandomRotation ? shared.Range(0, 360) : 0;
             copy.transform().SetLocalRotation(Quaternion::Euler(0.0f, static_cast<float>(a), 0.0f));
         }
         OnObjectCreated.Invoke(copy);
@@ -94,20 +93,20 @@ void ObjectsGenerator::GenerateByIndex(bool defaultParams, int index) {
 const Prefab* ObjectsGenerator::GetWeightedObject(const std::vector<WeightObject>& weightObjects) {
     int64_t sum = 0;
     for (const WeightObject& w : weightObjects)
-        sum += w.Weight;
+        sum += w.weight;
     if (sum <= 0) return nullptr;
-    const int64_t r = random.NextInt() % sum;
+    const int64_t r = random_.NextInt() % sum;
     int64_t t = 0;
     for (const WeightObject& w : weightObjects) {
-        if (t <= r && r < t + w.Weight) return w.Template;
-        t += w.Weight;
+        if (t <= r && r < t + w.weight) return w.prefab;
+        t += w.weight;
     }
     return nullptr;
 }
 
 Vector3 ObjectsGenerator::GetRandomPosition() {
-    const Vector3 a = StartPoint ? StartPoint->Position() : Vector3::zero();
-    const Vector3 b = EndPoint ? EndPoint->Position() : Vector3::zero();
+    const Vector3 a = startPoint ? startPoint->Position() : Vector3::Zero();
+    const Vector3 b = endPoint ? endPoint->Position() : Vector3::Zero();
     Random& shared = engine().random();
     const float x = shared.Range(a.x, b.x);
     const float y = shared.Range(a.y, b.y);
@@ -116,25 +115,25 @@ Vector3 ObjectsGenerator::GetRandomPosition() {
 }
 
 void ObjectsGenerator::Clean() {
-    if (!Parent) return;
-    for (Transform* child : Parent->Children())
+    if (!parent) return;
+    for (Transform* child : parent->Children())
         scene().Destroy(&child->gameObject());
 }
 
 void ObjectsGenerator::UpdateSize(float extent) {
-    if (!StartPoint || !EndPoint) return;
+    if (!startPoint || !endPoint) return;
     const float e = (extent - 8.0f) * 0.5f;
-    const float h = StartPoint->LocalPosition().y;
-    StartPoint->SetLocalPosition({-e, h, -e});
-    EndPoint->SetLocalPosition({e, h, e});
+    const float h = startPoint->LocalPosition().y;
+    startPoint->SetLocalPosition({-e, h, -e});
+    endPoint->SetLocalPosition({e, h, e});
 }
 
 void ObjectsGenerator::UpdateSizeByMultiplier(float multiplier) {
-    if (PointsParent) PointsParent->SetLocalScale(Vector3::one() * multiplier);
+    if (pointsParent) pointsParent->SetLocalScale(Vector3::One() * multiplier);
 }
 
 void ObjectsGenerator::UpdateCountByMultiplier(float multiplier) {
-    CountObjects = Mathf::TruncToInt(static_cast<float>(countObjects) * multiplier);
+    countObjects = Mathf::TruncToInt(static_cast<float>(countObjects_) * multiplier);
 }
 
 }  // namespace dg

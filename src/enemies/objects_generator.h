@@ -14,8 +14,8 @@ namespace dg {
 class GameObject;
 
 struct WeightObject {
-    const Prefab* Template = nullptr;
-    int Weight = 0;
+    const Prefab* prefab = nullptr;
+    int weight = 0;
 };
 
 // Creates a counted set of weighted template copies under one parent, optionally at random
@@ -24,14 +24,14 @@ struct WeightObject {
 class ObjectsGenerator : public Component {
     DG_COMPONENT(ObjectsGenerator)
 public:
-    Ref<Transform> StartPoint;
-    Ref<Transform> EndPoint;
-    Ref<Transform> Parent;
-    Ref<Transform> PointsParent;
-    std::vector<WeightObject> ObjectsToSpawn;
-    int CountObjects = 0;
-    bool HasRandomScale = false;
-    bool HasRandomRotation = false;
+    Ref<Transform> startPoint;
+    Ref<Transform> endPoint;
+    Ref<Transform> parent;
+    Ref<Transform> pointsParent;
+    std::vector<WeightObject> objectsToSpawn;
+    int countObjects = 0;
+    bool hasRandomScale = false;
+    bool hasRandomRotation = false;
 
     Event<> OnFinished;
     Event<GameObject&> OnObjectCreated;
@@ -50,7 +50,7 @@ public:
 
     void UpdateSize(float extent);
     void UpdateSizeByMultiplier(float multiplier);
-    void UpdateCount(int count) { CountObjects = count; }
+    void UpdateCount(int count) { countObjects = count; }
     void UpdateCountByMultiplier(float multiplier);
 
     // The seed of the next pass's generator (tests pin the weighted picks with it).
@@ -63,8 +63,8 @@ private:
     GameObject& CopyUnderParent(const Prefab& templ);
     void NewPassGenerator();
 
-    int countObjects = 0;
-    Random random;
+    int countObjects_ = 0;
+    Random random_;
     uint64_t seed_ = 0;
     bool seeded_ = false;
 };

@@ -21,16 +21,16 @@ public:
     // Adds `count` idle copies of `templ` under this object; returns every idle object, in the
     // order Pop would hand them out.
     std::vector<T*> Create(int count, const Prefab& templ) {
-        poolObjects.reserve(poolObjects.size() + static_cast<size_t>(count > 0 ? count : 0));
+        poolObjects_.reserve(poolObjects_.size() + static_cast<size_t>(count > 0 ? count : 0));
         for (int i = 0; i < count; ++i) {
             GameObject& copy = scene().Instantiate(templ);
             copy.transform().SetParent(&transform(), true);
             copy.SetActive(false);
-            if (T* component = copy.GetComponent<T>()) poolObjects.emplace_back(component);
+            if (T* component = copy.GetComponent<T>()) poolObjects_.emplace_back(component);
         }
         std::vector<T*> idle;
-        idle.reserve(poolObjects.size());
-        for (auto it = poolObjects.rbegin(); it != poolObjects.rend(); ++it) {
+        idle.reserve(poolObjects_.size());
+        for (auto it = poolObjects_.rbegin(); it != poolObjects_.rend(); ++it) {
             if (T* ob = it->get()) idle.push_back(ob);
         }
         return idle;
@@ -38,9 +38,9 @@ public:
 
     // None when the pool is empty.
     T* Pop() {
-        while (!poolObjects.empty()) {
-            Ref<T> top = poolObjects.back();
-            poolObjects.pop_back();
+        while (!poolObjects_.empty()) {
+            Ref<T> top = poolObjects_.back();
+            poolObjects_.pop_back();
             if (T* ob = top.get()) {  // a copy destroyed while idle is skipped
                 ob->gameObject().SetActive(true);
                 return ob;
@@ -52,14 +52,14 @@ public:
     void Push(T* ob) {
         if (!ob) return;
         ob->gameObject().SetActive(false);
-        if (!poolObjects.empty() && poolObjects.back().get() == ob) return;
-        poolObjects.emplace_back(ob);
+        if (!poolObjects_.empty() && poolObjects_.back().get() == ob) return;
+        poolObjects_.emplace_back(ob);
     }
 
-    int IdleCount() const { return static_cast<int>(poolObjects.size()); }
+    int IdleCount() const { return static_cast<int>(poolObjects_.size()); }
 
 protected:
-    std::vector<Ref<T>> poolObjects;
+    std::vector<Ref<T>> poolObjects_;
 };
 
 }  // namespace dg

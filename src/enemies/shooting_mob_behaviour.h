@@ -17,15 +17,15 @@ class BulletSystem;
 class ShootingMobBehaviour : public MobBehaviour {
     DG_COMPONENT(ShootingMobBehaviour)
 public:
-    static constexpr float kBulletDamageFactor = 2.0f;
+    static constexpr float BULLET_DAMAGE_FACTOR = 2.0f;
 
     // Template settings.
-    float _timeToShoot = 1.0f;
-    float _bulletSpeed = 1.0f;
-    float _range = 1.0f;
-    int _bulletLayer = 0;
-    Ref<Transform> _bulletPlace;  // the muzzle
-    int32_t _mask = 0;            // layers searched for targets
+    float timeToShoot = 1.0f;
+    float bulletSpeed = 1.0f;
+    float range = 1.0f;
+    int bulletLayer = 0;
+    Ref<Transform> bulletPlace;  // the muzzle
+    int32_t mask = 0;            // layers searched for targets
 
     void Start() override;
     void UpdateBehaviour(float delta) override;
@@ -33,11 +33,11 @@ public:
     // Fires one mob bullet along `direction`; false when nothing was fired.
     bool Shoot(Vector3 direction);
 
-    float Timer() const { return _timer; }
+    float Timer() const { return timer_; }
 
 private:
-    float _timer = 0.0f;
-    Ref<BulletSystem> _bulletSystem;
+    float timer_ = 0.0f;
+    Ref<BulletSystem> bulletSystem_;
 };
 
 }  // namespace dg

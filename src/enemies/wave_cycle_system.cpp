@@ -25,16 +25,15 @@ void WaveCycleSystem::OnDestroy() {
 
 void WaveCycleSystem::ChapterEnds(ChapterConfig& /*config*/) {
     WaveManager* manager = waveManager_.get();
-    const Vector3 craft = manager && manager->_playerTransform
-                              ? manager->_playerTransform->Position()
-                              : transform().Position();
-    TextPool::ShowPopup(kNewChapterText, craft);
+    const Vector3 craft = manager && manager->playerTransform ? manager->playerTransform->Position()
+                                                              : transform().Position();
+    TextPool::ShowPopup(NEW_CHAPTER_TEXT, craft);
 }
 
 void WaveCycleSystem::MinutePassed(ChapterConfig& config, int minute) {
     if (minute <= 4) return;
     engine().log().Line("minute");
-    config.IncreaseParamsBy(_paramsMultiplier);
+    config.IncreaseParamsBy(paramsMultiplier);
 }
 
 }  // namespace dg

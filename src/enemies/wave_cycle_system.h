@@ -13,10 +13,10 @@ class WaveManager;
 class WaveCycleSystem : public Component {
     DG_COMPONENT(WaveCycleSystem)
 public:
-    static constexpr const char* kNewChapterText =
+    static constexpr const char* NEW_CHAPTER_TEXT =
         "<color=yellow><size=50>NEW CHAPTER!</size></color>";
 
-    float _paramsMultiplier = 1.1f;
+    float paramsMultiplier = 1.1f;
 
     void Start() override;
     void OnDestroy() override;

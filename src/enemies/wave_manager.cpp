@@ -18,83 +18,83 @@
 namespace dg {
 
 void WaveManager::StartChapter() {
-    if (!_chapter || _chapter->Waves() == 0) {
+    if (!chapter || chapter->Waves() == 0) {
         engine().log().Line("WaveManager: no chapter with waves to start");
         return;
     }
-    if (ObjectsGenerator* generator = _handlersGenerator.get()) generator->Generate(false);
-    _active = true;
+    if (ObjectsGenerator* generator = handlersGenerator.get()) generator->Generate(false);
+    active_ = true;
     auto copy = std::make_shared<ChapterConfig>();
-    copy->CopyFrom(*_chapter);
-    _chapter = std::move(copy);
-    _mobPools.clear();
-    for (MobPool* pool : CreatePools(*_chapter))
-        _mobPools.emplace_back(pool);
+    copy->CopyFrom(*chapter);
+    chapter = std::move(copy);
+    mobPools_.clear();
+    for (MobPool* pool : CreatePools(*chapter))
+        mobPools_.emplace_back(pool);
 
-    const Wave& first = *_chapter->GetWave(0);
-    _spawnTimer = first.GetSpawnTime();
-    _waveTimer = 0.0f;
-    _currentWave = 0;
-    _countByWave = 0;
-    _chapterTimer = 0.0f;
-    _minuteTimer = kMinute;
+    const Wave& first = *chapter->GetWave(0);
+    spawnTimer_ = first.GetSpawnTime();
+    waveTimer_ = 0.0f;
+    currentWave_ = 0;
+    countByWave_ = 0;
+    chapterTimer_ = 0.0f;
+    minuteTimer_ = MINUTE;
     OnWaveChanged.Invoke(first);
 }
 
 void WaveManager::Update() {
-    if (GameConfig::Pause() || !_active || !_chapter) return;
+    if (GameConfig::Pause() || !active_ || !chapter) return;
     const float dt = time().deltaTime;
-    _waveTimer += dt;
-    _spawnTimer -= dt;
-    _chapterTimer += dt;
-    _minuteTimer -= dt;
+    waveTimer_ += dt;
+    spawnTimer_ -= dt;
+    chapterTimer_ += dt;
+    minuteTimer_ -= dt;
 
-    if (_minuteTimer < 0.0f) {
+    if (minuteTimer_ < 0.0f) {
         // The number comes from the chapter timer, so the lateness of the reset (not added)
         // countdown never shows in it.
-        const int minute = (Mathf::TruncToInt(_chapterTimer) + 1) / 60;
-        OnMinutePassed.Invoke(*_chapter, minute);
-        _minuteTimer = kMinute;
+        const int minute = (Mathf::TruncToInt(chapterTimer_) + 1) / 60;
+        OnMinutePassed.Invoke(*chapter, minute);
+        minuteTimer_ = MINUTE;
     }
     UpdateChapterTimer();
 
-    const Wave* wave = _chapter->GetWave(_currentWave);
+    const Wave* wave = chapter->GetWave(currentWave_);
     if (!wave) return;
-    if (_spawnTimer <= 0.0f) {
-        _spawnTimer = wave->GetSpawnTime();
+    if (spawnTimer_ <= 0.0f) {
+        spawnTimer_ = wave->GetSpawnTime();
         TrySpawn(1, *wave);
-        _countByWave += 1;
+        countByWave_ += 1;
     }
-    if (_waveTimer < wave->GetTime()) return;
+    if (waveTimer_ < wave->GetTime()) return;
 
-    if (_countByWave < wave->GetCount()) TrySpawn(wave->GetCount() - _countByWave, *wave);
-    _waveTimer = 0.0f;
-    _currentWave += 1;
-    _countByWave = 0;
-    const Wave* next = _chapter->GetWave(_currentWave);
+    if (countByWave_ < wave->GetCount()) TrySpawn(wave->GetCount() - countByWave_, *wave);
+    waveTimer_ = 0.0f;
+    currentWave_ += 1;
+    countByWave_ = 0;
+    const Wave* next = chapter->GetWave(currentWave_);
     if (!next) {
-        _currentWave = 0;
-        next = _chapter->GetWave(0);
-        OnChapterEnd.Invoke(*_chapter);
+        currentWave_ = 0;
+        next = chapter->GetWave(0);
+        OnChapterEnd.Invoke(*chapter);
     }
     OnWaveChanged.Invoke(*next);
 }
 
 void WaveManager::UpdateChapterTimer() {
     GlobalUI* ui = GlobalUI::instance.get();
-    if (ui && ui->TimerText) ui->TimerText->text = FloatToStringTime(_chapterTimer);
+    if (ui && ui->timerText) ui->timerText->text = FloatToStringTime(chapterTimer_);
 }
 
 void WaveManager::TrySpawn(int count, const Wave& wave) {
     Random& random = engine().random();
     const Prefab* templ = wave.GetMob(random);
     MobPool* pool = GetPoolByTemplate(templ);
-    const Enemy* row = _chapter->GetEnemyData(templ);
-    const Vector3 craft = _playerTransform ? _playerTransform->Position() : Vector3::zero();
+    const Enemy* row = chapter->GetEnemyData(templ);
+    const Vector3 craft = playerTransform ? playerTransform->Position() : Vector3::Zero();
     std::vector<Vector3> points;
     if (const PatternBase* pattern = wave.GetPattern())
         points = pattern->GetPoints(count, craft, random);
-    MobMovingSystem* movement = _mobMovingSystem.get();
+    MobMovingSystem* movement = mobMovingSystem.get();
     std::vector<MobData> handlers =
         movement ? movement->GetHandlers(count) : std::vector<MobData>{};
 
@@ -114,26 +114,26 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
         data.mobTransform->SetPosition(p);
 
         MobHandler& handler = *data.mobHandler;
-        handler.Destroyed = false;
+        handler.destroyed = false;
         handler.SetPool(pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());
 
         movement->ChangeMobSpeed(data.mobIndex, row->Speed());
         movement->ChangeMobTarget(data.mobIndex,
-                                  body->IsPlayerDirection() ? _playerTransform.get() : nullptr);
+                                  body->IsPlayerDirection() ? playerTransform.get() : nullptr);
         movement->ChangeMobDirection(data.mobIndex, (craft - p).Normalized());
 
         body->transform().SetParent(data.mobTransform, false);
-        body->transform().SetLocalPosition(Vector3::zero());
-        body->transform().SetLocalRotation(Quaternion::identity());
+        body->transform().SetLocalPosition(Vector3::Zero());
+        body->transform().SetLocalRotation(Quaternion::Identity());
         filled.push_back(data);
     }
     OnMobsCreated.Invoke(filled);
 }
 
 MobPool* WaveManager::GetPoolByTemplate(const Prefab* templ) const {
-    for (const Ref<MobPool>& pool : _mobPools) {
+    for (const Ref<MobPool>& pool : mobPools_) {
         if (pool && pool->Template() == templ) return pool.get();
     }
     return nullptr;
@@ -170,7 +170,7 @@ std::vector<MobPool*> WaveManager::CreatePools(const ChapterConfig& chapter) {
 }
 
 void WaveManager::Stop() {
-    if (MobMovingSystem* movement = _mobMovingSystem.get()) movement->SetEnabled(false);
+    if (MobMovingSystem* movement = mobMovingSystem.get()) movement->SetEnabled(false);
 }
 
 }  // namespace dg

@@ -20,13 +20,13 @@ class ObjectsGenerator;
 class WaveManager : public Component {
     DG_COMPONENT(WaveManager)
 public:
-    static constexpr float kMinute = 60.0f;
+    static constexpr float MINUTE = 60.0f;
 
     // Scene settings.
-    std::shared_ptr<ChapterConfig> _chapter;
-    Ref<MobMovingSystem> _mobMovingSystem;
-    Ref<ObjectsGenerator> _handlersGenerator;
-    Ref<Transform> _playerTransform;
+    std::shared_ptr<ChapterConfig> chapter;
+    Ref<MobMovingSystem> mobMovingSystem;
+    Ref<ObjectsGenerator> handlersGenerator;
+    Ref<Transform> playerTransform;
 
     Event<const std::vector<MobData>&> OnMobsCreated;
     Event<const Wave&> OnWaveChanged;
@@ -40,29 +40,29 @@ public:
     void TrySpawn(int count, const Wave& wave);
     MobPool* GetPoolByTemplate(const Prefab* templ) const;
     std::vector<MobPool*> CreatePools(const ChapterConfig& chapter);
-    void SetPause(bool pause) { _active = !pause; }
-    void SetActive(bool active) { _active = active; }
-    bool Active() const { return _active; }
+    void SetPause(bool pause) { active_ = !pause; }
+    void SetActive(bool active) { active_ = active; }
+    bool Active() const { return active_; }
     // Stops the mobs' movement pass (game over).
     void Stop();
     // The time survived.
-    float GetTime() const { return _chapterTimer; }
+    float GetTime() const { return chapterTimer_; }
 
-    int CurrentWave() const { return _currentWave; }
-    int CountByWave() const { return _countByWave; }
-    float WaveTimer() const { return _waveTimer; }
-    float SpawnTimer() const { return _spawnTimer; }
-    const std::vector<Ref<MobPool>>& MobPools() const { return _mobPools; }
+    int CurrentWave() const { return currentWave_; }
+    int CountByWave() const { return countByWave_; }
+    float WaveTimer() const { return waveTimer_; }
+    float SpawnTimer() const { return spawnTimer_; }
+    const std::vector<Ref<MobPool>>& MobPools() const { return mobPools_; }
 
 private:
-    float _waveTimer = 0.0f;
-    float _spawnTimer = 0.0f;
-    float _chapterTimer = 0.0f;
-    float _minuteTimer = kMinute;
-    int _currentWave = 0;
-    int _countByWave = 0;
-    bool _active = false;
-    std::vector<Ref<MobPool>> _mobPools;
+    float waveTimer_ = 0.0f;
+    float spawnTimer_ = 0.0f;
+    float chapterTimer_ = 0.0f;
+    float minuteTimer_ = MINUTE;
+    int currentWave_ = 0;
+    int countByWave_ = 0;
+    bool active_ = false;
+    std::vector<Ref<MobPool>> mobPools_;
 };
 
 }  // namespace dg

@@ -15,7 +15,7 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 }  // namespace
 
 void CurrencySystem::Awake() {
-    _coins = engine().store().GetInt(MONEY_KEY, _coins);
+    coins_ = engine().store().GetInt(MONEY_KEY, coins_);
 }
 
 void CurrencySystem::Start() {
@@ -23,24 +23,24 @@ void CurrencySystem::Start() {
 }
 
 void CurrencySystem::IncreaseMoney(int32_t amount) {
-    _coins = WrappingAdd(_coins, amount);
-    _coinsSession = WrappingAdd(_coinsSession, amount);
-    engine().store().SetInt(MONEY_KEY, _coins);
+    coins_ = WrappingAdd(coins_, amount);
+    coinsSession_ = WrappingAdd(coinsSession_, amount);
+    engine().store().SetInt(MONEY_KEY, coins_);
     OnMoneyCollected.Invoke();
     UpdateMoneyText();
 }
 
 bool CurrencySystem::DecreaseMoney(int32_t amount) {
-    if (amount < 0 || _coins < amount) return false;
-    _coins -= amount;
-    engine().store().SetInt(MONEY_KEY, _coins);
+    if (amount < 0 || coins_ < amount) return false;
+    coins_ -= amount;
+    engine().store().SetInt(MONEY_KEY, coins_);
     UpdateMoneyText();
     OnMoneyDecreased.Invoke();
     return true;
 }
 
 void CurrencySystem::UpdateMoneyText() {
-    if (moneyText) moneyText->text = std::to_string(_coins);
+    if (moneyText) moneyText->text = std::to_string(coins_);
 }
 
 }  // namespace dg

@@ -16,7 +16,7 @@ public:
     static constexpr const char* MONEY_KEY = "Money";
 
     // `coins` is the balance a device starts with when nothing is stored yet.
-    explicit CurrencySystem(int32_t coins = 0) : _coins(coins) {}
+    explicit CurrencySystem(int32_t coins = 0) : coins_(coins) {}
 
     Event<> OnMoneyDecreased;  // after every successful payment
     Event<> OnMoneyCollected;  // after every gain
@@ -31,15 +31,15 @@ public:
     void IncreaseMoney(int32_t amount);
     // Refuses (false, nothing changes, no event) a negative amount or one above the balance.
     bool DecreaseMoney(int32_t amount);
-    bool HasMoney(int32_t amount) const { return _coins >= amount; }
-    int32_t GetMoneySession() const { return _coinsSession; }
-    int32_t Coins() const { return _coins; }
+    bool HasMoney(int32_t amount) const { return coins_ >= amount; }
+    int32_t GetMoneySession() const { return coinsSession_; }
+    int32_t Coins() const { return coins_; }
 
 private:
     void UpdateMoneyText();
 
-    int32_t _coins;
-    int32_t _coinsSession = 0;
+    int32_t coins_;
+    int32_t coinsSession_ = 0;
 };
 
 }  // namespace dg

@@ -11,34 +11,34 @@ void SetText(const Ref<Text>& label, std::string text) {
 }  // namespace
 
 void StatUpgradePanelUI::Start() {
-    if (PurchaseButton && clickToken_ == 0)
-        clickToken_ = PurchaseButton->onClick.Add([this] { Purchase(); });
+    if (purchaseButton && clickToken_ == 0)
+        clickToken_ = purchaseButton->onClick.Add([this] { Purchase(); });
 }
 
 void StatUpgradePanelUI::OnDestroy() {
     // The button may outlive the panel; it must not call into a dead one.
-    if (PurchaseButton && clickToken_ != 0) PurchaseButton->onClick.Remove(clickToken_);
+    if (purchaseButton && clickToken_ != 0) purchaseButton->onClick.Remove(clickToken_);
     clickToken_ = 0;
 }
 
 void StatUpgradePanelUI::UpdatePanel(int32_t level, int32_t cost, int32_t /*maxLevel*/,
                                      float current, float next) {
-    SetText(CostText, std::to_string(cost));
-    SetText(LevelText, "LVL. " + std::to_string(static_cast<int64_t>(level) + 1));
-    SetText(CurrentMultiplierText, FormatOneDecimal(current));
-    SetText(NextMultiplierText, ">" + FormatOneDecimal(next));
+    SetText(costText, std::to_string(cost));
+    SetText(levelText, "LVL. " + std::to_string(static_cast<int64_t>(level) + 1));
+    SetText(currentMultiplierText, FormatOneDecimal(current));
+    SetText(nextMultiplierText, ">" + FormatOneDecimal(next));
 }
 
 void StatUpgradePanelUI::SetName(const std::string& name) {
-    SetText(NameText, name);
+    SetText(nameText, name);
 }
 
 void StatUpgradePanelUI::SetMaxText() {
-    SetText(CostText, "MAX");
+    SetText(costText, "MAX");
 }
 
 void StatUpgradePanelUI::SetInteractable(bool active) {
-    if (PurchaseButton) PurchaseButton->interactable = active;
+    if (purchaseButton) purchaseButton->interactable = active;
 }
 
 }  // namespace dg

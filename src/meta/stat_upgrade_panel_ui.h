@@ -17,12 +17,12 @@ class StatUpgradePanelUI : public Component {
 public:
     Event<StatUpgradePanelUI&> OnClicked;  // raised by Purchase
 
-    Ref<Text> CostText;
-    Ref<Text> NameText;
-    Ref<Text> CurrentMultiplierText;
-    Ref<Text> NextMultiplierText;
-    Ref<Text> LevelText;
-    Ref<Button> PurchaseButton;
+    Ref<Text> costText;
+    Ref<Text> nameText;
+    Ref<Text> currentMultiplierText;
+    Ref<Text> nextMultiplierText;
+    Ref<Text> levelText;
+    Ref<Button> purchaseButton;
 
     // Wires the buy button's click to Purchase.
     void Start() override;

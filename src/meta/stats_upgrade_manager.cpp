@@ -13,14 +13,14 @@ void StatsUpgradeManager::Start() {
     if (currencySystem)
         moneyToken_ = currencySystem->OnMoneyDecreased.Add([this] { UpdatePanels(); });
     for (UpgradeType& row : upgrades) {
-        if (row.UpgradePanel) {
-            EventToken token = row.UpgradePanel->OnClicked.Add(
+        if (row.upgradePanel) {
+            EventToken token = row.upgradePanel->OnClicked.Add(
                 [this](StatUpgradePanelUI& panel) { TryPurchase(panel); });
-            clickTokens_.emplace_back(row.UpgradePanel, token);
+            clickTokens_.emplace_back(row.upgradePanel, token);
         }
-        if (!row.StatMultiplier) continue;
-        row.Cost = store.GetInt(COST + row.StatMultiplier->GetTypeName(), row.Cost);
-        row.StatMultiplier->OnMultiplierChanged.CopyListenersFrom(OnUpgradePurchased);
+        if (!row.statMultiplier) continue;
+        row.cost = store.GetInt(COST + row.statMultiplier->GetTypeName(), row.cost);
+        row.statMultiplier->OnMultiplierChanged.CopyListenersFrom(OnUpgradePurchased);
     }
     UpdatePanels();
 }
@@ -38,40 +38,40 @@ void StatsUpgradeManager::UpdatePanels() {
     SettingsStore& store = engine().store();
     const int32_t playerLevel = store.GetInt(CURRENT_LEVEL_KEY, 0);
     for (const UpgradeType& row : upgrades) {
-        if (!row.UpgradePanel || !row.StatMultiplier) continue;
-        StatUpgradePanelUI& panel = *row.UpgradePanel;
+        if (!row.upgradePanel || !row.statMultiplier) continue;
+        StatUpgradePanelUI& panel = *row.upgradePanel;
         // Hidden for good: the shop never shows a panel again once the level hid it.
-        if (playerLevel < row.RequiredPlayerLevel) panel.gameObject().SetActive(false);
+        if (playerLevel < row.requiredPlayerLevel) panel.gameObject().SetActive(false);
 
-        const int32_t level = store.GetInt(LEVEL + row.StatMultiplier->GetTypeName(), 0);
-        const float current = row.StatMultiplier->Multiplier();
-        panel.UpdatePanel(level, row.Cost, row.MaxLevel, current,
-                          current + row.DeltaStatMultiplier);
-        const bool canPay = currencySystem && currencySystem->HasMoney(row.Cost);
-        panel.SetInteractable(canPay && level < row.MaxLevel);
-        if (level == row.MaxLevel) panel.SetMaxText();
+        const int32_t level = store.GetInt(LEVEL + row.statMultiplier->GetTypeName(), 0);
+        const float current = row.statMultiplier->Multiplier();
+        panel.UpdatePanel(level, row.cost, row.maxLevel, current,
+                          current + row.deltaStatMultiplier);
+        const bool canPay = currencySystem && currencySystem->HasMoney(row.cost);
+        panel.SetInteractable(canPay && level < row.maxLevel);
+        if (level == row.maxLevel) panel.SetMaxText();
     }
 }
 
 void StatsUpgradeManager::TryPurchase(StatUpgradePanelUI& panelUI) {
     UpgradeType* row = nullptr;
     for (UpgradeType& candidate : upgrades) {
-        if (candidate.UpgradePanel == &panelUI) {
+        if (candidate.upgradePanel == &panelUI) {
             row = &candidate;
             break;
         }
     }
-    if (!row || !row->StatMultiplier || !currencySystem) return;
-    if (!currencySystem->DecreaseMoney(row->Cost)) return;
+    if (!row || !row->statMultiplier || !currencySystem) return;
+    if (!currencySystem->DecreaseMoney(row->cost)) return;
 
     SettingsStore& store = engine().store();
-    StatMultiplier& stat = *row->StatMultiplier;
+    StatMultiplier& stat = *row->statMultiplier;
     const std::string type = stat.GetTypeName();
     const int32_t level = store.GetInt(LEVEL + type, 0) + 1;
     store.SetInt(LEVEL + type, level);
-    row->Cost = Mathf::TruncToInt(row->CostMultiplier * static_cast<float>(level + 1));
-    stat.IncreaseBy(row->DeltaStatMultiplier, "");
-    store.SetInt(COST + type, row->Cost);
+    row->cost = Mathf::TruncToInt(row->costMultiplier * static_cast<float>(level + 1));
+    stat.IncreaseBy(row->deltaStatMultiplier, "");
+    store.SetInt(COST + type, row->cost);
     PurchaseEventSender::SendUpgradePurchased(engine(), type, level);
     if (!store.HasKey(UPGRADE_FIRST_TIME_KEY)) store.SetInt(UPGRADE_FIRST_TIME_KEY, 1);
     UpdatePanels();

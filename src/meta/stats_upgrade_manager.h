@@ -19,14 +19,14 @@ class StatsUpgradeManager : public Component {
     DG_COMPONENT(StatsUpgradeManager)
 public:
     struct UpgradeType {
-        Ref<dg::StatMultiplier> StatMultiplier;
-        Ref<StatUpgradePanelUI> UpgradePanel;
-        int32_t RequiredPlayerLevel = 0;  // hidden while "CurrentLevel" is below it
-        int32_t MaxLevel = 0;
-        int32_t Cost = 0;                  // next price; the stored one replaces it at start
-        float CostMultiplier = 0.0f;       // after reaching level L the price is this × (L + 1)
-        float DeltaStatMultiplier = 0.0f;  // added to the multiplier per purchase
-        std::string Name;                  // display name, not read by the shop
+        Ref<dg::StatMultiplier> statMultiplier;
+        Ref<StatUpgradePanelUI> upgradePanel;
+        int32_t requiredPlayerLevel = 0;  // hidden while "CurrentLevel" is below it
+        int32_t maxLevel = 0;
+        int32_t cost = 0;                  // next price; the stored one replaces it at start
+        float costMultiplier = 0.0f;       // after reaching level L the price is this × (L + 1)
+        float deltaStatMultiplier = 0.0f;  // added to the multiplier per purchase
+        std::string name;                  // display name, not read by the shop
     };
 
     static constexpr const char* LEVEL = "Level";

@@ -11,11 +11,11 @@ namespace dg {
 
 void BombBonus::Execute(MainModule& /*mainModule*/) {
     const Vector3 at = transform().Position();
-    for (Collider* hit : scene().physics().OverlapSphere(at, _radius, _mask)) {
+    for (Collider* hit : scene().physics().OverlapSphere(at, radius, mask)) {
         MobHandler* mob = hit->gameObject().GetComponent<MobHandler>();
         // Bosses will shrug the bomb off; there are no boss kinds yet.
         if (!mob) continue;
-        mob->DecreaseHealth(_damage);
+        mob->DecreaseHealth(damage);
     }
     if (GlobalUI* ui = GlobalUI::instance.get()) ui->Flash();
     TextPool::ShowPopup(MESSAGE, at);

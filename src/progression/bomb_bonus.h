@@ -15,9 +15,9 @@ public:
     static constexpr const char* MESSAGE = "<size=50><color=green>BOMB USED!</color></size>";
 
     // Authored.
-    float _radius = 6.0f;
-    float _damage = 100.0f;
-    int32_t _mask = 0;  // the mobs' layers
+    float radius = 6.0f;
+    float damage = 100.0f;
+    int32_t mask = 0;  // the mobs' layers
 
     void Execute(MainModule& mainModule) override;
     void Collect() override;

@@ -11,27 +11,27 @@ namespace dg {
 
 void BonusGenerator::StartGenerating() {
     ResetTimer();
-    _generating = true;
+    generating_ = true;
 }
 
 void BonusGenerator::ResetTimer() {
-    _timer = _creationTimer + engine().random().Range(0.0f, _deltaTimer);
+    timer_ = creationTimer + engine().random().Range(0.0f, deltaTimer);
 }
 
 void BonusGenerator::Update() {
-    if (!_generating || GameConfig::Pause()) return;
-    _timer -= time().deltaTime;
-    if (_timer > 0.0f || _bonuses.empty()) return;
+    if (!generating_ || GameConfig::Pause()) return;
+    timer_ -= time().deltaTime;
+    if (timer_ > 0.0f || bonuses.empty()) return;
 
     Random& random = engine().random();
     const Prefab* bonus =
-        _bonuses[static_cast<size_t>(random.Range(0, static_cast<int32_t>(_bonuses.size())))];
-    Transform* player = _playerTransform.get();
+        bonuses[static_cast<size_t>(random.Range(0, static_cast<int32_t>(bonuses.size())))];
+    Transform* player = playerTransform.get();
     if (!bonus || !player) return;  // the timer stays expired: tried again next frame
 
-    const float a = static_cast<float>(random.Range(0, 360)) * Mathf::Deg2Rad;
-    const Vector3 at = player->Position() + Vector3::right() * Mathf::Cos(a) * _creationRange +
-                       Vector3::forward() * Mathf::Sin(a) * _creationRange;
+    const float a = static_cast<float>(random.Range(0, 360)) * Mathf::DEG2_RAD;
+    const Vector3 at = player->Position() + Vector3::Right() * Mathf::Cos(a) * creationRange +
+                       Vector3::Forward() * Mathf::Sin(a) * creationRange;
     const float turn = static_cast<float>(random.Range(-120, -60));
     scene().Instantiate(*bonus, at, Quaternion::Euler(0.0f, turn, 0.0f));
     ResetTimer();

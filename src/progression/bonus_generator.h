@@ -15,25 +15,25 @@ class BonusGenerator : public Component {
     DG_COMPONENT(BonusGenerator)
 public:
     // Authored.
-    float _creationRange = 12.0f;
-    float _creationTimer = 20.0f;
-    float _deltaTimer = 10.0f;
-    Ref<Transform> _playerTransform;
-    std::vector<const Prefab*> _bonuses;  // an empty slot delays the spawn to a later frame
+    float creationRange = 12.0f;
+    float creationTimer = 20.0f;
+    float deltaTimer = 10.0f;
+    Ref<Transform> playerTransform;
+    std::vector<const Prefab*> bonuses;  // an empty slot delays the spawn to a later frame
 
     void StartGenerating();
     // A boss fight stops the generator; the timer keeps its value.
-    void SetPause(bool pause) { _generating = !pause; }
+    void SetPause(bool pause) { generating_ = !pause; }
     void Update() override;
 
-    bool Generating() const { return _generating; }
-    float Timer() const { return _timer; }
+    bool Generating() const { return generating_; }
+    float Timer() const { return timer_; }
 
 private:
     void ResetTimer();
 
-    float _timer = 0.0f;
-    bool _generating = false;
+    float timer_ = 0.0f;
+    bool generating_ = false;
 };
 
 }  // namespace dg

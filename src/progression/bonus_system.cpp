@@ -8,7 +8,7 @@
 namespace dg {
 
 void BonusSystem::Start() {
-    _mainModule = GetComponent<MainModule>();
+    mainModule_ = GetComponent<MainModule>();
     if (auto* collect = GetComponent<ShipCollectSystem>()) {
         Ref<BonusSystem> self(this);
         collect->OnObjectCollected.Add([self](WorldObject* o) {
@@ -19,7 +19,7 @@ void BonusSystem::Start() {
 
 void BonusSystem::BonusCollected(WorldObject* worldObject) {
     auto* bonus = dynamic_cast<IBonus*>(worldObject);
-    MainModule* main = _mainModule.get();
+    MainModule* main = mainModule_.get();
     if (bonus && main) bonus->Execute(*main);
 }
 

@@ -17,7 +17,7 @@ public:
     void BonusCollected(WorldObject* worldObject);
 
 private:
-    Ref<MainModule> _mainModule;
+    Ref<MainModule> mainModule_;
 };
 
 }  // namespace dg

@@ -10,8 +10,8 @@ float ExperienceObject::ScaleFor(float experience) {
     return 1.0f + Mathf::Min(experience / 50.0f, 0.3f);
 }
 
-void ExperienceObject::SetLevel(float experience) {
-    _experience = experience;
+void ExperienceObject::SetLevel(float amount) {
+    experience = amount;
     ApplySize();
 }
 
@@ -20,7 +20,7 @@ void ExperienceObject::Enable() {
 }
 
 void ExperienceObject::ApplySize() {
-    transform().SetLocalScale(Vector3::one() * ScaleFor(_experience));
+    transform().SetLocalScale(Vector3::One() * ScaleFor(experience));
 }
 
 void ExperienceObject::Collect() {

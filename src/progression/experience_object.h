@@ -9,9 +9,9 @@ namespace dg {
 class ExperienceObject : public WorldObject {
     DG_COMPONENT(ExperienceObject)
 public:
-    float _experience = 1.0f;
+    float experience = 1.0f;
 
-    float Experience() const { return _experience; }
+    float Experience() const { return experience; }
     // The pool activates the orb before its dropper sets the experience, so the size is
     // applied here too, not only on enable.
     void SetLevel(float experience);

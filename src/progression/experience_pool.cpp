@@ -9,7 +9,7 @@ void ExperiencePool::Awake() {
 }
 
 void ExperiencePool::Start() {
-    if (_template) Create(_count, *_template);
+    if (prefab) Create(count, *prefab);
 }
 
 void ExperiencePool::OnDestroy() {

@@ -11,8 +11,8 @@ class ExperiencePool : public Pool<ExperienceObject> {
 public:
     static Ref<ExperiencePool> instance;
 
-    int _count = 0;
-    const Prefab* _template = nullptr;
+    int count = 0;
+    const Prefab* prefab = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -11,7 +11,7 @@
 namespace dg {
 
 void ExperienceSystem::Awake() {
-    _multiplier = 1.0f;
+    multiplier_ = 1.0f;
     if (MainModule* main = GetComponent<MainModule>()) {
         Ref<ExperienceSystem> self(this);
         main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
@@ -33,16 +33,16 @@ void ExperienceSystem::Start() {
 }
 
 void ExperienceSystem::AddExperience(float experience) {
-    _currentExperience = _currentExperience + _multiplier * experience;
-    if (_currentExperience >= _experienceForLevel) {
-        _currentExperience = 0.0f;
-        ++_currentLevel;
-        OnLevelReached.Invoke(_currentLevel);
+    currentExperience_ = currentExperience_ + multiplier_ * experience;
+    if (currentExperience_ >= experienceForLevel_) {
+        currentExperience_ = 0.0f;
+        ++currentLevel_;
+        OnLevelReached.Invoke(currentLevel_);
     }
     // After the listeners, so a level-up shows an empty bar against the new threshold.
     if (GlobalUI* ui = GlobalUI::instance.get()) {
-        if (LevelPanelUI* panel = ui->LevelPanelUI.get())
-            panel->SetExperience(_currentExperience, _experienceForLevel);
+        if (LevelPanelUI* panel = ui->levelPanelUi.get())
+            panel->SetExperience(currentExperience_, experienceForLevel_);
     }
 }
 
@@ -53,17 +53,17 @@ void ExperienceSystem::ExperienceCollected(WorldObject* worldObject) {
 void ExperienceSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     auto* booster = dynamic_cast<ExperienceModule*>(module);
     if (!booster) return;
-    _multiplier = booster->ExperienceMultiplier();
+    multiplier_ = booster->ExperienceMultiplier();
     ListenToUnit(booster->gameObject(), *this,
                  [](auto& self, std::span<const float> ps) { self.ExperienceModuleUpgrade(ps); });
 }
 
 void ExperienceSystem::ModuleDisconnected(BaseModule* module) {
-    if (dynamic_cast<ExperienceModule*>(module)) _multiplier = 1.0f;
+    if (dynamic_cast<ExperienceModule*>(module)) multiplier_ = 1.0f;
 }
 
 void ExperienceSystem::ExperienceModuleUpgrade(std::span<const float> upgradeParams) {
-    _multiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    multiplier_ = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
 }
 
 }  // namespace dg

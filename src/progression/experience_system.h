@@ -21,26 +21,26 @@ class ExperienceSystem : public Component {
 public:
     Event<int32_t> OnLevelReached;
 
-    int32_t Level() const { return _currentLevel; }
-    float CurrentExperience() const { return _currentExperience; }
-    float ExperienceForLevel() const { return _experienceForLevel; }
-    float Multiplier() const { return _multiplier; }
+    int32_t Level() const { return currentLevel_; }
+    float CurrentExperience() const { return currentExperience_; }
+    float ExperienceForLevel() const { return experienceForLevel_; }
+    float Multiplier() const { return multiplier_; }
 
     void Awake() override;
     void Start() override;
 
     void AddExperience(float experience);
     void ExperienceCollected(WorldObject* worldObject);
-    void SetExperienceForLevel(float experience) { _experienceForLevel = experience; }
+    void SetExperienceForLevel(float experience) { experienceForLevel_ = experience; }
     void ModuleConnected(BaseModule* module, Side side);
     void ModuleDisconnected(BaseModule* module);
     void ExperienceModuleUpgrade(std::span<const float> upgradeParams);
 
 private:
-    float _experienceForLevel = 0.0f;  // 0 until the run sets it from the level curve
-    float _currentExperience = 0.0f;
-    int32_t _currentLevel = 0;
-    float _multiplier = 1.0f;
+    float experienceForLevel_ = 0.0f;  // 0 until the run sets it from the level curve
+    float currentExperience_ = 0.0f;
+    int32_t currentLevel_ = 0;
+    float multiplier_ = 1.0f;
 };
 
 }  // namespace dg

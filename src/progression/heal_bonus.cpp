@@ -7,7 +7,7 @@
 namespace dg {
 
 void HealBonus::Execute(MainModule& mainModule) {
-    mainModule.RecoverShipBy(_healthAmount);
+    mainModule.RecoverShipBy(healthAmount);
     TextPool::ShowPopup(MESSAGE, transform().Position());
 }
 

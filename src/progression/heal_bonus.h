@@ -13,7 +13,7 @@ class HealBonus : public WorldObject, public IBonus {
 public:
     static constexpr const char* MESSAGE = "<size=40><color=green>+health!</color></size>";
 
-    int32_t _healthAmount = 30;  // authored
+    int32_t healthAmount = 30;  // authored
 
     void Execute(MainModule& mainModule) override;
     void Collect() override;

@@ -14,8 +14,8 @@ void MagnetBonus::Execute(MainModule& mainModule) {
     Ref<ExperienceSystem> experience(mainModule.GetComponent<ExperienceSystem>());
     MovementSystem* movement = MovementSystem::instance.get();
     for (ExperienceObject* orb : scene().FindObjectsOfType<ExperienceObject>()) {
-        if (!orb->Collectable) continue;  // already claimed by the sweep: it keeps its glide
-        orb->Collectable = false;
+        if (!orb->collectable) continue;  // already claimed by the sweep: it keeps its glide
+        orb->collectable = false;
         orb->transform().SetParent(&core, true);
         Ref<ExperienceObject> pulled(orb);
         auto arrive = [pulled, experience] {
@@ -25,8 +25,8 @@ void MagnetBonus::Execute(MainModule& mainModule) {
             o->Collect();
         };
         if (movement) {
-            movement->MoveToLocal(orb->transform(), Vector3::zero(), MovementSystem::Lerp,
-                                  kPullSpeed, arrive, 0.0f);
+            movement->MoveToLocal(orb->transform(), Vector3::Zero(), MovementSystem::lerp,
+                                  PULL_SPEED, arrive, 0.0f);
         } else {
             arrive();
         }

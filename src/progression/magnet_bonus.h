@@ -11,7 +11,7 @@ class MagnetBonus : public WorldObject, public IBonus {
     DG_COMPONENT(MagnetBonus)
 public:
     static constexpr const char* MESSAGE = "<size=40><color=green>MAGNET USED!</color></size>";
-    static constexpr float kPullSpeed = 5.0f;
+    static constexpr float PULL_SPEED = 5.0f;
 
     void Execute(MainModule& mainModule) override;
     void Collect() override;

@@ -11,8 +11,7 @@
 namespace dg {
 
 void MoneyBonus::Execute(MainModule& mainModule) {
-    if (auto* collect = mainModule.GetComponent<ShipCollectSystem>())
-        collect->CollectMoney(_amount);
+    if (auto* collect = mainModule.GetComponent<ShipCollectSystem>()) collect->CollectMoney(amount);
 }
 
 void MoneyBonus::Collect() {
@@ -24,7 +23,7 @@ std::string MoneyBonus::Message(int32_t coins) {
 }
 
 void MoneyBonus::ShowText(float multiplier) {
-    const int32_t coins = Mathf::TruncToInt(static_cast<float>(_amount) * multiplier);
+    const int32_t coins = Mathf::TruncToInt(static_cast<float>(amount) * multiplier);
     TextPool::ShowPopup(Message(coins), transform().Position());
 }
 

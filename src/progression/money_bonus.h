@@ -12,7 +12,7 @@ namespace dg {
 class MoneyBonus : public WorldObject, public IBonus {
     DG_COMPONENT(MoneyBonus)
 public:
-    int32_t _amount = 10;  // authored: coins before the income multiplier
+    int32_t amount = 10;  // authored: coins before the income multiplier
 
     void Execute(MainModule& mainModule) override;
     void Collect() override;

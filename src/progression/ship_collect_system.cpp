@@ -35,52 +35,52 @@ void ShipCollectSystem::Awake() {
 }
 
 void ShipCollectSystem::Start() {
-    _range = kStockRange;
-    _colliders.assign(kBufferSize, nullptr);
+    range_ = STOCK_RANGE;
+    colliders_.assign(BUFFER_SIZE, nullptr);
     if (auto* income = GetComponent<IncomeMultiplier>())
-        _stockMoneyMultiplier = income->Multiplier();
-    if (MainModule* main = GetComponent<MainModule>()) _modules.emplace_back(main);
+        stockMoneyMultiplier_ = income->Multiplier();
+    if (MainModule* main = GetComponent<MainModule>()) modules_.emplace_back(main);
     StartRoutine(CheckObjects());
 }
 
 void ShipCollectSystem::CollectMoney(int32_t amount) {
-    const int32_t coins = Mathf::TruncToInt(static_cast<float>(amount) * _stockMoneyMultiplier);
-    if (CurrencySystem* currency = _currencySystem.get()) currency->IncreaseMoney(coins);
+    const int32_t coins = Mathf::TruncToInt(static_cast<float>(amount) * stockMoneyMultiplier_);
+    if (CurrencySystem* currency = currencySystem.get()) currency->IncreaseMoney(coins);
 }
 
 void ShipCollectSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (!module) return;
-    _modules.emplace_back(module);
+    modules_.emplace_back(module);
     if (auto* magnet = dynamic_cast<MagnetModule*>(module)) {
-        _magnetModule = magnet;
-        _range = magnet->Range();
+        magnetModule_ = magnet;
+        range_ = magnet->Range();
         ListenToUnit(magnet->gameObject(), *this,
                      [](auto& self, std::span<const float> ps) { self.MagnetModuleUpgrade(ps); });
     }
 }
 
 void ShipCollectSystem::ModuleDisconnected(BaseModule* module) {
-    auto it = std::find_if(_modules.begin(), _modules.end(),
+    auto it = std::find_if(modules_.begin(), modules_.end(),
                            [&](const Ref<BaseModule>& m) { return m.get() == module; });
-    if (it != _modules.end()) _modules.erase(it);
+    if (it != modules_.end()) modules_.erase(it);
     if (dynamic_cast<MagnetModule*>(module)) {
-        _magnetModule.reset();
-        _range = kStockRange;
+        magnetModule_.reset();
+        range_ = STOCK_RANGE;
     }
 }
 
 void ShipCollectSystem::MagnetModuleUpgrade(std::span<const float> upgradeParams) {
-    _range = UnitParam(upgradeParams, UnitUpgradeType::RANGE);
+    range_ = UnitParam(upgradeParams, UnitUpgradeType::RANGE);
 }
 
 void ShipCollectSystem::StatUpgrade(StatMultiplier& statMultiplier) {
-    _stockMoneyMultiplier = statMultiplier.Multiplier();
+    stockMoneyMultiplier_ = statMultiplier.Multiplier();
 }
 
 Routine ShipCollectSystem::CheckObjects() {
     while (true) {
         Sweep();
-        co_await Wait(kSweepPeriod);
+        co_await Wait(SWEEP_PERIOD);
     }
 }
 
@@ -88,22 +88,22 @@ void ShipCollectSystem::Sweep() {
     PhysicsWorld& physics = scene().physics();
     // By index with the size read again: an arrival on the first step of its glide runs the
     // listeners, which may change the module list.
-    for (size_t m = 0; m < _modules.size(); ++m) {
-        BaseModule* module = _modules[m].get();
+    for (size_t m = 0; m < modules_.size(); ++m) {
+        BaseModule* module = modules_[m].get();
         if (!module) continue;
-        const int count = physics.OverlapSphereNonAlloc(module->transform().Position(), _range,
-                                                        _colliders, _mask);
+        const int count =
+            physics.OverlapSphereNonAlloc(module->transform().Position(), range_, colliders_, mask);
         for (int i = 0; i < count; ++i) {
-            Collider* hit = _colliders[static_cast<size_t>(i)];
+            Collider* hit = colliders_[static_cast<size_t>(i)];
             WorldObject* object = hit ? hit->gameObject().GetComponent<WorldObject>() : nullptr;
-            if (!object || !object->Collectable) continue;
+            if (!object || !object->collectable) continue;
             Claim(*object, *module);
         }
     }
 }
 
 void ShipCollectSystem::Claim(WorldObject& object, BaseModule& module) {
-    object.Collectable = false;
+    object.collectable = false;
     object.transform().SetParent(&module.transform(), true);
     Ref<WorldObject> claimed(object);
     Ref<ShipCollectSystem> self(this);
@@ -111,8 +111,8 @@ void ShipCollectSystem::Claim(WorldObject& object, BaseModule& module) {
         if (auto* me = self.get()) me->Arrive(claimed);
     };
     if (MovementSystem* movement = MovementSystem::instance.get()) {
-        movement->MoveToLocal(object.transform(), Vector3::zero(), MovementSystem::Lerp,
-                              kGlideSpeed, arrive, 0.0f);
+        movement->MoveToLocal(object.transform(), Vector3::Zero(), MovementSystem::lerp,
+                              GLIDE_SPEED, arrive, 0.0f);
     } else {
         arrive();  // nothing to glide with: the pickup lands at once
     }
@@ -122,7 +122,7 @@ void ShipCollectSystem::Arrive(const Ref<WorldObject>& claimed) {
     WorldObject* object = claimed.get();
     if (!object) return;
     if (!OnObjectCollected.Empty()) OnObjectCollected.Invoke(object);
-    if (auto* money = dynamic_cast<MoneyBonus*>(object)) money->ShowText(_stockMoneyMultiplier);
+    if (auto* money = dynamic_cast<MoneyBonus*>(object)) money->ShowText(stockMoneyMultiplier_);
     object->Collect();
 }
 

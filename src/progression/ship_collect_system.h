@@ -25,14 +25,14 @@ class WorldObject;
 class ShipCollectSystem : public Component {
     DG_COMPONENT(ShipCollectSystem)
 public:
-    static constexpr float kStockRange = 1.75f;
-    static constexpr int kBufferSize = 200;
-    static constexpr float kSweepPeriod = 0.3f;
-    static constexpr float kGlideSpeed = 8.0f;
+    static constexpr float STOCK_RANGE = 1.75f;
+    static constexpr int BUFFER_SIZE = 200;
+    static constexpr float SWEEP_PERIOD = 0.3f;
+    static constexpr float GLIDE_SPEED = 8.0f;
 
     // Authored.
-    int32_t _mask = 0;  // the layers collectable objects lie on
-    Ref<CurrencySystem> _currencySystem;
+    int32_t mask = 0;  // the layers collectable objects lie on
+    Ref<CurrencySystem> currencySystem;
 
     Event<WorldObject*> OnObjectCollected;
 
@@ -46,9 +46,9 @@ public:
     void MagnetModuleUpgrade(std::span<const float> upgradeParams);
     void StatUpgrade(StatMultiplier& statMultiplier);
 
-    float Range() const { return _range; }
-    float StockMoneyMultiplier() const { return _stockMoneyMultiplier; }
-    size_t SweptModules() const { return _modules.size(); }
+    float Range() const { return range_; }
+    float StockMoneyMultiplier() const { return stockMoneyMultiplier_; }
+    size_t SweptModules() const { return modules_.size(); }
 
 private:
     Routine CheckObjects();
@@ -56,11 +56,11 @@ private:
     void Claim(WorldObject& object, BaseModule& module);
     void Arrive(const Ref<WorldObject>& object);
 
-    std::vector<Ref<BaseModule>> _modules;
-    float _range = kStockRange;
-    float _stockMoneyMultiplier = 1.0f;
-    std::vector<Collider*> _colliders;
-    Ref<MagnetModule> _magnetModule;
+    std::vector<Ref<BaseModule>> modules_;
+    float range_ = STOCK_RANGE;
+    float stockMoneyMultiplier_ = 1.0f;
+    std::vector<Collider*> colliders_;
+    Ref<MagnetModule> magnetModule_;
 };
 
 }  // namespace dg

@@ -11,7 +11,7 @@ namespace {
 
 UnitUpgradeRow ReadRow(const AssetReader& row) {
     UnitUpgradeRow out;
-    out._upgradeType =
+    out.upgradeType =
         row.ReadEnum<UnitUpgradeType>("type", {{"RANGE", UnitUpgradeType::RANGE},
                                                {"TIMER", UnitUpgradeType::TIMER},
                                                {"DAMAGE", UnitUpgradeType::DAMAGE},
@@ -20,7 +20,7 @@ UnitUpgradeRow ReadRow(const AssetReader& row) {
                                                {"BULLET_RANGE", UnitUpgradeType::BULLET_RANGE},
                                                {"COUNT", UnitUpgradeType::COUNT},
                                                {"SPEED", UnitUpgradeType::SPEED}});
-    out._value = row.ReadFloat("value");
+    out.value = row.ReadFloat("value");
     return out;
 }
 

@@ -20,12 +20,12 @@ class UpgradeCardUI : public Component {
     DG_COMPONENT(UpgradeCardUI)
 public:
     using Callback = std::function<void(const UpgradeData&)>;
-    static constexpr float kCardSpacing = 305.0f;
+    static constexpr float CARD_SPACING = 305.0f;
 
-    Ref<Text> _nameText;
-    Ref<Text> _descriptionText;
-    Ref<Image> _upgradeImage;
-    Ref<GameObject> _upgradeText;  // "UPGRADE": the craft already has this kind
+    Ref<Text> nameText;
+    Ref<Text> descriptionText;
+    Ref<Image> upgradeImage;
+    Ref<GameObject> upgradeText;  // "UPGRADE": the craft already has this kind
 
     // Fills the card and puts it at horizontal position x (the vertical one is kept).
     void UpdatePanel(const std::string& description, const std::string& name,
@@ -34,7 +34,7 @@ public:
     // The card's tap.
     void Select();
 
-    const UpgradeData* Data() const { return _upgradeData; }
+    const UpgradeData* Data() const { return upgradeData_; }
 
     // The panel's layout of n cards over the slots: centred in a row 305 apart; the unused
     // slots are hidden.
@@ -43,8 +43,8 @@ public:
                        std::span<const bool> hasUpgrades, const Callback& callback);
 
 private:
-    const UpgradeData* _upgradeData = nullptr;
-    Callback _onSelected;
+    const UpgradeData* upgradeData_ = nullptr;
+    Callback onSelected_;
 };
 
 }  // namespace dg

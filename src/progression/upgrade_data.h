@@ -11,11 +11,11 @@ namespace dg {
 struct UpgradeData {
     static constexpr const char* HEAL = "Heal";
 
-    bool OnlyUpgrade = false;  // the kind exists at most once on the craft
-    std::string Name;
-    std::string Description;
-    const Prefab* RaftTemplate = nullptr;  // the module the card places; none for heal
-    std::string Picture;                   // sprite id
+    bool onlyUpgrade = false;  // the kind exists at most once on the craft
+    std::string name;
+    std::string description;
+    const Prefab* raftTemplate = nullptr;  // the module the card places; none for heal
+    std::string picture;                   // sprite id
 };
 
 }  // namespace dg

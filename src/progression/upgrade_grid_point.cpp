@@ -9,7 +9,7 @@ namespace dg {
 
 void UpgradeGridPoint::Check(int32_t mask) {
     for (Collider* hit :
-         scene().physics().OverlapSphere(transform().Position(), kCheckRadius, mask)) {
+         scene().physics().OverlapSphere(transform().Position(), CHECK_RADIUS, mask)) {
         if (hit->gameObject().GetComponent<BaseModule>()) {
             gameObject().SetActive(false);
             return;

@@ -11,7 +11,7 @@ namespace dg {
 class UpgradeGridPoint : public Component {
     DG_COMPONENT(UpgradeGridPoint)
 public:
-    static constexpr float kCheckRadius = 0.1f;
+    static constexpr float CHECK_RADIUS = 0.1f;
 
     // Hides the point when a module already occupies its cell.
     void Check(int32_t mask);

@@ -9,8 +9,8 @@ namespace dg {
 std::vector<const UpgradeData*> UpgradeKit::GetRandomSet(
     const std::vector<const UpgradeData*>& restricted, Random& random) const {
     std::vector<const UpgradeData*> candidates;
-    candidates.reserve(_upgradeData.size());
-    for (const UpgradeData& card : _upgradeData)
+    candidates.reserve(upgradeData.size());
+    for (const UpgradeData& card : upgradeData)
         candidates.push_back(&card);
     for (const UpgradeData* r : restricted) {
         auto it = std::find(candidates.begin(), candidates.end(), r);
@@ -23,33 +23,33 @@ std::vector<const UpgradeData*> UpgradeKit::GetRandomSet(
         result.push_back(candidates[index]);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    if (result.empty()) result.push_back(&_healData);
+    if (result.empty()) result.push_back(&healData);
     return result;
 }
 
 const UpgradeData* UpgradeKit::GetUpgradeByType(std::string_view type) const {
-    for (const UpgradeData& card : _upgradeData)
-        if (card.Name == type) return &card;
+    for (const UpgradeData& card : upgradeData)
+        if (card.name == type) return &card;
     return nullptr;
 }
 
 const UpgradeData* UpgradeKit::GetRandomUpgrade(Random& random) const {
-    if (_upgradeData.empty()) return nullptr;
-    return &_upgradeData[static_cast<size_t>(
-        random.Range(0, static_cast<int32_t>(_upgradeData.size())))];
+    if (upgradeData.empty()) return nullptr;
+    return &upgradeData[static_cast<size_t>(
+        random.Range(0, static_cast<int32_t>(upgradeData.size())))];
 }
 
 namespace {
 UpgradeData ReadCard(const AssetReader& r, const TemplateLookup& findTemplate, bool needsTemplate) {
     UpgradeData card;
-    card.Name = r.ReadString("name");
-    card.Description = r.ReadString("description", "");
-    card.Picture = r.ReadString("picture", "");
-    card.OnlyUpgrade = r.ReadBool("onlyUpgrade", false);
+    card.name = r.ReadString("name");
+    card.description = r.ReadString("description", "");
+    card.picture = r.ReadString("picture", "");
+    card.onlyUpgrade = r.ReadBool("onlyUpgrade", false);
     if (needsTemplate) {
-        card.RaftTemplate = r.ReadRef("template", findTemplate);
+        card.raftTemplate = r.ReadRef("template", findTemplate);
     } else {
-        card.RaftTemplate = r.ReadOptionalRef("template", findTemplate);
+        card.raftTemplate = r.ReadOptionalRef("template", findTemplate);
     }
     return card;
 }
@@ -57,10 +57,10 @@ UpgradeData ReadCard(const AssetReader& r, const TemplateLookup& findTemplate, b
 
 UpgradeKit ReadUpgradeKit(const AssetReader& root, const TemplateLookup& findTemplate) {
     UpgradeKit kit;
-    kit._healData = ReadCard(root.ReadObject("heal"), findTemplate, false);
-    if (kit._healData.Name != UpgradeData::HEAL)
+    kit.healData = ReadCard(root.ReadObject("heal"), findTemplate, false);
+    if (kit.healData.name != UpgradeData::HEAL)
         root.ReadObject("heal").Fail("the heal card must be named \"Heal\"");
-    kit._upgradeData = root.ReadList(
+    kit.upgradeData = root.ReadList(
         "cards", [&](const AssetReader& r) { return ReadCard(r, findTemplate, true); });
     return kit;
 }

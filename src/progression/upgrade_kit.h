@@ -15,8 +15,8 @@ class Random;
 // Every upgrade card plus the heal card offered when nothing else can be.
 class UpgradeKit {
 public:
-    UpgradeData _healData;
-    std::vector<UpgradeData> _upgradeData;
+    UpgradeData healData;
+    std::vector<UpgradeData> upgradeData;
 
     // Up to three distinct entries in random order, the restricted ones left out (each
     // restricted entry removes one occurrence); the heal card alone when nothing is left.

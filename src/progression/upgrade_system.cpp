@@ -28,21 +28,24 @@ namespace dg {
 
 namespace {
 // Chests and their luck wheel are not built yet, so no wheel ever holds the choice back.
-bool LuckWheelOpen(const GlobalUI&) { return false; }
+bool LuckWheelOpen(const GlobalUI&) {
+    return false;
+}
 
 // Lays the cards out over the interface's card slots (GlobalUI::UpgradePanels, or the cards under
 // the panel when that list is empty).
 void UpdateUpgradePanel(GlobalUI& ui, const std::vector<const UpgradeData*>& cards,
                         const std::vector<bool>& hasUpgrades, const UpgradeCardUI::Callback& cb) {
     bool flags[3] = {};
-    for (size_t i = 0; i < hasUpgrades.size() && i < 3; ++i) flags[i] = hasUpgrades[i];
+    for (size_t i = 0; i < hasUpgrades.size() && i < 3; ++i)
+        flags[i] = hasUpgrades[i];
     std::span<const bool> has(flags, std::min<size_t>(hasUpgrades.size(), 3));
     std::vector<UpgradeCardUI*> slots;
-    for (const Ref<UpgradeCardUI>& card : ui.UpgradePanels) {
+    for (const Ref<UpgradeCardUI>& card : ui.upgradePanels) {
         if (card) slots.push_back(card.get());
     }
     if (slots.empty()) {
-        GameObject* panel = ui.UpgradePanel.get();
+        GameObject* panel = ui.upgradePanel.get();
         if (!panel) return;
         slots = panel->GetComponentsInChildren<UpgradeCardUI>(true);
     }
@@ -54,22 +57,22 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 }
 
 const UpgradeKit& EmptyKit() {
-    static const UpgradeKit kit = [] {
+    static const UpgradeKit KIT = [] {
         UpgradeKit k;
-        k._healData.Name = UpgradeData::HEAL;
+        k.healData.name = UpgradeData::HEAL;
         return k;
     }();
-    return kit;
+    return KIT;
 }
 }  // namespace
 
 const UpgradeKit& UpgradeSystem::Kit() const {
-    return _upgradeKit ? *_upgradeKit : EmptyKit();
+    return upgradeKit ? *upgradeKit : EmptyKit();
 }
 
 void UpgradeSystem::AddGridPoints(GameObject& object) {
     for (UpgradeGridPoint* point : object.GetComponentsInChildren<UpgradeGridPoint>(true))
-        _gridPoints.emplace_back(point);
+        gridPoints_.emplace_back(point);
 }
 
 void UpgradeSystem::Awake() {
@@ -95,56 +98,56 @@ void UpgradeSystem::Start() {
 }
 
 void UpgradeSystem::Update() {
-    if (_upgrading || _levels.empty()) return;
+    if (upgrading_ || levels_.empty()) return;
     GlobalUI* ui = GlobalUI::instance.get();
     if (ui && LuckWheelOpen(*ui)) return;
     DequeueLevel();
 }
 
 void UpgradeSystem::LevelUp(int32_t level) {
-    _levels.push_back(level);
+    levels_.push_back(level);
 }
 
 void UpgradeSystem::DequeueLevel() {
     GameConfig::SetPause(true);
     GlobalUI* ui = GlobalUI::instance.get();
-    if (ui) SetActive(ui->UpgradePanel, true);
+    if (ui) SetActive(ui->upgradePanel, true);
     const std::vector<const UpgradeData*> cards =
-        Kit().GetRandomSet(_restrictedUpgrades, engine().random());
+        Kit().GetRandomSet(restrictedUpgrades_, engine().random());
     std::vector<bool> hasUpgrades;
     for (const UpgradeData* card : cards)
-        hasUpgrades.push_back(HasUnit(card->Name));
+        hasUpgrades.push_back(HasUnit(card->name));
     Ref<UpgradeSystem> self(this);
     if (ui) {
         UpdateUpgradePanel(*ui, cards, hasUpgrades, [self](const UpgradeData& upgrade) {
             if (auto* me = self.get()) me->UpgradeSelected(upgrade);
         });
     }
-    if (!_levels.empty()) _levels.pop_front();
-    _upgrading = true;
+    if (!levels_.empty()) levels_.pop_front();
+    upgrading_ = true;
 }
 
 void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
-    if (GlobalUI* ui = GlobalUI::instance.get()) SetActive(ui->UpgradePanel, false);
+    if (GlobalUI* ui = GlobalUI::instance.get()) SetActive(ui->upgradePanel, false);
     RemoveMobs();
-    if (upgrade.Name == UpgradeData::HEAL) {
-        if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(kHealAmount);
+    if (upgrade.name == UpgradeData::HEAL) {
+        if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(HEAL_AMOUNT);
         GameConfig::SetPause(false);
-        _upgrading = false;
+        upgrading_ = false;
         return;
     }
     Ref<dg::UpgradeUnit> toUpgrade;
-    for (const Ref<dg::UpgradeUnit>& ref : _upgradeUnits) {
+    for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_) {
         dg::UpgradeUnit* unit = ref.get();
-        if (!unit || unit->UpgradeType() != upgrade.Name) continue;
+        if (!unit || unit->UpgradeType() != upgrade.name) continue;
         unit->ActivateLevelUpObject();
-        if (upgrade.OnlyUpgrade) toUpgrade = unit;  // the last matching unit wins
+        if (upgrade.onlyUpgrade) toUpgrade = unit;  // the last matching unit wins
     }
     if (!toUpgrade) {
-        for (const Ref<UpgradeGridPoint>& ref : _gridPoints) {
+        for (const Ref<UpgradeGridPoint>& ref : gridPoints_) {
             if (UpgradeGridPoint* point = ref.get()) {
                 point->gameObject().SetActive(true);
-                point->Check(_mask);
+                point->Check(mask);
             }
         }
     }
@@ -153,7 +156,7 @@ void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
 
 Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUnit> toUpgradeUnit) {
     GlobalUI* ui = GlobalUI::instance.get();
-    if (ui) SetActive(ui->ControlPanel, false);
+    if (ui) SetActive(ui->controlPanel, false);
     if (CameraConfig* view = CameraConfig::instance.get()) view->SetUpgradeMode();
 
     Ref<GameObject> part;
@@ -173,36 +176,36 @@ Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUn
         }
     }
 
-    for (const Ref<UpgradeGridPoint>& ref : _gridPoints)
+    for (const Ref<UpgradeGridPoint>& ref : gridPoints_)
         if (UpgradeGridPoint* point = ref.get()) point->gameObject().SetActive(false);
-    for (const Ref<dg::UpgradeUnit>& ref : _upgradeUnits)
+    for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_)
         if (dg::UpgradeUnit* unit = ref.get()) unit->DeactivateLevelUpObject();
 
     CameraController* rig = nullptr;
-    if (Camera* camera = _camera.get()) {
-        if (Transform* parent = camera->transform().Parent())
+    if (Camera* cam = camera.get()) {
+        if (Transform* parent = cam->transform().Parent())
             rig = parent->gameObject().GetComponent<CameraController>();
     }
     if (rig && part) rig->SetTarget(&part->transform());
-    for (float shown = 0.0f; shown < kShowSeconds;) {
-        if (CameraConfig* view = CameraConfig::instance.get()) view->Distance = kShowDistance;
+    for (float shown = 0.0f; shown < SHOW_SECONDS;) {
+        if (CameraConfig* view = CameraConfig::instance.get()) view->distance = SHOW_DISTANCE;
         co_await NextFrame();
         shown += time().deltaTime;
     }
 
     if (rig) rig->ResetTarget();
     if (auto* player = GetComponent<PlayerController>()) player->UpdateCamera();
-    if ((ui = GlobalUI::instance.get())) SetActive(ui->ControlPanel, true);
+    if ((ui = GlobalUI::instance.get())) SetActive(ui->controlPanel, true);
     GameConfig::SetPause(false);
     if (CameraConfig* view = CameraConfig::instance.get()) view->SetNormalMode();
-    _upgrading = false;
+    upgrading_ = false;
 }
 
 GameObject* UpgradeSystem::UpgradeLogic(const UpgradeData& upgrade) {
-    Camera* camera = _camera.get();
-    if (!camera) return nullptr;
+    Camera* cam = camera.get();
+    if (!cam) return nullptr;
     const Vector2 pointer = engine().input().PointerPosition();
-    for (const RaycastHit& hit : scene().physics().RaycastAll(camera->ScreenPointToRay(pointer))) {
+    for (const RaycastHit& hit : scene().physics().RaycastAll(cam->ScreenPointToRay(pointer))) {
         GameObject& target = hit.collider->gameObject();
         if (auto* point = target.GetComponent<UpgradeGridPoint>()) {
             GameObject* part = GeneratePart(upgrade, point->transform().Position());
@@ -223,36 +226,36 @@ GameObject* UpgradeSystem::UpgradeLogic(const UpgradeData& upgrade) {
 }
 
 GameObject* UpgradeSystem::GeneratePart(const UpgradeData& upgrade, Vector3 position) {
-    if (!upgrade.RaftTemplate) return nullptr;
-    GameObject& part = scene().Instantiate(*upgrade.RaftTemplate, position);
-    if (auto* unit = part.GetComponent<dg::UpgradeUnit>()) unit->SetUpgradeType(upgrade.Name);
+    if (!upgrade.raftTemplate) return nullptr;
+    GameObject& part = scene().Instantiate(*upgrade.raftTemplate, position);
+    if (auto* unit = part.GetComponent<dg::UpgradeUnit>()) unit->SetUpgradeType(upgrade.name);
     const WaveManager* waves = scene().FindObjectOfType<WaveManager>();
     const int32_t time = waves ? Mathf::TruncToInt(waves->GetTime()) : 0;
-    AnalyticLevelEvent::SendSelectedModule(engine(), upgrade.Name, time);
+    AnalyticLevelEvent::SendSelectedModule(engine(), upgrade.name, time);
     return &part;
 }
 
 void UpgradeSystem::RemoveMobs() {
     const CameraTarget* target = gameObject().GetComponentInChildren<CameraTarget>(true);
     const Vector3 centre = target ? target->transform().Position() : transform().Position();
-    for (const Ref<dg::UpgradeUnit>& ref : _upgradeUnits) {
+    for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_) {
         dg::UpgradeUnit* unit = ref.get();
         if (!unit) continue;
         for (Collider* hit :
-             scene().physics().OverlapSphere(unit->transform().Position(), kClearRadius)) {
+             scene().physics().OverlapSphere(unit->transform().Position(), CLEAR_RADIUS)) {
             if (!hit->gameObject().GetComponent<MobHandler>()) continue;
             Transform& mob = hit->transform();
             const Vector3 v = centre - mob.Position();
             const float length = v.Magnitude();
-            const Vector3 d = length <= 0.00001f ? Vector3::zero() : v / length;
-            mob.SetPosition(mob.Position() + Vector3(-kClearPush * d.x, 0.0f, -kClearPush * d.z));
+            const Vector3 d = length <= 0.00001f ? Vector3::Zero() : v / length;
+            mob.SetPosition(mob.Position() + Vector3(-CLEAR_PUSH * d.x, 0.0f, -CLEAR_PUSH * d.z));
         }
     }
 }
 
 bool UpgradeSystem::HasUnit(std::string_view type) const {
     return std::any_of(
-        _upgradeUnits.begin(), _upgradeUnits.end(),
+        upgradeUnits_.begin(), upgradeUnits_.end(),
         [&](const Ref<dg::UpgradeUnit>& u) { return u && u->UpgradeType() == type; });
 }
 
@@ -264,44 +267,44 @@ void UpgradeSystem::UpgradeUnit(dg::UpgradeUnit& unit) {
 
 std::vector<dg::UpgradeUnit*> UpgradeSystem::GetUpgradeUnits() const {
     std::vector<dg::UpgradeUnit*> out;
-    for (const Ref<dg::UpgradeUnit>& ref : _upgradeUnits)
+    for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_)
         if (dg::UpgradeUnit* unit = ref.get(); unit && unit->HasUpgrades()) out.push_back(unit);
     return out;
 }
 
 void UpgradeSystem::SetStartRestrictions(const dg::UpgradeUnit& upgradeUnit) {
-    _restrictedUpgrades.clear();
+    restrictedUpgrades_.clear();
     if (const UpgradeData* card = Kit().GetUpgradeByType(upgradeUnit.UpgradeType()))
-        _restrictedUpgrades.push_back(card);
+        restrictedUpgrades_.push_back(card);
 }
 
 void UpgradeSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (!module) return;
     AddGridPoints(module->gameObject());
     // A module without levels takes no part in the cards.
-    if (auto* unit = module->GetComponent<dg::UpgradeUnit>()) _upgradeUnits.emplace_back(unit);
+    if (auto* unit = module->GetComponent<dg::UpgradeUnit>()) upgradeUnits_.emplace_back(unit);
 }
 
 void UpgradeSystem::ModuleDisconnected(BaseModule* module) {
     if (!module) return;
-    std::erase_if(_gridPoints, [&](const Ref<UpgradeGridPoint>& p) {
+    std::erase_if(gridPoints_, [&](const Ref<UpgradeGridPoint>& p) {
         return !p || p->transform().IsChildOf(module->transform());
     });
     auto* unit = module->GetComponent<dg::UpgradeUnit>();
     if (!unit) return;
     if (const UpgradeData* card = Kit().GetUpgradeByType(unit->UpgradeType())) {
-        auto it = std::find(_restrictedUpgrades.begin(), _restrictedUpgrades.end(), card);
-        if (it != _restrictedUpgrades.end()) _restrictedUpgrades.erase(it);
+        auto it = std::find(restrictedUpgrades_.begin(), restrictedUpgrades_.end(), card);
+        if (it != restrictedUpgrades_.end()) restrictedUpgrades_.erase(it);
     }
-    std::erase_if(_upgradeUnits, [&](const Ref<dg::UpgradeUnit>& u) { return u.get() == unit; });
+    std::erase_if(upgradeUnits_, [&](const Ref<dg::UpgradeUnit>& u) { return u.get() == unit; });
 }
 
 void UpgradeSystem::Restrict(const UpgradeData& upgrade, bool hasUpgrades) {
-    if (!hasUpgrades && upgrade.OnlyUpgrade) _restrictedUpgrades.push_back(&upgrade);
+    if (!hasUpgrades && upgrade.onlyUpgrade) restrictedUpgrades_.push_back(&upgrade);
 }
 
 void UpgradeSystem::Effect(Vector3 at) {
-    if (_upgradeParticle) scene().Instantiate(*_upgradeParticle, at + Vector3::up() * 0.5f);
+    if (upgradeParticle) scene().Instantiate(*upgradeParticle, at + Vector3::Up() * 0.5f);
 }
 
 }  // namespace dg

@@ -31,19 +31,19 @@ class UpgradeUnit;
 class UpgradeSystem : public Component {
     DG_COMPONENT(UpgradeSystem)
 public:
-    static constexpr int32_t kHealAmount = 30;
-    static constexpr float kShowSeconds = 1.0f;
-    static constexpr float kShowDistance = 30.0f;
-    static constexpr float kClearRadius = 3.0f;
-    static constexpr float kClearPush = 2.5f;
+    static constexpr int32_t HEAL_AMOUNT = 30;
+    static constexpr float SHOW_SECONDS = 1.0f;
+    static constexpr float SHOW_DISTANCE = 30.0f;
+    static constexpr float CLEAR_RADIUS = 3.0f;
+    static constexpr float CLEAR_PUSH = 2.5f;
 
     // Authored.
-    const UpgradeKit* _upgradeKit = nullptr;
-    Ref<Camera> _camera;  // taps are cast through it; its parent has the rig
-    int32_t _mask = 0;    // the layers a grid point looks for modules on
-    const Prefab* _upgradeParticle = nullptr;
+    const UpgradeKit* upgradeKit = nullptr;
+    Ref<Camera> camera;  // taps are cast through it; its parent has the rig
+    int32_t mask = 0;    // the layers a grid point looks for modules on
+    const Prefab* upgradeParticle = nullptr;
 
-    bool InUpgrading() const { return _upgrading; }
+    bool InUpgrading() const { return upgrading_; }
 
     void Awake() override;
     void Start() override;
@@ -64,9 +64,9 @@ public:
     void ModuleConnected(BaseModule* module, Side side);
     void ModuleDisconnected(BaseModule* module);
 
-    size_t QueuedLevels() const { return _levels.size(); }
-    const std::vector<const UpgradeData*>& Restricted() const { return _restrictedUpgrades; }
-    size_t GridPointCount() const { return _gridPoints.size(); }
+    size_t QueuedLevels() const { return levels_.size(); }
+    const std::vector<const UpgradeData*>& Restricted() const { return restrictedUpgrades_; }
+    size_t GridPointCount() const { return gridPoints_.size(); }
 
 private:
     Routine UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUnit> toUpgradeUnit);
@@ -75,11 +75,11 @@ private:
     const UpgradeKit& Kit() const;
     void AddGridPoints(GameObject& object);
 
-    std::vector<Ref<UpgradeGridPoint>> _gridPoints;
-    std::vector<Ref<dg::UpgradeUnit>> _upgradeUnits;
-    std::vector<const UpgradeData*> _restrictedUpgrades;  // may hold an entry more than once
-    std::deque<int32_t> _levels;
-    bool _upgrading = false;
+    std::vector<Ref<UpgradeGridPoint>> gridPoints_;
+    std::vector<Ref<dg::UpgradeUnit>> upgradeUnits_;
+    std::vector<const UpgradeData*> restrictedUpgrades_;  // may hold an entry more than once
+    std::deque<int32_t> levels_;
+    bool upgrading_ = false;
 };
 
 }  // namespace dg

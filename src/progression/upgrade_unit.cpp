@@ -7,19 +7,19 @@
 namespace dg {
 
 void UpgradeUnit::Start() {
-    const UpgradeParams p = GetParamsByLevel(_upgradeLevel);
+    const UpgradeParams p = GetParamsByLevel(upgradeLevel);
     LevelActivate();
     OnUnitUpgrade.Invoke(p);
 }
 
 UpgradeParams UpgradeUnit::GetParamsByLevel(int level) const {
     UpgradeParams params{};
-    if (_upgradeParams.empty()) return params;
-    for (const UnitUpgradeRow& row : _upgradeParams[0].Params)
+    if (upgradeParams.empty()) return params;
+    for (const UnitUpgradeRow& row : upgradeParams[0].params)
         params[static_cast<size_t>(row.GetIndex())] = row.Value();
     const int last = std::min(level, GetMaxLevel() - 1);
     for (int i = 1; i <= last; ++i) {
-        for (const UnitUpgradeRow& row : _upgradeParams[static_cast<size_t>(i)].Params) {
+        for (const UnitUpgradeRow& row : upgradeParams[static_cast<size_t>(i)].params) {
             float& slot = params[static_cast<size_t>(row.GetIndex())];
             slot = slot * (1.0f + row.Value() / 100.0f);
         }
@@ -29,39 +29,39 @@ UpgradeParams UpgradeUnit::GetParamsByLevel(int level) const {
 
 bool UpgradeUnit::Upgrade() {
     if (!HasUpgrades()) return false;
-    ++_upgradeLevel;
+    ++upgradeLevel;
     return Apply();
 }
 
 bool UpgradeUnit::Upgrade(int level) {
-    _upgradeLevel = std::clamp(level, 0, std::max(0, GetMaxLevel() - 1));
+    upgradeLevel = std::clamp(level, 0, std::max(0, GetMaxLevel() - 1));
     return Apply();
 }
 
 bool UpgradeUnit::Apply() {
     LevelActivate();
-    OnUnitUpgrade.Invoke(GetParamsByLevel(_upgradeLevel));
+    OnUnitUpgrade.Invoke(GetParamsByLevel(upgradeLevel));
     return HasUpgrades();
 }
 
 void UpgradeUnit::LevelActivate() {
-    for (const UnitUpgradeParams& level : _upgradeParams) {
-        if (GameObject* look = level.ObjectLevel.get()) look->SetActive(false);
+    for (const UnitUpgradeParams& level : upgradeParams) {
+        if (GameObject* look = level.objectLevel.get()) look->SetActive(false);
     }
-    if (_upgradeLevel < 0 || _upgradeLevel >= GetMaxLevel()) return;
-    if (GameObject* look = _upgradeParams[static_cast<size_t>(_upgradeLevel)].ObjectLevel.get())
+    if (upgradeLevel < 0 || upgradeLevel >= GetMaxLevel()) return;
+    if (GameObject* look = upgradeParams[static_cast<size_t>(upgradeLevel)].objectLevel.get())
         look->SetActive(true);
 }
 
 void UpgradeUnit::ActivateLevelUpObject() {
     if (HasUpgrades()) {
-        if (GameObject* marker = _levelUpObject.get()) marker->SetActive(true);
+        if (GameObject* marker = levelUpObject.get()) marker->SetActive(true);
     }
-    if (Text* label = _levelText.get()) label->text = "Level " + std::to_string(_upgradeLevel + 1);
+    if (Text* label = levelText.get()) label->text = "Level " + std::to_string(upgradeLevel + 1);
 }
 
 void UpgradeUnit::DeactivateLevelUpObject() {
-    if (GameObject* marker = _levelUpObject.get()) marker->SetActive(false);
+    if (GameObject* marker = levelUpObject.get()) marker->SetActive(false);
 }
 
 }  // namespace dg

@@ -17,17 +17,17 @@ class Text;
 // One authored row of a level: the parameter it sets and its value (absolute at level 0, a
 // change in percent at every later level).
 struct UnitUpgradeRow {
-    UnitUpgradeType _upgradeType = UnitUpgradeType::RANGE;
-    float _value = 0.0f;
+    UnitUpgradeType upgradeType = UnitUpgradeType::RANGE;
+    float value = 0.0f;
 
-    int GetIndex() const { return static_cast<int>(_upgradeType); }
-    float Value() const { return _value; }
+    int GetIndex() const { return static_cast<int>(upgradeType); }
+    float Value() const { return value; }
 };
 
 // One level of a unit: the look shown at that level and its rows.
 struct UnitUpgradeParams {
-    Ref<GameObject> ObjectLevel;
-    std::vector<UnitUpgradeRow> Params;
+    Ref<GameObject> objectLevel;
+    std::vector<UnitUpgradeRow> params;
 };
 
 // The levels of one module: its kind identifier, its current level, every level's rows and
@@ -38,17 +38,17 @@ struct UnitUpgradeParams {
 class UpgradeUnit : public Component {
     DG_COMPONENT(UpgradeUnit)
 public:
-    Ref<GameObject> _levelUpObject;  // the level-up marker (holds the tap target)
-    Ref<Text> _levelText;
-    std::vector<UnitUpgradeParams> _upgradeParams;  // entry i describes level i
-    std::string _upgradeType;                       // the kind identifier
-    int32_t _upgradeLevel = 0;
+    Ref<GameObject> levelUpObject;  // the level-up marker (holds the tap target)
+    Ref<Text> levelText;
+    std::vector<UnitUpgradeParams> upgradeParams;  // entry i describes level i
+    std::string upgradeType;                       // the kind identifier
+    int32_t upgradeLevel = 0;
 
     Event<const UpgradeParams&> OnUnitUpgrade;
 
-    const std::string& UpgradeType() const { return _upgradeType; }
-    void SetUpgradeType(std::string type) { _upgradeType = std::move(type); }
-    int32_t Level() const { return _upgradeLevel; }
+    const std::string& UpgradeType() const { return upgradeType; }
+    void SetUpgradeType(std::string type) { upgradeType = std::move(type); }
+    int32_t Level() const { return upgradeLevel; }
 
     void Start() override;
 
@@ -59,8 +59,8 @@ public:
     bool Upgrade();
     // Sets the level (kept within the unit's levels); true while a further level remains.
     bool Upgrade(int level);
-    bool HasUpgrades() const { return _upgradeLevel + 1 < GetMaxLevel(); }
-    int GetMaxLevel() const { return static_cast<int>(_upgradeParams.size()); }
+    bool HasUpgrades() const { return upgradeLevel + 1 < GetMaxLevel(); }
+    int GetMaxLevel() const { return static_cast<int>(upgradeParams.size()); }
     // Shows the current level's object only.
     void LevelActivate();
     void ActivateLevelUpObject();

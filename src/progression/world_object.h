@@ -9,10 +9,10 @@ namespace dg {
 class WorldObject : public Component {
     DG_COMPONENT(WorldObject)
 public:
-    bool Collectable = false;
+    bool collectable = false;
 
     void OnEnable() override {
-        Collectable = true;
+        collectable = true;
         Enable();
     }
 

@@ -3,7 +3,7 @@
 namespace dg {
 
 void ExplosionParticle::OnDisable() {
-    if (Pool<ExplosionParticle>* p = pool.get()) p->Push(this);
+    if (Pool<ExplosionParticle>* p = pool_.get()) p->Push(this);
 }
 
 }  // namespace dg

@@ -10,11 +10,11 @@ namespace dg {
 class ExplosionParticle : public Component {
     DG_COMPONENT(ExplosionParticle)
 public:
-    void SetPool(Pool<ExplosionParticle>* pool) { this->pool = pool; }
+    void SetPool(Pool<ExplosionParticle>* pool) { this->pool_ = pool; }
     void OnDisable() override;
 
 private:
-    Ref<Pool<ExplosionParticle>> pool;
+    Ref<Pool<ExplosionParticle>> pool_;
 };
 
 }  // namespace dg

@@ -9,9 +9,9 @@ Ref<CameraConfig> CameraConfig::instance;
 void CameraConfig::Awake() {
     if (instance && instance.get() != this) scene().Destroy(instance.get());
     instance = this;
-    _stockPosition = OffsetPosition;
-    _stockRotation = OffsetRotation;
-    _stockDistance = _lastDistance = Distance;
+    stockPosition_ = offsetPosition;
+    stockRotation_ = offsetRotation;
+    stockDistance_ = lastDistance_ = distance;
 }
 
 void CameraConfig::OnDestroy() {
@@ -19,41 +19,41 @@ void CameraConfig::OnDestroy() {
 }
 
 void CameraConfig::SetMenuMode() {
-    Distance = kMenuDistance;
-    OffsetRotation = _stockRotation;
-    OffsetPosition = _stockPosition;
-    _isNormalMode = false;
+    distance = MENU_DISTANCE;
+    offsetRotation = stockRotation_;
+    offsetPosition = stockPosition_;
+    isNormalMode_ = false;
 }
 
 void CameraConfig::SetNormalMode() {
-    OffsetRotation = _stockRotation;
-    OffsetPosition = _stockPosition;
-    Distance = _lastDistance;
-    _isNormalMode = true;
+    offsetRotation = stockRotation_;
+    offsetPosition = stockPosition_;
+    distance = lastDistance_;
+    isNormalMode_ = true;
 }
 
 void CameraConfig::SetUpgradeMode() {
-    _stockRotation = OffsetRotation;
-    OffsetRotation = Vector3{};
-    Distance *= 0.75f;
-    _isNormalMode = false;
+    stockRotation_ = offsetRotation;
+    offsetRotation = Vector3{};
+    distance *= 0.75f;
+    isNormalMode_ = false;
 }
 
 void CameraConfig::SetShopMode() {
-    OffsetPosition.z -= 2.5f;
-    Distance -= 10.0f;
-    OffsetRotation.y -= 45.0f;
-    _isNormalMode = false;
+    offsetPosition.z -= 2.5f;
+    distance -= 10.0f;
+    offsetRotation.y -= 45.0f;
+    isNormalMode_ = false;
 }
 
 void CameraConfig::ChangeDistance(float delta) {
-    if (!_isNormalMode) return;
-    Distance = _lastDistance = _stockDistance * delta;
+    if (!isNormalMode_) return;
+    distance = lastDistance_ = stockDistance_ * delta;
 }
 
 void CameraConfig::ChangeInGameDistance(float delta) {
-    _lastDistance = _stockDistance * delta;
-    if (_lastDistance < Distance) Distance = _lastDistance;
+    lastDistance_ = stockDistance_ * delta;
+    if (lastDistance_ < distance) distance = lastDistance_;
 }
 
 }  // namespace dg

@@ -13,10 +13,10 @@ public:
     static Ref<CameraConfig> instance;
 
     // Authored.
-    float Distance = 20.0f;       // current distance of the camera from the rig
-    float SpeedMoving = 3.0f;     // smoothing rate of rig and camera, per second
-    Vector3 OffsetPosition{};     // extra local offset of the camera
-    Vector3 OffsetRotation{};     // extra Euler rotation of the rig, degrees
+    float distance = 20.0f;    // current distance of the camera from the rig
+    float speedMoving = 3.0f;  // smoothing rate of rig and camera, per second
+    Vector3 offsetPosition{};  // extra local offset of the camera
+    Vector3 offsetRotation{};  // extra Euler rotation of the rig, degrees
 
     void Awake() override;
     void OnDestroy() override;
@@ -28,18 +28,18 @@ public:
     void ChangeDistance(float delta);
     void ChangeInGameDistance(float delta);
 
-    bool IsNormalMode() const { return _isNormalMode; }
-    float LastDistance() const { return _lastDistance; }
-    float StockDistance() const { return _stockDistance; }
+    bool IsNormalMode() const { return isNormalMode_; }
+    float LastDistance() const { return lastDistance_; }
+    float StockDistance() const { return stockDistance_; }
 
-    static constexpr float kMenuDistance = 30.0f;
+    static constexpr float MENU_DISTANCE = 30.0f;
 
 private:
-    float _stockDistance = 0.0f;
-    float _lastDistance = 0.0f;
-    Vector3 _stockRotation{};
-    Vector3 _stockPosition{};
-    bool _isNormalMode = false;
+    float stockDistance_ = 0.0f;
+    float lastDistance_ = 0.0f;
+    Vector3 stockRotation_{};
+    Vector3 stockPosition_{};
+    bool isNormalMode_ = false;
 };
 
 }  // namespace dg

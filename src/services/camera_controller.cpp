@@ -8,30 +8,30 @@ namespace dg {
 
 void CameraController::Start() {
     CameraConfig* config = CameraConfig::instance.get();
-    if (Cam && config) Cam->SetLocalPosition(-Cam->Forward() * config->Distance);
-    if (Cam) startCamPosition = Cam->LocalPosition();
-    startEulerRotation = transform().LocalEulerAngles();
-    resetTarget = FollowingTarget;
+    if (cam && config) cam->SetLocalPosition(-cam->Forward() * config->distance);
+    if (cam) startCamPosition_ = cam->LocalPosition();
+    startEulerRotation_ = transform().LocalEulerAngles();
+    resetTarget_ = followingTarget;
 }
 
 void CameraController::Update() {
-    Transform* target = FollowingTarget.get();
+    Transform* target = followingTarget.get();
     CameraConfig* config = CameraConfig::instance.get();
     if (!target || !config) return;
     const float dt = time().deltaTime;
-    const float s = config->SpeedMoving;
+    const float s = config->speedMoving;
     const float t = Mathf::Clamp01(dt * s);
 
     Transform& rig = transform();
     rig.SetPosition(Vector3::Lerp(rig.Position(), target->Position(), t));
 
-    if (Cam) {
-        Vector3 u = startCamPosition.Normalized();
-        Vector3 goal = u * config->Distance + config->OffsetPosition;
-        Cam->SetLocalPosition(Vector3::Lerp(Cam->LocalPosition(), goal, t));
+    if (cam) {
+        Vector3 u = startCamPosition_.Normalized();
+        Vector3 goal = u * config->distance + config->offsetPosition;
+        cam->SetLocalPosition(Vector3::Lerp(cam->LocalPosition(), goal, t));
     }
 
-    Quaternion goalRotation = Quaternion::Euler(startEulerRotation + config->OffsetRotation);
+    Quaternion goalRotation = Quaternion::Euler(startEulerRotation_ + config->offsetRotation);
     rig.SetLocalRotation(Quaternion::Lerp(rig.LocalRotation(), goalRotation, dt * s * 0.5f));
 }
 

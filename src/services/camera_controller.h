@@ -11,22 +11,22 @@ namespace dg {
 class CameraController : public Component {
     DG_COMPONENT(CameraController)
 public:
-    Ref<Transform> Cam;              // the camera's transform, a child of the rig
-    Ref<Transform> FollowingTarget;  // authored
+    Ref<Transform> cam;              // the camera's transform, a child of the rig
+    Ref<Transform> followingTarget;  // authored
 
     void Start() override;
     void Update() override;
 
-    void SetTarget(Transform* target) { FollowingTarget = target; }
-    void ResetTarget() { FollowingTarget = resetTarget; }
+    void SetTarget(Transform* target) { followingTarget = target; }
+    void ResetTarget() { followingTarget = resetTarget_; }
 
-    Vector3 StartCamPosition() const { return startCamPosition; }
-    Vector3 StartEulerRotation() const { return startEulerRotation; }
+    Vector3 StartCamPosition() const { return startCamPosition_; }
+    Vector3 StartEulerRotation() const { return startEulerRotation_; }
 
 private:
-    Vector3 startCamPosition{};
-    Vector3 startEulerRotation{};
-    Ref<Transform> resetTarget;
+    Vector3 startCamPosition_{};
+    Vector3 startEulerRotation_{};
+    Ref<Transform> resetTarget_;
 };
 
 }  // namespace dg

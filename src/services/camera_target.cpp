@@ -6,14 +6,14 @@
 namespace dg {
 
 void CameraTarget::Update() {
-    Transform* point = FollowPoint.get();
+    Transform* point = followPoint.get();
     if (!point) return;
     Vector3 d{};
     if (InputSystem* input = InputSystem::instance.get()) {
-        d = input->GetDirection(Vector3::right(), Vector3::forward());
+        d = input->GetDirection(Vector3::Right(), Vector3::Forward());
     }
     const float t = Mathf::Clamp01(time().deltaTime * 4.0f);
-    point->SetLocalPosition(Vector3::Lerp(point->LocalPosition(), d * Deiviation + offset, t));
+    point->SetLocalPosition(Vector3::Lerp(point->LocalPosition(), d * deviation + offset_, t));
 }
 
 }  // namespace dg

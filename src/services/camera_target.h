@@ -11,14 +11,14 @@ namespace dg {
 class CameraTarget : public Component {
     DG_COMPONENT(CameraTarget)
 public:
-    Ref<Transform> FollowPoint;  // moved by this component; the rig's follow target
-    float Deiviation = 3.0f;     // how far the follow point leans, in units
+    Ref<Transform> followPoint;  // moved by this component; the rig's follow target
+    float deviation = 3.0f;      // how far the follow point leans, in units
 
     void Update() override;
-    void SetOffset(Vector3 value) { offset = value; }
+    void SetOffset(Vector3 value) { offset_ = value; }
 
 private:
-    Vector3 offset{};
+    Vector3 offset_{};
 };
 
 }  // namespace dg

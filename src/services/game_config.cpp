@@ -5,25 +5,25 @@
 
 namespace dg {
 
-bool GameConfig::_pause = false;
-bool GameConfig::_hasVibration = false;
-Ref<GameConfig> GameConfig::current_;
+bool GameConfig::pause = false;
+bool GameConfig::hasVibration = false;
+Ref<GameConfig> GameConfig::current;
 
 void GameConfig::SetVibration(bool vibration) {
-    _hasVibration = vibration;
-    if (current_) current_->engine().store().SetInt(VIBRATION_KEY, vibration ? 1 : 0);
+    hasVibration = vibration;
+    if (current) current->engine().store().SetInt(VIBRATION_KEY, vibration ? 1 : 0);
 }
 
 void GameConfig::Awake() {
-    current_ = this;
+    current = this;
 }
 
 void GameConfig::Start() {
-    _hasVibration = engine().store().GetInt(VIBRATION_KEY, 1) == 1;
+    hasVibration = engine().store().GetInt(VIBRATION_KEY, 1) == 1;
 }
 
 void GameConfig::OnDestroy() {
-    if (current_.get() == this) current_.reset();
+    if (current.get() == this) current.reset();
 }
 
 }  // namespace dg

@@ -13,10 +13,10 @@ class GameConfig : public Component {
 public:
     static constexpr const char* VIBRATION_KEY = "Vibration";
 
-    static bool Pause() { return _pause; }
-    static bool HasVibration() { return _hasVibration; }
+    static bool Pause() { return pause; }
+    static bool HasVibration() { return hasVibration; }
 
-    static void SetPause(bool pause) { _pause = pause; }
+    static void SetPause(bool value) { pause = value; }
     // Stores the flag and, while a GameConfig is in the scene, writes "Vibration" = 1 or 0 to
     // that scene's settings store.
     static void SetVibration(bool vibration);
@@ -27,9 +27,9 @@ public:
     void OnDestroy() override;
 
 private:
-    static bool _pause;
-    static bool _hasVibration;
-    static Ref<GameConfig> current_;  // whose store SetVibration writes to
+    static bool pause;
+    static bool hasVibration;
+    static Ref<GameConfig> current;  // whose store SetVibration writes to
 };
 
 }  // namespace dg

@@ -20,12 +20,12 @@ void InputSystem::OnDestroy() {
 }
 
 Vector3 InputSystem::GetDirection(Vector3 firstAxis, Vector3 secondAxis) const {
-    if (isLocked || !joystick) return Vector3::zero();
+    if (isLocked_ || !joystick) return Vector3::Zero();
     return firstAxis * joystick->Horizontal() + secondAxis * joystick->Vertical();
 }
 
 Vector3 InputSystem::GetRotation(Vector3 axis) const {
-    if (isLocked || !joystick) return Vector3::zero();
+    if (isLocked_ || !joystick) return Vector3::Zero();
     const float theta = Mathf::Atan2(joystick->Horizontal(), joystick->Vertical()) * 57.29578f;
     return axis * theta;
 }

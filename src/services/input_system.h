@@ -27,12 +27,12 @@ public:
     // 0 at rest; zero while locked.
     Vector3 GetRotation(Vector3 axis) const;
 
-    void Lock() { isLocked = true; }
-    void Unlock() { isLocked = false; }
-    bool IsLocked() const { return isLocked; }
+    void Lock() { isLocked_ = true; }
+    void Unlock() { isLocked_ = false; }
+    bool IsLocked() const { return isLocked_; }
 
 private:
-    bool isLocked = false;
+    bool isLocked_ = false;
 };
 
 }  // namespace dg

@@ -11,8 +11,8 @@
 namespace dg {
 
 Ref<MovementSystem> MovementSystem::instance;
-MovementSystem::MovingPtr MovementSystem::Towards;
-MovementSystem::MovingPtr MovementSystem::Lerp;
+MovementSystem::MovingPtr MovementSystem::towards;
+MovementSystem::MovingPtr MovementSystem::lerp;
 
 // --- step rules -------------------------------------------------------------------------------
 
@@ -52,10 +52,10 @@ Vector3 MovementSystem::LerpMoving::GetPosition(Vector3 position, Vector3 target
 void MovementSystem::Awake() {
     if (instance && instance.get() != this) scene().Destroy(instance.get());
     instance = this;
-    changePositionTasks.clear();
-    changeRotationTasks.clear();
-    Towards = std::make_shared<TowardsMoving>(this);
-    Lerp = std::make_shared<LerpMoving>(this);
+    changePositionTasks_.clear();
+    changeRotationTasks_.clear();
+    towards = std::make_shared<TowardsMoving>(this);
+    lerp = std::make_shared<LerpMoving>(this);
 }
 
 void MovementSystem::OnDestroy() {
@@ -88,18 +88,18 @@ void MovementSystem::StartPositionTask(Transform& transform, Where where, Vector
     Ref<GameObject> targetRef(target ? &target->gameObject() : nullptr);
     // The first step runs inside StartRoutine; a motion that arrives at once has already
     // called back (and tried to unlist itself) before it is listed here.
-    task->Routine =
+    task->routine =
         StartRoutine(PositionRoutine(task, where, position, targetRef, std::move(movingType), speed,
                                      std::move(callback), treshold));
-    changePositionTasks.push_back(task);
+    changePositionTasks_.push_back(task);
 }
 
 void MovementSystem::RotateToLocal(Transform& transform, Vector3 rotation, float speed,
                                    Action callback) {
     KillRotationTask(transform);
     auto task = TransformTask::Create(transform);
-    task->Routine = StartRoutine(RotationRoutine(task, rotation, speed, std::move(callback)));
-    changeRotationTasks.push_back(task);
+    task->routine = StartRoutine(RotationRoutine(task, rotation, speed, std::move(callback)));
+    changeRotationTasks_.push_back(task);
 }
 
 Routine MovementSystem::PositionRoutine(std::shared_ptr<TransformTask> task, Where where,
@@ -133,7 +133,7 @@ Routine MovementSystem::PositionRoutine(std::shared_ptr<TransformTask> task, Whe
         if (callback) callback();
         break;
     }
-    Unlist(changePositionTasks, task);
+    Unlist(changePositionTasks_, task);
 }
 
 Routine MovementSystem::RotationRoutine(std::shared_ptr<TransformTask> task, Vector3 rotation,
@@ -159,7 +159,7 @@ Routine MovementSystem::RotationRoutine(std::shared_ptr<TransformTask> task, Vec
         if (callback) callback();
         break;
     }
-    Unlist(changeRotationTasks, task);
+    Unlist(changeRotationTasks_, task);
 }
 
 std::shared_ptr<TransformTask> MovementSystem::Find(const TaskList& list,
@@ -172,12 +172,12 @@ std::shared_ptr<TransformTask> MovementSystem::Find(const TaskList& list,
 
 std::shared_ptr<TransformTask> MovementSystem::GetPositionTaskByTransform(
     const Transform& transform) const {
-    return Find(changePositionTasks, transform);
+    return Find(changePositionTasks_, transform);
 }
 
 std::shared_ptr<TransformTask> MovementSystem::GetRotationTaskByTransform(
     const Transform& transform) const {
-    return Find(changeRotationTasks, transform);
+    return Find(changeRotationTasks_, transform);
 }
 
 void MovementSystem::Unlist(TaskList& list, const std::shared_ptr<TransformTask>& task) {
@@ -189,24 +189,24 @@ void MovementSystem::Unlist(TaskList& list, const std::shared_ptr<TransformTask>
 
 void MovementSystem::Kill(TaskList& list, const std::shared_ptr<TransformTask>& task) {
     if (!task) return;
-    if (task->Routine) StopRoutine(task->Routine);
+    if (task->routine) StopRoutine(task->routine);
     Unlist(list, task);
 }
 
 void MovementSystem::KillPositionTask(const std::shared_ptr<TransformTask>& task) {
-    Kill(changePositionTasks, task);
+    Kill(changePositionTasks_, task);
 }
 
 void MovementSystem::KillRotationTask(const std::shared_ptr<TransformTask>& task) {
-    Kill(changeRotationTasks, task);
+    Kill(changeRotationTasks_, task);
 }
 
 void MovementSystem::KillPositionTask(const Transform& transform) {
-    Kill(changePositionTasks, GetPositionTaskByTransform(transform));
+    Kill(changePositionTasks_, GetPositionTaskByTransform(transform));
 }
 
 void MovementSystem::KillRotationTask(const Transform& transform) {
-    Kill(changeRotationTasks, GetRotationTaskByTransform(transform));
+    Kill(changeRotationTasks_, GetRotationTaskByTransform(transform));
 }
 
 }  // namespace dg

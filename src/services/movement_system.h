@@ -68,8 +68,8 @@ public:
 
     static Ref<MovementSystem> instance;
     // Made anew by each system on creation.
-    static MovingPtr Towards;
-    static MovingPtr Lerp;
+    static MovingPtr towards;
+    static MovingPtr lerp;
 
     void Awake() override;
     void OnDestroy() override;
@@ -93,10 +93,10 @@ public:
     void KillRotationTask(const Transform& transform);
 
     const std::vector<std::shared_ptr<TransformTask>>& PositionTasks() const {
-        return changePositionTasks;
+        return changePositionTasks_;
     }
     const std::vector<std::shared_ptr<TransformTask>>& RotationTasks() const {
-        return changeRotationTasks;
+        return changeRotationTasks_;
     }
 
 private:
@@ -114,8 +114,8 @@ private:
     void Kill(TaskList& list, const std::shared_ptr<TransformTask>& task);
     static void Unlist(TaskList& list, const std::shared_ptr<TransformTask>& task);
 
-    TaskList changePositionTasks;
-    TaskList changeRotationTasks;
+    TaskList changePositionTasks_;
+    TaskList changeRotationTasks_;
 };
 
 }  // namespace dg

@@ -20,7 +20,7 @@ public:
 
     // None once the moved object has been destroyed.
     Transform* MovingTransform() const { return object_ ? &object_->transform() : nullptr; }
-    RoutineHandle Routine{};
+    RoutineHandle routine{};
 
 private:
     Ref<GameObject> object_;

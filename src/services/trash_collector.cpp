@@ -10,7 +10,7 @@ Ref<TrashCollector> TrashCollector::instance;
 void TrashCollector::Awake() {
     if (instance && instance.get() != this) scene().Destroy(instance.get());
     instance = this;
-    objects.clear();
+    objects_.clear();
 }
 
 void TrashCollector::OnDestroy() {
@@ -18,15 +18,15 @@ void TrashCollector::OnDestroy() {
 }
 
 void TrashCollector::Add(GameObject& object) {
-    objects.emplace_back(&object);
+    objects_.emplace_back(&object);
     object.transform().SetParent(&transform(), true);
 }
 
 void TrashCollector::Clean() {
-    for (const Ref<GameObject>& o : objects) {
+    for (const Ref<GameObject>& o : objects_) {
         if (o && !o->DestroyPending()) scene().Destroy(o.get());
     }
-    objects.clear();
+    objects_.clear();
 }
 
 }  // namespace dg

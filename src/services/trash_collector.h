@@ -24,10 +24,10 @@ public:
     // Destroys every listed object that still exists, in hand-over order; empties the list.
     void Clean();
 
-    const std::vector<Ref<GameObject>>& Objects() const { return objects; }
+    const std::vector<Ref<GameObject>>& Objects() const { return objects_; }
 
 private:
-    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<GameObject>> objects_;
 };
 
 }  // namespace dg

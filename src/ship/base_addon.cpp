@@ -7,7 +7,7 @@ namespace dg {
 void BaseAddon::Initialize() {
     FindCollaborators();
     if (!TryLoadModuleData()) {
-        sides.push_back({0.0f, -transform().LocalScale().y, 0.0f});
+        sides_.push_back({0.0f, -transform().LocalScale().y, 0.0f});
         // The visuals sit one layer down while loose, so the addon floats at sea level.
         if (Transform* body = transform().Find("Body")) {
             Vector3 p = body->LocalPosition();
@@ -15,7 +15,7 @@ void BaseAddon::Initialize() {
             body->SetLocalPosition(p);
         }
     }
-    if (stockHealth == 0) stockHealth = health;
+    if (stockHealth_ == 0) stockHealth_ = health;
 }
 
 }  // namespace dg

@@ -23,20 +23,20 @@ ShipStats& BaseModule::Stats() {
 }
 
 const std::shared_ptr<ShipStats>& BaseModule::SharedStats() {
-    if (!stats) stats = std::make_shared<ShipStats>();
-    return stats;
+    if (!stats_) stats_ = std::make_shared<ShipStats>();
+    return stats_;
 }
 
 void BaseModule::FindCollaborators() {
-    sides.clear();
-    Identity = GetComponent<ShipIdentity>();
-    TriggerCollider = GetComponent<BoxCollider>();
+    sides_.clear();
+    identity = GetComponent<ShipIdentity>();
+    triggerCollider = GetComponent<BoxCollider>();
 }
 
 bool BaseModule::TryLoadModuleData() {
     const ModuleData* data = GetComponent<ModuleData>();
     if (!data) return false;
-    sides.insert(sides.end(), data->sides.begin(), data->sides.end());
+    sides_.insert(sides_.end(), data->sides.begin(), data->sides.end());
     return true;
 }
 
@@ -46,16 +46,16 @@ void BaseModule::Initialize() {
         const Vector3 s = transform().LocalScale();
         if (!sidePoints.empty()) {
             for (const SidePoint& p : sidePoints)
-                sides.push_back(p.Position * s.x);
+                sides_.push_back(p.position * s.x);
         } else {
-            sides.push_back({0.0f, 0.0f, 2.0f * s.z});
-            sides.push_back({2.0f * s.x, 0.0f, 0.0f});
-            sides.push_back({0.0f, 0.0f, -2.0f * s.z});
-            sides.push_back({-2.0f * s.x, 0.0f, 0.0f});
-            sides.push_back({0.0f, s.y, 0.0f});  // the up side: an addon place when y > 0.5
+            sides_.push_back({0.0f, 0.0f, 2.0f * s.z});
+            sides_.push_back({2.0f * s.x, 0.0f, 0.0f});
+            sides_.push_back({0.0f, 0.0f, -2.0f * s.z});
+            sides_.push_back({-2.0f * s.x, 0.0f, 0.0f});
+            sides_.push_back({0.0f, s.y, 0.0f});  // the up side: an addon place when y > 0.5
         }
     }
-    if (stockHealth == 0) UpdateStockHealth();
+    if (stockHealth_ == 0) UpdateStockHealth();
 }
 
 void BaseModule::DestroyModule() {
@@ -64,8 +64,8 @@ void BaseModule::DestroyModule() {
 
 void BaseModule::RecomputeConnectedHealth() {
     const ShipStats& s = Stats();
-    health = Mathf::TruncToInt(s.HealthMultiplier * static_cast<float>(stockHealth) *
-                               s.GeneralMultiplier);
+    health = Mathf::TruncToInt(s.healthMultiplier * static_cast<float>(stockHealth_) *
+                               s.generalMultiplier);
 }
 
 void BaseModule::ChangeConnectedState() {
@@ -95,10 +95,10 @@ void BaseModule::ChangeFreeState() {
     body->useGravity = false;
     body->drag = 1.0f;
     body->angularDrag = 1.0f;
-    body->constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;  // 84
+    body->constraints = FreezePositionY | FreezeRotationX | FreezeRotationZ;  // 84
     const Vector3 u = engine().random().OnUnitSphere();
     body->AddForce(Vector3(4.0f * u.x, 0.0f, 4.0f * u.z), ForceMode::Impulse);
-    transform().SetLocalRotation(Quaternion::identity());
+    transform().SetLocalRotation(Quaternion::Identity());
 }
 
 void BaseModule::ChangeDestroyedState() {
@@ -107,7 +107,7 @@ void BaseModule::ChangeDestroyedState() {
 }
 
 void BaseModule::SetState(ModuleState state) {
-    moduleState = state;
+    moduleState_ = state;
     switch (state) {
         case ModuleState::Main:
             RecomputeConnectedHealth();
@@ -125,7 +125,7 @@ void BaseModule::SetState(ModuleState state) {
 }
 
 void BaseModule::DecreaseHealth(int32_t amount) {
-    if (amount < 0 || moduleState == ModuleState::Free || moduleState == ModuleState::Destroyed)
+    if (amount < 0 || moduleState_ == ModuleState::Free || moduleState_ == ModuleState::Destroyed)
         return;
     health -= amount;
     OnDamageCollected.Invoke(amount, health);
@@ -134,8 +134,8 @@ void BaseModule::DecreaseHealth(int32_t amount) {
 }
 
 void BaseModule::IncreaseHealthBy(int32_t amount) {
-    const float gain = static_cast<float>(amount) / 100.0f * static_cast<float>(stockHealth);
-    health = Mathf::Min(stockHealth, health + Mathf::TruncToInt(gain));
+    const float gain = static_cast<float>(amount) / 100.0f * static_cast<float>(stockHealth_);
+    health = Mathf::Min(stockHealth_, health + Mathf::TruncToInt(gain));
     OnDamageCollected.Invoke(0, health);
 }
 
@@ -148,19 +148,19 @@ void BaseModule::ResetHealth() {
             if (auto* main = craft->gameObject().GetComponent<MainModule>()) main->ResetHealth();
         }
     }
-    health = stockHealth;
-    OnDamageCollected.Invoke(0, stockHealth);
+    health = stockHealth_;
+    OnDamageCollected.Invoke(0, stockHealth_);
 }
 
 void BaseModule::UpdateStockHealth() {
-    const int32_t full = Mathf::TruncToInt(Stats().HealthMultiplier * 100.0f);
-    health = Mathf::Min(full, health - stockHealth + full);
-    stockHealth = full;
+    const int32_t full = Mathf::TruncToInt(Stats().healthMultiplier * 100.0f);
+    health = Mathf::Min(full, health - stockHealth_ + full);
+    stockHealth_ = full;
 }
 
 void BaseModule::UpdateSidesByAngle(int32_t angle) {
-    const float a = static_cast<float>(angle) * Mathf::Deg2Rad;
-    for (Vector3& s : sides) {
+    const float a = static_cast<float>(angle) * Mathf::DEG2_RAD;
+    for (Vector3& s : sides_) {
         if (!(s.y < 0.5f)) continue;
         const float phi = Mathf::Atan2(s.z, s.x);
         s = Vector3(2.0f * Mathf::Cos(a + phi), 0.0f, 2.0f * Mathf::Sin(a + phi));

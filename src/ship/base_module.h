@@ -40,20 +40,20 @@ public:
     Event<int32_t, int32_t> OnDamageCollected;  // (amount, health) on every change of health
     Event<BaseModule*> OnModuleDestroyed;       // raised by DestroyModule
 
-    Ref<ShipIdentity> Identity;
-    Ref<BoxCollider> TriggerCollider;
+    Ref<ShipIdentity> identity;
+    Ref<BoxCollider> triggerCollider;
 
     // --- properties ------------------------------------------------------------------------
-    Side ConnectedSide() const { return connectedSide; }
-    void SetConnectedSide(Side side) { connectedSide = side; }
-    const std::vector<Vector3>& Sides() const { return sides; }
-    ModuleState State() const { return moduleState; }
+    Side ConnectedSide() const { return connectedSide_; }
+    void SetConnectedSide(Side side) { connectedSide_ = side; }
+    const std::vector<Vector3>& Sides() const { return sides_; }
+    ModuleState State() const { return moduleState_; }
     int32_t Health() const { return health; }
-    int32_t StockHealth() const { return stockHealth; }
+    int32_t StockHealth() const { return stockHealth_; }
     // Made on first read with every multiplier at 1 (a module that never attached).
     ShipStats& Stats();
     const std::shared_ptr<ShipStats>& SharedStats();
-    void SetStats(std::shared_ptr<ShipStats> value) { stats = std::move(value); }
+    void SetStats(std::shared_ptr<ShipStats> value) { stats_ = std::move(value); }
 
     // --- virtual operations ---------------------------------------------------------------
     virtual void Initialize();
@@ -76,15 +76,15 @@ protected:
     // Identity and trigger from this object; a fresh side list.
     void FindCollaborators();
 
-    int32_t stockHealth = 0;  // full health; 0 until computed
-    std::vector<Vector3> sides;
-    ModuleState moduleState = ModuleState::Free;
+    int32_t stockHealth_ = 0;  // full health; 0 until computed
+    std::vector<Vector3> sides_;
+    ModuleState moduleState_ = ModuleState::Free;
 
 private:
     void RecomputeConnectedHealth();
 
-    std::shared_ptr<ShipStats> stats;
-    Side connectedSide = Side::UP;
+    std::shared_ptr<ShipStats> stats_;
+    Side connectedSide_ = Side::UP;
     // The body ChangeConnectedState destroyed: removal waits for the end of the frame, so a
     // module freed again in that frame must not take it for its own.
     Ref<Rigidbody> removedBody_;

@@ -5,7 +5,8 @@
 namespace dg {
 
 void BotController::UpdateGeneralMultiplier() {
-    if (MainModule* main = GetComponent<MainModule>()) generalMultiplier = main->Stats().SpeedMultiplier;
+    if (MainModule* main = GetComponent<MainModule>())
+        generalMultiplier_ = main->Stats().speedMultiplier;
 }
 
 }  // namespace dg

@@ -21,35 +21,35 @@
 namespace dg {
 
 namespace {
-constexpr float kGlideSpeed = 10.0f;
+constexpr float GLIDE_SPEED = 10.0f;
 
 void EnableTrigger(BaseModule& module) {
-    if (module.TriggerCollider) module.TriggerCollider->SetEnabled(true);
+    if (module.triggerCollider) module.triggerCollider->SetEnabled(true);
 }
 
 void ResetBody(BaseModule& module) {
-    if (Transform* body = module.transform().Find("Body")) body->SetLocalPosition(Vector3::zero());
+    if (Transform* body = module.transform().Find("Body")) body->SetLocalPosition(Vector3::Zero());
 }
 }  // namespace
 
 // --- start-up and the physics step ------------------------------------------------------
 
 void MainModule::Start() {
-    if (!Body) Body = transform().Find("Body");
-    if (!Body) Body = &transform();
+    if (!body) body = transform().Find("Body");
+    if (!body) body = &transform();
 
     Initialize();
     // No addon may sit on the core itself.
-    if (!sides.empty()) sides.pop_back();
-    connectedModules = {ShipModule(0, 0, 0, this)};
+    if (!sides_.empty()) sides_.pop_back();
+    connectedModules_ = {ShipModule(0, 0, 0, this)};
     SetState(ModuleState::Main);
-    firstGridPoint = lastGridPoint = Vector3::zero();
+    firstGridPoint_ = lastGridPoint_ = Vector3::Zero();
     OnModuleDestroyed.Add([self = Ref<MainModule>(this)](BaseModule* m) {
         if (self) self->MainModuleDestroyed(m);
     });
     Adopt();
-    initialized = true;
-    Body->SetLocalPosition(Vector3::zero());
+    initialized_ = true;
+    body->SetLocalPosition(Vector3::Zero());
 }
 
 void MainModule::Adopt() {
@@ -63,8 +63,8 @@ void MainModule::Adopt() {
         module->SetState(ModuleState::Connected);
         Subscribe(*module);
         ResetBody(*module);
-        connectedModules.emplace_back(data->x, data->y, data->z, module);
-        OnModuleConnected.Invoke(module, data->ConnectedSide);
+        connectedModules_.emplace_back(data->x, data->y, data->z, module);
+        OnModuleConnected.Invoke(module, data->connectedSide);
         scene().Destroy(data);
     }
     scene().Destroy(saved);
@@ -74,14 +74,14 @@ void MainModule::FixedUpdate() {
     if (GameConfig::Pause()) return;
     const float step = time().fixedDeltaTime;
     // The count is read again before every call: modules lost during the pass shift the rest.
-    for (size_t i = 0; i < connectedModules.size(); ++i) {
-        if (BaseModule* m = connectedModules[i].module.get()) m->UpdateModule(step);
+    for (size_t i = 0; i < connectedModules_.size(); ++i) {
+        if (BaseModule* m = connectedModules_[i].module.get()) m->UpdateModule(step);
     }
 }
 
 void MainModule::OnTriggerStay(Collider& other) {
-    if (!CanConnect || !initialized) return;
-    if (maxModulesCount != 0 && static_cast<int32_t>(connectedModules.size()) >= maxModulesCount)
+    if (!canConnect || !initialized_) return;
+    if (maxModulesCount != 0 && static_cast<int32_t>(connectedModules_.size()) >= maxModulesCount)
         return;
     BaseModule* module = other.gameObject().GetComponent<BaseModule>();
     if (!module || module->State() != ModuleState::Free) return;
@@ -114,8 +114,8 @@ void MainModule::Unsubscribe(BaseModule& module) {
 }
 
 void MainModule::OnArrived(const Ref<BaseModule>& module) {
-    connecting = false;
-    if (module && ModuleUtils::GetShipModule(module.get(), connectedModules).module)
+    connecting_ = false;
+    if (module && ModuleUtils::GetShipModule(module.get(), connectedModules_).module)
         OnConnectAnimEnd.Invoke(module.get());
 }
 
@@ -124,8 +124,8 @@ void MainModule::StartGlide(BaseModule& module, Vector3 position) {
         if (self) self->OnArrived(m);
     };
     if (MovementSystem::instance) {
-        MovementSystem::instance->MoveToLocal(module.transform(), position, MovementSystem::Lerp,
-                                              kGlideSpeed, arrived, 0.0f);
+        MovementSystem::instance->MoveToLocal(module.transform(), position, MovementSystem::lerp,
+                                              GLIDE_SPEED, arrived, 0.0f);
     } else {
         // Without a motion system the module snaps into place; otherwise `connecting` would
         // never clear and the craft would never take another module.
@@ -135,21 +135,21 @@ void MainModule::StartGlide(BaseModule& module, Vector3 position) {
 }
 
 void MainModule::ConnectModule(BaseModule& module, BaseModule* toModule) {
-    if (destroying || connecting) return;
+    if (destroying_ || connecting_) return;
     const ShipModuleSide side =
-        toModule ? ModuleUtils::GetClosestSide(module, *toModule, *Body, connectedModules)
-                 : ModuleUtils::GetClosestSide(module, *Body, connectedModules);
-    const Vector3Int off = ModuleUtils::Offset(side.SidePosition);
+        toModule ? ModuleUtils::GetClosestSide(module, *toModule, *body, connectedModules_)
+                 : ModuleUtils::GetClosestSide(module, *body, connectedModules_);
+    const Vector3Int off = ModuleUtils::Offset(side.sidePosition);
     const int32_t ox = off.x, oz = off.z;
-    const int32_t tx = side.ShipModule.x + ox, tz = side.ShipModule.z + oz;
-    if (ModuleUtils::IsPlaceBusy(tx, 0, tz, connectedModules)) return;
+    const int32_t tx = side.shipModule.x + ox, tz = side.shipModule.z + oz;
+    if (ModuleUtils::IsPlaceBusy(tx, 0, tz, connectedModules_)) return;
 
-    connecting = true;
+    connecting_ = true;
     EnableTrigger(module);
-    module.transform().SetParent(Body, true);
+    module.transform().SetParent(body, true);
     module.UpdateSidesByAngle(Mathf::TruncToInt(
         Mathf::Atan2(static_cast<float>(oz), static_cast<float>(ox)) * 57.29578f));
-    if (module.Identity && Identity) module.Identity->Team = Identity->Team;
+    if (module.identity && identity) module.identity->team = identity->team;
     module.SetStats(SharedStats());
     module.SetState(ModuleState::Connected);
     const Side reported = oz == -1   ? Side::DOWN
@@ -159,80 +159,80 @@ void MainModule::ConnectModule(BaseModule& module, BaseModule* toModule) {
     module.SetConnectedSide(reported);
     Subscribe(module);
     ResetBody(module);
-    StartGlide(module, side.Position);
-    module.transform().SetLocalRotation(Quaternion::identity());
-    connectedModules.emplace_back(tx, 0, tz, &module);
+    StartGlide(module, side.position);
+    module.transform().SetLocalRotation(Quaternion::Identity());
+    connectedModules_.emplace_back(tx, 0, tz, &module);
     UpdateGrid();
     OnModuleConnected.Invoke(&module, reported);
-    canAddonConnect = ModuleUtils::CanAddonConnect(connectedModules);
+    canAddonConnect_ = ModuleUtils::CanAddonConnect(connectedModules_);
 }
 
 void MainModule::ConnectAddon(BaseAddon& addon, BaseModule* toModule) {
-    if (!canAddonConnect || destroying || connecting) return;
+    if (!canAddonConnect_ || destroying_ || connecting_) return;
     ShipModuleSide side;
     const bool found = toModule
-                           ? ModuleUtils::GetAddonSide(side, addon, *toModule, connectedModules)
-                           : ModuleUtils::GetAddonSide(side, addon, connectedModules);
+                           ? ModuleUtils::GetAddonSide(side, addon, *toModule, connectedModules_)
+                           : ModuleUtils::GetAddonSide(side, addon, connectedModules_);
     if (!found) return;
 
-    connecting = true;
-    addon.transform().SetParent(Body, true);
-    if (addon.Identity && Identity) addon.Identity->Team = Identity->Team;
+    connecting_ = true;
+    addon.transform().SetParent(body, true);
+    if (addon.identity && identity) addon.identity->team = identity->team;
     addon.SetStats(SharedStats());
     addon.SetState(ModuleState::Connected);
     addon.SetConnectedSide(Side::ADDON);
     Subscribe(addon);
-    const int32_t cx = Mathf::TruncToInt(side.SidePosition.x);
-    const int32_t cy = Mathf::TruncToInt(side.SidePosition.y);
-    const int32_t cz = Mathf::TruncToInt(side.SidePosition.z);
+    const int32_t cx = Mathf::TruncToInt(side.sidePosition.x);
+    const int32_t cy = Mathf::TruncToInt(side.sidePosition.y);
+    const int32_t cz = Mathf::TruncToInt(side.sidePosition.z);
     ResetBody(addon);
-    StartGlide(addon, side.Position);
-    addon.transform().SetLocalRotation(Quaternion::identity());
+    StartGlide(addon, side.position);
+    addon.transform().SetLocalRotation(Quaternion::Identity());
     if (Transform* body = addon.transform().Find("Body"); body && MovementSystem::instance) {
-        MovementSystem::instance->RotateToLocal(*body, Vector3::zero(), kGlideSpeed, [] {});
+        MovementSystem::instance->RotateToLocal(*body, Vector3::Zero(), GLIDE_SPEED, [] {});
     }
     // Reported before it is listed (listeners do not find the addon on the grid yet).
     OnModuleConnected.Invoke(&addon, Side::ADDON);
-    connectedModules.emplace_back(cx, cy, cz, &addon);
-    canAddonConnect = ModuleUtils::CanAddonConnect(connectedModules);
+    connectedModules_.emplace_back(cx, cy, cz, &addon);
+    canAddonConnect_ = ModuleUtils::CanAddonConnect(connectedModules_);
 }
 
 bool MainModule::StartModuleMounted() const {
-    return connectedModules.size() > 1 && connectedModules[1].module &&
-           connectedModules[1].module->GetComponent<StartUnit>();
+    return connectedModules_.size() > 1 && connectedModules_[1].module &&
+           connectedModules_[1].module->GetComponent<StartUnit>();
 }
 
 void MainModule::ConnectStartModule(BaseModule& module) {
     // Only a previous start module gives up the second place; an ordinary module found
     // there (a pre-placed craft) stays on the grid.
     if (StartModuleMounted()) {
-        BaseModule* previous = connectedModules[1].module.get();
+        BaseModule* previous = connectedModules_[1].module.get();
         previous->SetState(ModuleState::Free);
         OnModuleDisconnected.Invoke(previous);
-        connectedModules.erase(connectedModules.begin() + 1);
+        connectedModules_.erase(connectedModules_.begin() + 1);
     }
     const auto at =
-        connectedModules.empty() ? connectedModules.end() : connectedModules.begin() + 1;
-    connectedModules.insert(at, ShipModule(0, 0, 0, &module));
+        connectedModules_.empty() ? connectedModules_.end() : connectedModules_.begin() + 1;
+    connectedModules_.insert(at, ShipModule(0, 0, 0, &module));
     OnModuleConnected.Invoke(&module, Side::UP);
 }
 
 // --- losing modules -------------------------------------------------------------------------
 
 void MainModule::RemoveRecord(const ShipModule& record) {
-    auto it = std::find(connectedModules.begin(), connectedModules.end(), record);
-    if (it != connectedModules.end()) connectedModules.erase(it);
+    auto it = std::find(connectedModules_.begin(), connectedModules_.end(), record);
+    if (it != connectedModules_.end()) connectedModules_.erase(it);
 }
 
 void MainModule::SideModuleDestroyed(BaseModule* module) {
-    if (destroying || !module) return;
+    if (destroying_ || !module) return;
     Ref<BaseModule> keep(module);
 
     std::vector<ShipModule> neighbours;
-    const ShipModule record = ModuleUtils::GetShipModule(module, connectedModules);
+    const ShipModule record = ModuleUtils::GetShipModule(module, connectedModules_);
     if (record.module) {
         // Through the destroyed module's own sides, before it leaves the grid.
-        neighbours = ModuleUtils::GetNeighbours(record, connectedModules);
+        neighbours = ModuleUtils::GetNeighbours(record, connectedModules_);
         RemoveRecord(record);
     }
 
@@ -241,13 +241,13 @@ void MainModule::SideModuleDestroyed(BaseModule* module) {
     for (const ShipModule& neighbour : neighbours) {
         if (neighbour.module) EnableTrigger(*neighbour.module);
         std::vector<ShipModule> group{neighbour};
-        ModuleUtils::GetLoop(neighbour, group, connectedModules);
+        ModuleUtils::GetLoop(neighbour, group, connectedModules_);
         auto holds = [&](const ShipModule& r) {
             return std::find(group.begin(), group.end(), r) != group.end();
         };
         // A group stays when it still reaches the core (or the start module in its cell).
-        const bool stays = (!connectedModules.empty() && holds(connectedModules[0])) ||
-                           (startMounted && holds(connectedModules[1]));
+        const bool stays = (!connectedModules_.empty() && holds(connectedModules_[0])) ||
+                           (startMounted && holds(connectedModules_[1]));
         if (stays) continue;
         for (const ShipModule& r : group) {
             if (std::find(release.begin(), release.end(), r) == release.end()) release.push_back(r);
@@ -271,22 +271,22 @@ void MainModule::SideModuleDestroyed(BaseModule* module) {
         OnModuleDisconnected.Invoke(module);
     }
     UpdateGrid();
-    canAddonConnect = ModuleUtils::CanAddonConnect(connectedModules);
+    canAddonConnect_ = ModuleUtils::CanAddonConnect(connectedModules_);
 }
 
 void MainModule::MainModuleDestroyed(BaseModule* /*module*/) {
-    if (destroying || connectedModules.empty()) return;
-    destroying = true;
+    if (destroying_ || connectedModules_.empty()) return;
+    destroying_ = true;
 
     // Half of the other records (picked independently, so possibly the same one twice)
     // fall free; the rest go down with the core.
-    const int32_t count = static_cast<int32_t>(connectedModules.size());
+    const int32_t count = static_cast<int32_t>(connectedModules_.size());
     const int32_t n = count - 1;
     std::vector<ShipModule> picks;
     if (n > 1) {
         for (int32_t i = 0; i < n / 2; ++i)
             picks.push_back(
-                connectedModules[static_cast<size_t>(engine().random().Range(1, count))]);
+                connectedModules_[static_cast<size_t>(engine().random().Range(1, count))]);
     }
     for (const ShipModule& pick : picks) {
         if (BaseModule* m = pick.module.get()) {
@@ -298,8 +298,8 @@ void MainModule::MainModuleDestroyed(BaseModule* /*module*/) {
         RemoveRecord(pick);
     }
 
-    while (connectedModules.size() > 1) {
-        const ShipModule r = connectedModules[1];
+    while (connectedModules_.size() > 1) {
+        const ShipModule r = connectedModules_[1];
         if (BaseModule* m = r.module.get()) {
             Unsubscribe(*m);
             m->DestroyModule();
@@ -308,45 +308,45 @@ void MainModule::MainModuleDestroyed(BaseModule* /*module*/) {
         }
         RemoveRecord(r);
         // A listener may already have removed it; never spin on a record that stays.
-        if (connectedModules.size() > 1 && connectedModules[1] == r)
-            connectedModules.erase(connectedModules.begin() + 1);
+        if (connectedModules_.size() > 1 && connectedModules_[1] == r)
+            connectedModules_.erase(connectedModules_.begin() + 1);
     }
-    connectedModules.clear();
+    connectedModules_.clear();
     OnShipDestroyed.Invoke();
     SetState(ModuleState::Destroyed);
     SetEnabled(false);
 }
 
 void MainModule::RecoverShipBy(int32_t amount) {
-    for (size_t i = 0; i < connectedModules.size(); ++i) {
-        if (BaseModule* m = connectedModules[i].module.get()) m->IncreaseHealthBy(amount);
+    for (size_t i = 0; i < connectedModules_.size(); ++i) {
+        if (BaseModule* m = connectedModules_[i].module.get()) m->IncreaseHealthBy(amount);
     }
 }
 
 // --- grid extents -----------------------------------------------------------------------------
 
 void MainModule::UpdateGrid() {
-    if (connectedModules.empty()) return;
-    const ShipModule& first = connectedModules.front();
-    firstGridPoint = lastGridPoint =
+    if (connectedModules_.empty()) return;
+    const ShipModule& first = connectedModules_.front();
+    firstGridPoint_ = lastGridPoint_ =
         Vector3(static_cast<float>(first.x), 0.0f, static_cast<float>(first.z));
-    for (const ShipModule& r : connectedModules) {
+    for (const ShipModule& r : connectedModules_) {
         const float x = static_cast<float>(r.x), z = static_cast<float>(r.z);
-        firstGridPoint.x = Mathf::Min(firstGridPoint.x, x);
-        firstGridPoint.z = Mathf::Min(firstGridPoint.z, z);
-        lastGridPoint.x = Mathf::Max(lastGridPoint.x, x);
-        lastGridPoint.z = Mathf::Max(lastGridPoint.z, z);
+        firstGridPoint_.x = Mathf::Min(firstGridPoint_.x, x);
+        firstGridPoint_.z = Mathf::Min(firstGridPoint_.z, z);
+        lastGridPoint_.x = Mathf::Max(lastGridPoint_.x, x);
+        lastGridPoint_.z = Mathf::Max(lastGridPoint_.z, z);
     }
 }
 
 Vector3 MainModule::GetMiddlePosition() {
     UpdateGrid();
-    return {(firstGridPoint.x + lastGridPoint.x) / 2.0f, 0.0f,
-            (firstGridPoint.z + lastGridPoint.z) / 2.0f};
+    return {(firstGridPoint_.x + lastGridPoint_.x) / 2.0f, 0.0f,
+            (firstGridPoint_.z + lastGridPoint_.z) / 2.0f};
 }
 
 float MainModule::GetMaxDimension() const {
-    return Mathf::Max(lastGridPoint.x - firstGridPoint.x, lastGridPoint.z - firstGridPoint.z);
+    return Mathf::Max(lastGridPoint_.x - firstGridPoint_.x, lastGridPoint_.z - firstGridPoint_.z);
 }
 
 }  // namespace dg

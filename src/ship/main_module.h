@@ -29,22 +29,22 @@ class MainModule : public BaseModule {
 public:
     // Authored.
     int32_t maxModulesCount = 0;  // cap on the number of records; 0: no cap
-    Transform* Body = nullptr;    // the craft body; the child "Body" when left empty
-    bool CanConnect = true;
+    Transform* body = nullptr;    // the craft body; the child "Body" when left empty
+    bool canConnect = true;
 
     Event<BaseModule*, Side> OnModuleConnected;
     Event<BaseModule*> OnModuleDisconnected;
     Event<BaseModule*> OnConnectAnimEnd;
     Event<> OnShipDestroyed;
 
-    bool Initialized() const { return initialized; }
-    void SetInitialized(bool value) { initialized = value; }
-    bool Connecting() const { return connecting; }
-    bool Destroying() const { return destroying; }
-    bool CanAddonConnectCached() const { return canAddonConnect; }
-    const std::vector<ShipModule>& Modules() const { return connectedModules; }
-    Vector3 FirstGridPoint() const { return firstGridPoint; }
-    Vector3 LastGridPoint() const { return lastGridPoint; }
+    bool Initialized() const { return initialized_; }
+    void SetInitialized(bool value) { initialized_ = value; }
+    bool Connecting() const { return connecting_; }
+    bool Destroying() const { return destroying_; }
+    bool CanAddonConnectCached() const { return canAddonConnect_; }
+    const std::vector<ShipModule>& Modules() const { return connectedModules_; }
+    Vector3 FirstGridPoint() const { return firstGridPoint_; }
+    Vector3 LastGridPoint() const { return lastGridPoint_; }
 
     void Start() override;
     void FixedUpdate() override;
@@ -70,13 +70,13 @@ private:
     void RemoveRecord(const ShipModule& record);
     bool StartModuleMounted() const;
 
-    std::vector<ShipModule> connectedModules;
-    Vector3 firstGridPoint{};
-    Vector3 lastGridPoint{};
-    bool connecting = false;
-    bool initialized = false;
-    bool destroying = false;
-    bool canAddonConnect = true;
+    std::vector<ShipModule> connectedModules_;
+    Vector3 firstGridPoint_{};
+    Vector3 lastGridPoint_{};
+    bool connecting_ = false;
+    bool initialized_ = false;
+    bool destroying_ = false;
+    bool canAddonConnect_ = true;
     // Our SideModuleDestroyed listener on each attached module, to detach it again.
     std::vector<std::pair<Ref<BaseModule>, EventToken>> subscriptions_;
 };

@@ -19,7 +19,7 @@ public:
     int32_t y = 0;
     int32_t z = 0;
     std::vector<Vector3> sides;
-    Side ConnectedSide = Side::UP;
+    Side connectedSide = Side::UP;
 };
 
 }  // namespace dg

@@ -17,9 +17,9 @@ bool Contains(const ModuleUtils::Modules& list, const ShipModule& record) {
 
 // The sides of a record's module; none for an empty or destroyed module.
 const std::vector<Vector3>& SidesOf(const ShipModule& record) {
-    static const std::vector<Vector3> kNone;
+    static const std::vector<Vector3> NONE;
     const BaseModule* m = record.module.get();
-    return m ? m->Sides() : kNone;
+    return m ? m->Sides() : NONE;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ Side ModuleUtils::ConvertToSide(int32_t x, int32_t y, int32_t z) {
 ShipModuleSide ModuleUtils::ClosestSide(const BaseModule& connectModule, const Transform& parent,
                                         const Modules& connectedModules, const BaseModule* only) {
     ShipModuleSide result;
-    float best = Mathf::Infinity;
+    float best = Mathf::INF;
     // The fallback is the raw side vector (not a world point): with no side at all the caller
     // lands on the main module's own, taken cell and attaches nothing.
     Vector3 point{};
@@ -83,14 +83,14 @@ ShipModuleSide ModuleUtils::ClosestSide(const BaseModule& connectModule, const T
             const float d = (w - target).SqrMagnitude();
             if (d < best) {
                 best = d;
-                result.ShipModule = record;
-                result.SidePosition = s;
+                result.shipModule = record;
+                result.sidePosition = s;
                 point = w;
             }
         }
         if (only) break;  // the first record holding it, as GetShipModule finds it
     }
-    result.Position = parent.InverseTransformPoint(point);
+    result.position = parent.InverseTransformPoint(point);
     return result;
 }
 
@@ -106,17 +106,17 @@ ShipModuleSide ModuleUtils::GetClosestSide(const BaseModule& connectModule,
 }
 
 void ModuleUtils::FillAddonSide(ShipModuleSide& moduleSide, const ShipModule& record) {
-    moduleSide.ShipModule = record;
-    moduleSide.SidePosition =
+    moduleSide.shipModule = record;
+    moduleSide.sidePosition =
         Vector3(static_cast<float>(record.x), static_cast<float>(record.y + 1),
                 static_cast<float>(record.z));
-    moduleSide.Position = record.module ? record.module->transform().LocalPosition() : Vector3{};
+    moduleSide.position = record.module ? record.module->transform().LocalPosition() : Vector3{};
 }
 
 bool ModuleUtils::GetAddonSide(ShipModuleSide& moduleSide, const BaseModule& connectModule,
                                const Modules& connectedModules) {
     moduleSide = {};
-    float best = Mathf::Infinity;
+    float best = Mathf::INF;
     const ShipModule* bestRecord = nullptr;
     const Vector3 target = connectModule.transform().Position();
     for (const ShipModule& record : connectedModules) {
@@ -190,9 +190,9 @@ ModuleUtils::Modules ModuleUtils::GetNeighbours(const ShipModule& shipModule,
 
 ModuleUtils::Modules ModuleUtils::GetAllNeighbours(const ShipModule& shipModule,
                                                    const Modules& connectedModules) {
-    static constexpr int32_t kDirs[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};  // (x, z)
+    static constexpr int32_t DIRS[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};  // (x, z)
     Modules out;
-    for (const auto& d : kDirs) {
+    for (const auto& d : DIRS) {
         for (const ShipModule& r : connectedModules) {
             if (r.x == shipModule.x + d[0] && r.z == shipModule.z + d[1] && r.y == shipModule.y)
                 out.push_back(r);

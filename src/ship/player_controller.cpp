@@ -16,8 +16,8 @@ void PlayerController::Start() {
     Initialize();
     main_ = GetComponent<MainModule>();
     if (MainModule* main = main_.get()) {
-        connectedToken_ = main->OnModuleConnected.Add(
-            [this](BaseModule* m, Side s) { ModuleConnected(m, s); });
+        connectedToken_ =
+            main->OnModuleConnected.Add([this](BaseModule* m, Side s) { ModuleConnected(m, s); });
         disconnectedToken_ =
             main->OnModuleDisconnected.Add([this](BaseModule* m) { ModuleDisconnected(m); });
     }
@@ -33,7 +33,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::LateUpdate() {
     Vector3 direction{};
     if (InputSystem* input = InputSystem::instance.get()) {
-        direction = input->GetDirection(Vector3::right(), Vector3::forward());
+        direction = input->GetDirection(Vector3::Right(), Vector3::Forward());
     }
     const Input& pointer = engine().input();
     const bool move = pointer.PointerHeld() && !GameConfig::Pause();
@@ -42,12 +42,12 @@ void PlayerController::LateUpdate() {
 }
 
 void PlayerController::ModuleConnected(BaseModule*, Side) {
-    _modulesCount += 1;
+    modulesCount_ += 1;
     UpdateCamera();
 }
 
 void PlayerController::ModuleDisconnected(BaseModule*) {
-    _modulesCount -= 1;
+    modulesCount_ -= 1;
     UpdateCamera();
 }
 
@@ -58,12 +58,13 @@ void PlayerController::UpdateCamera() {
     const Vector3 first = main->FirstGridPoint();
     const Vector3 last = main->LastGridPoint();
     const float d = std::max(last.x - first.x, last.z - first.z);
-    if (CameraConfig* config = CameraConfig::instance.get()) config->ChangeInGameDistance(d / 45.0f + 1.0f);
+    if (CameraConfig* config = CameraConfig::instance.get())
+        config->ChangeInGameDistance(d / 45.0f + 1.0f);
     if (CameraTarget* target = cameraTarget.get()) target->transform().SetLocalPosition(m);
 }
 
 void PlayerController::UpdateGeneralMultiplier() {
-    if (MainModule* main = main_.get()) generalMultiplier = main->Stats().SpeedMultiplier;
+    if (MainModule* main = main_.get()) generalMultiplier_ = main->Stats().speedMultiplier;
 }
 
 }  // namespace dg

@@ -26,10 +26,10 @@ public:
     void UpdateCamera();
     void UpdateGeneralMultiplier();
 
-    int ModulesCount() const { return _modulesCount; }
+    int ModulesCount() const { return modulesCount_; }
 
 private:
-    int _modulesCount = 0;
+    int modulesCount_ = 0;
     Ref<MainModule> main_;
     EventToken connectedToken_ = 0, disconnectedToken_ = 0;
 };

@@ -19,15 +19,15 @@ public:
     // direction is not normalised, so a half-deflected joystick moves at half speed.
     void UpdateShip(Vector3 direction, bool move);
     void ResetShip();
-    void SetVelocityMultiplier(float multiplier) { maxVelocityMultiplier = multiplier; }
+    void SetVelocityMultiplier(float multiplier) { maxVelocityMultiplier_ = multiplier; }
 
-    float MaxVelocityMultiplier() const { return maxVelocityMultiplier; }
-    float GeneralMultiplier() const { return generalMultiplier; }
+    float MaxVelocityMultiplier() const { return maxVelocityMultiplier_; }
+    float GeneralMultiplier() const { return generalMultiplier_; }
 
 protected:
-    float maxVelocityMultiplier = 1.0f;
-    float generalMultiplier = 1.0f;
-    Ref<Rigidbody> physics;
+    float maxVelocityMultiplier_ = 1.0f;
+    float generalMultiplier_ = 1.0f;
+    Ref<Rigidbody> physics_;
 };
 
 }  // namespace dg

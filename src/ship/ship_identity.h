@@ -12,9 +12,9 @@ namespace dg {
 class ShipIdentity : public Component {
     DG_COMPONENT(ShipIdentity)
 public:
-    CombatTeam Team = CombatTeam::None;
-    int32_t TeamMask = 0;
-    int32_t TeamEnemyMask = 0;
+    CombatTeam team = CombatTeam::None;
+    int32_t teamMask = 0;
+    int32_t teamEnemyMask = 0;
 };
 
 }  // namespace dg

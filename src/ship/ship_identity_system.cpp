@@ -13,8 +13,8 @@ void ShipIdentitySystem::Awake() {
     // identified too.
     main_ = GetComponent<MainModule>();
     if (MainModule* main = main_.get()) {
-        connectedToken_ = main->OnModuleConnected.Add(
-            [this](BaseModule* m, Side s) { IdentifyModule(m, s); });
+        connectedToken_ =
+            main->OnModuleConnected.Add([this](BaseModule* m, Side s) { IdentifyModule(m, s); });
         disconnectedToken_ =
             main->OnModuleDisconnected.Add([this](BaseModule* m) { DisconnectModule(m); });
     }
@@ -29,46 +29,49 @@ void ShipIdentitySystem::OnDestroy() {
 
 void ShipIdentitySystem::Start() {
     const PhysicsSettings& layers = engine().physicsSettings();
-    teamNoneMask_ = LayerMask::GetMask(layers, {layers.LayerName(TeamNoneLayer)});
+    teamNoneMask_ = LayerMask::GetMask(layers, {layers.LayerName(teamNoneLayer)});
     ShipIdentity* identity = GetComponent<ShipIdentity>();
     if (!identity) identity = &gameObject().AddComponent<ShipIdentity>();
-    identity->Team = combatTeam;
+    identity->team = combatTeam;
     gameObject().SetLayer(GetLayerByTeam(combatTeam));
-    if (MainModule* main = main_.get()) main->Identity = identity;
+    if (MainModule* main = main_.get()) main->identity = identity;
 }
 
 int32_t ShipIdentitySystem::GetLayerByTeam(CombatTeam team) const {
     switch (team) {
-        case CombatTeam::TeamB: return TeamBLayer;
-        case CombatTeam::None: return TeamNoneLayer;
-        default: return TeamALayer;
+        case CombatTeam::TeamB:
+            return teamBLayer;
+        case CombatTeam::None:
+            return teamNoneLayer;
+        default:
+            return teamALayer;
     }
 }
 
 int32_t ShipIdentitySystem::GetEnemyLayer(CombatTeam team) const {
-    return team == CombatTeam::TeamA ? TeamBLayer : TeamALayer;
+    return team == CombatTeam::TeamA ? teamBLayer : teamALayer;
 }
 
 void ShipIdentitySystem::IdentifyModule(BaseModule* module, Side) {
     if (!module) return;
     const int32_t own = GetLayerByTeam(combatTeam);
     const int32_t enemy = GetEnemyLayer(combatTeam);
-    if (ShipIdentity* identity = module->Identity.get()) {
-        identity->TeamEnemyMask = LayerMask::MaskOf(enemy);
-        identity->TeamMask = LayerMask::MaskOf(own);
-        identity->Team = combatTeam;
+    if (ShipIdentity* identity = module->identity.get()) {
+        identity->teamEnemyMask = LayerMask::MaskOf(enemy);
+        identity->teamMask = LayerMask::MaskOf(own);
+        identity->team = combatTeam;
     }
     module->gameObject().SetLayer(own);
 }
 
 void ShipIdentitySystem::DisconnectModule(BaseModule* module) {
     if (!module) return;
-    if (ShipIdentity* identity = module->Identity.get()) {
-        identity->Team = CombatTeam::None;
-        identity->TeamMask = teamNoneMask_;
-        identity->TeamEnemyMask = teamNoneMask_;
+    if (ShipIdentity* identity = module->identity.get()) {
+        identity->team = CombatTeam::None;
+        identity->teamMask = teamNoneMask_;
+        identity->teamEnemyMask = teamNoneMask_;
     }
-    module->gameObject().SetLayer(TeamNoneLayer);
+    module->gameObject().SetLayer(teamNoneLayer);
 }
 
 }  // namespace dg

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/scene/event.h"
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "ship/combat_team.h"
 #include "ship/side.h"
 
@@ -19,9 +19,9 @@ class ShipIdentitySystem : public Component {
 public:
     // Authored.
     CombatTeam combatTeam = CombatTeam::None;
-    int32_t TeamNoneLayer = 0;
-    int32_t TeamALayer = 0;
-    int32_t TeamBLayer = 0;
+    int32_t teamNoneLayer = 0;
+    int32_t teamALayer = 0;
+    int32_t teamBLayer = 0;
 
     CombatTeam Team() const { return combatTeam; }
     int32_t TeamNoneMask() const { return teamNoneMask_; }

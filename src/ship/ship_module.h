@@ -17,14 +17,14 @@ struct ShipModule {
     Ref<BaseModule> module;
 
     ShipModule() = default;
-    ShipModule(int32_t x_, int32_t y_, int32_t z_, BaseModule* module_)
-        : x(x_), z(z_), y(y_), module(module_) {}
+    ShipModule(int32_t cellX, int32_t cellY, int32_t cellZ, BaseModule* cellModule)
+        : x(cellX), z(cellZ), y(cellY), module(cellModule) {}
 
-    void Set(int32_t x_, int32_t y_, int32_t z_, BaseModule* module_) {
-        x = x_;
-        y = y_;
-        z = z_;
-        module = Ref<BaseModule>(module_);
+    void Set(int32_t cellX, int32_t cellY, int32_t cellZ, BaseModule* cellModule) {
+        x = cellX;
+        y = cellY;
+        z = cellZ;
+        module = Ref<BaseModule>(cellModule);
     }
 
     // Same cell and same module object.

@@ -9,9 +9,9 @@ namespace dg {
 // place, the target cell as floats) and where the attaching module comes to rest in the
 // craft body's local space.
 struct ShipModuleSide {
-    dg::ShipModule ShipModule;
-    Vector3 SidePosition{};
-    Vector3 Position{};
+    dg::ShipModule shipModule;
+    Vector3 sidePosition{};
+    Vector3 position{};
 };
 
 }  // namespace dg

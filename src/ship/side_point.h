@@ -6,7 +6,7 @@ namespace dg {
 
 // One authored side of a module, in the module's local space before scaling.
 struct SidePoint {
-    Vector3 Position{};
+    Vector3 position{};
 };
 
 }  // namespace dg

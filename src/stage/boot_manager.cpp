@@ -12,7 +12,7 @@ void BootManager::Awake() {
 }
 
 void BootManager::Start() {
-    if (!engine().LoadScene(_1_VARIANT)) engine().log().Line("no scene named " + _1_VARIANT);
+    if (!engine().LoadScene(sceneToLoad)) engine().log().Line("no scene named " + sceneToLoad);
 }
 
 void BootManager::OnDestroy() {

@@ -6,13 +6,13 @@
 
 namespace dg {
 
-// The boot scene's one job: once it runs, load the scene named `_1_VARIANT`.
+// The boot scene's one job: once it runs, load the scene named `sceneToLoad`.
 class BootManager : public Component {
     DG_COMPONENT(BootManager)
 public:
     static Ref<BootManager> instance;
 
-    std::string _1_VARIANT;
+    std::string sceneToLoad;
 
     void Awake() override;
     void Start() override;

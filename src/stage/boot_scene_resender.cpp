@@ -10,7 +10,7 @@ void BootSceneResender::Start() {
 
 Routine BootSceneResender::Resend() {
     co_await NextFrame();
-    engine().LoadScene(kGameSceneIndex);
+    engine().LoadScene(GAME_SCENE_INDEX);
 }
 
 }  // namespace dg

@@ -9,7 +9,7 @@ namespace dg {
 class BootSceneResender : public Component {
     DG_COMPONENT(BootSceneResender)
 public:
-    static constexpr int kGameSceneIndex = 1;
+    static constexpr int GAME_SCENE_INDEX = 1;
 
     void Start() override;
 

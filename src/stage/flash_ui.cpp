@@ -5,25 +5,25 @@
 namespace dg {
 
 void FlashUI::OnEnable() {
-    _color = Color::white();
+    color = Color::White();
     Apply();
     StartRoutine(Fade());
 }
 
 Routine FlashUI::Fade() {
     while (true) {
-        if (_color.a <= 0.0f) {
+        if (color.a <= 0.0f) {
             gameObject().SetActive(false);
             co_return;
         }
-        _color.a -= time().deltaTime * kFadeSpeed;
+        color.a -= time().deltaTime * FADE_SPEED;
         Apply();
         co_await NextFrame();
     }
 }
 
 void FlashUI::Apply() {
-    if (_image) _image->color = _color;
+    if (image) image->color = color;
 }
 
 }  // namespace dg

@@ -12,10 +12,10 @@ namespace dg {
 class FlashUI : public Component {
     DG_COMPONENT(FlashUI)
 public:
-    static constexpr float kFadeSpeed = 7.0f;  // alpha per second
+    static constexpr float FADE_SPEED = 7.0f;  // alpha per second
 
-    Ref<Image> _image;
-    Color _color = Color::white();
+    Ref<Image> image;
+    Color color = Color::White();
 
     void OnEnable() override;
 

@@ -15,8 +15,8 @@ void GlobalUI::Awake() {
 }
 
 void GlobalUI::Start() {
-    if (VibrationToggle) {
-        VibrationToggle->SetIsOnWithoutNotify(
+    if (vibrationToggle) {
+        vibrationToggle->SetIsOnWithoutNotify(
             engine().store().GetInt(GameConfig::VIBRATION_KEY, 1) == 1);
     }
 }
@@ -26,15 +26,15 @@ void GlobalUI::OnDestroy() {
 }
 
 void GlobalUI::UpdateMoneyText(int money) {
-    if (MoneyText) MoneyText->text = std::to_string(money);
+    if (moneyText) moneyText->text = std::to_string(money);
 }
 
-void GlobalUI::SetDestroyedBots(int destroyedBots) {
-    if (DestroyedBots) DestroyedBots->text = std::to_string(destroyedBots);
+void GlobalUI::SetDestroyedBots(int count) {
+    if (destroyedBots) destroyedBots->text = std::to_string(count);
 }
 
 void GlobalUI::Flash() {
-    if (FlashPanel) FlashPanel->SetActive(true);
+    if (flashPanel) flashPanel->SetActive(true);
 }
 
 void GlobalUI::SetActiveLoadingScreen(std::function<void()> callback) {
@@ -43,7 +43,7 @@ void GlobalUI::SetActiveLoadingScreen(std::function<void()> callback) {
 
 Routine GlobalUI::LoadingScreen(std::function<void()> callback) {
     Color color{1.0f, 1.0f, 1.0f, 0.0f};
-    Ref<GameObject> panel = LoadingPanel;
+    Ref<GameObject> panel = loadingPanel;
     Ref<Image> image = panel ? panel->GetComponent<Image>() : nullptr;
     const auto apply = [&] {
         if (image) image->color = color;
@@ -51,15 +51,15 @@ Routine GlobalUI::LoadingScreen(std::function<void()> callback) {
     apply();
     if (panel) panel->SetActive(true);
     while (color.a < 1.0f) {
-        color.a += time().deltaTime * kLoadingFadeSpeed;
+        color.a += time().deltaTime * LOADING_FADE_SPEED;
         apply();
         co_await NextFrame();
     }
-    if (image) image->color = Color::white();
+    if (image) image->color = Color::White();
     if (callback) callback();
     // Out from the alpha the fade-in reached, which may lie a little above 1.
     while (color.a > 0.0f) {
-        color.a -= time().deltaTime * kLoadingFadeSpeed;
+        color.a -= time().deltaTime * LOADING_FADE_SPEED;
         apply();
         co_await NextFrame();
     }
@@ -74,10 +74,10 @@ std::vector<float> GlobalUI::CardPositions(int cardCount, int slotCount) {
     std::vector<float> xs;
     if (cardCount <= 0 || slotCount <= 0) return xs;
     const int n = cardCount < slotCount ? cardCount : slotCount;
-    float x = n == 1 ? 0.0f : -kCardSpacing / static_cast<float>(slotCount - n + 1);
+    float x = n == 1 ? 0.0f : -CARD_SPACING / static_cast<float>(slotCount - n + 1);
     for (int j = 0; j < n; ++j) {
         xs.push_back(x);
-        x += kCardSpacing;
+        x += CARD_SPACING;
     }
     return xs;
 }

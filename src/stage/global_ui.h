@@ -30,33 +30,33 @@ class GlobalUI : public Component {
 public:
     static Ref<GlobalUI> instance;
 
-    static constexpr float kLoadingFadeSpeed = 6.0f;  // alpha per second
-    static constexpr float kCardSpacing = 305.0f;     // canvas pixels between card centres
+    static constexpr float LOADING_FADE_SPEED = 6.0f;  // alpha per second
+    static constexpr float CARD_SPACING = 305.0f;      // canvas pixels between card centres
 
-    Ref<GameObject> MenuPanel;
-    Ref<Text> BestTimeText;
-    Ref<Toggle> VibrationToggle;
-    Ref<Animator> OpenTowerAnimator;
-    Ref<Image> AttentionImage;
-    Ref<GameObject> ControlPanel;
-    Ref<GameObject> GamePanel;
-    Ref<dg::LevelPanelUI> LevelPanelUI;
-    Ref<Slider> BossPanelSlider;
-    Ref<dg::LuckWheel> LuckWheel;
-    Ref<Text> MoneyText;
-    Ref<Text> DestroyedBots;
-    Ref<Text> TimerText;
-    Ref<GameObject> CompleteStagePanel;
-    Ref<Text> GotMoneyText;
-    Ref<Skinfill> SkinFill;
-    Ref<GameObject> GameOverPanel;
-    Ref<dg::LoseStatisticsPanel> LoseStatisticsPanel;
-    Ref<GameObject> UpgradePanel;
-    std::vector<Ref<UpgradeCardUI>> UpgradePanels;
-    std::vector<Ref<SkinPanelUI>> SkinPanels;
-    Ref<Image> SelectSkinImage;
-    Ref<GameObject> FlashPanel;
-    Ref<GameObject> LoadingPanel;
+    Ref<GameObject> menuPanel;
+    Ref<Text> bestTimeText;
+    Ref<Toggle> vibrationToggle;
+    Ref<Animator> openTowerAnimator;
+    Ref<Image> attentionImage;
+    Ref<GameObject> controlPanel;
+    Ref<GameObject> gamePanel;
+    Ref<dg::LevelPanelUI> levelPanelUi;
+    Ref<Slider> bossPanelSlider;
+    Ref<dg::LuckWheel> luckWheel;
+    Ref<Text> moneyText;
+    Ref<Text> destroyedBots;
+    Ref<Text> timerText;
+    Ref<GameObject> completeStagePanel;
+    Ref<Text> gotMoneyText;
+    Ref<Skinfill> skinFill;
+    Ref<GameObject> gameOverPanel;
+    Ref<dg::LoseStatisticsPanel> loseStatisticsPanel;
+    Ref<GameObject> upgradePanel;
+    std::vector<Ref<UpgradeCardUI>> upgradePanels;
+    std::vector<Ref<SkinPanelUI>> skinPanels;
+    Ref<Image> selectSkinImage;
+    Ref<GameObject> flashPanel;
+    Ref<GameObject> loadingPanel;
 
     void Awake() override;
     // The vibration switch shows the stored choice ("Vibration", on when absent).

@@ -5,13 +5,13 @@
 namespace dg {
 
 void LevelPanelUI::SetExperience(float currentLevel, float maxLevel) {
-    if (!_slider) return;
-    _slider->SetMaxValue(maxLevel);
-    _slider->SetValue(currentLevel);
+    if (!slider) return;
+    slider->SetMaxValue(maxLevel);
+    slider->SetValue(currentLevel);
 }
 
 void LevelPanelUI::SetLevel(int level) {
-    if (_levelText) _levelText->text = std::to_string(level);
+    if (levelText) levelText->text = std::to_string(level);
 }
 
 }  // namespace dg

@@ -11,8 +11,8 @@ namespace dg {
 class LevelPanelUI : public Component {
     DG_COMPONENT(LevelPanelUI)
 public:
-    Ref<Slider> _slider;
-    Ref<Text> _levelText;
+    Ref<Slider> slider;
+    Ref<Text> levelText;
 
     // The maximum first: the slider clamps its value to the range it has when set.
     void SetExperience(float currentLevel, float maxLevel);

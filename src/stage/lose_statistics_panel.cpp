@@ -4,9 +4,9 @@ namespace dg {
 
 void LoseStatisticsPanel::SetData(const std::string& time, const std::string& coins,
                                   const std::string& kills) {
-    if (_timeText) _timeText->text = time;
-    if (_coinsText) _coinsText->text = coins;
-    if (_killsText) _killsText->text = kills;
+    if (timeText) timeText->text = time;
+    if (coinsText) coinsText->text = coins;
+    if (killsText) killsText->text = kills;
 }
 
 }  // namespace dg

@@ -11,9 +11,9 @@ namespace dg {
 class LoseStatisticsPanel : public Component {
     DG_COMPONENT(LoseStatisticsPanel)
 public:
-    Ref<Text> _timeText;
-    Ref<Text> _coinsText;
-    Ref<Text> _killsText;
+    Ref<Text> timeText;
+    Ref<Text> coinsText;
+    Ref<Text> killsText;
 
     void SetData(const std::string& time, const std::string& coins, const std::string& kills);
 };

@@ -11,7 +11,7 @@ namespace dg {
 class ModuleStatusUI : public Component {
     DG_COMPONENT(ModuleStatusUI)
 public:
-    Ref<SpriteSlider> HealthBar;
+    Ref<SpriteSlider> healthBar;
 
     void SetMaxValue(int32_t maxValue);
     // A value above the maximum becomes the new maximum: health restored past the old full

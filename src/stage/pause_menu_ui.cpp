@@ -11,15 +11,15 @@ void PauseMenuUI::Update() {
 }
 
 void PauseMenuUI::Open() {
-    if (!Panel || IsOpen()) return;
+    if (!panel || IsOpen()) return;
     wasPaused_ = GameConfig::Pause();
     GameConfig::SetPause(true);
-    Panel->SetActive(true);
+    panel->SetActive(true);
 }
 
 void PauseMenuUI::Resume() {
     if (!IsOpen()) return;
-    Panel->SetActive(false);
+    panel->SetActive(false);
     GameConfig::SetPause(wasPaused_);
 }
 

@@ -14,7 +14,7 @@ namespace dg {
 class PauseMenuUI : public Component {
     DG_COMPONENT(PauseMenuUI)
 public:
-    Ref<GameObject> Panel;
+    Ref<GameObject> panel;
     Event<> OnQuit;
 
     void Update() override;
@@ -24,7 +24,7 @@ public:
     void Toggle();
     void Quit();
 
-    bool IsOpen() const { return Panel && Panel->ActiveSelf(); }
+    bool IsOpen() const { return panel && panel->ActiveSelf(); }
     bool QuitRequested() const { return quitRequested_; }
 
 private:

@@ -5,14 +5,14 @@
 
 namespace dg {
 
-void PopupText::Show(const std::string& text, Vector3 position) {
+void PopupText::Show(const std::string& message, Vector3 position) {
     transform().SetPosition(position);
-    if (Text) Text->text = text;
+    if (text) text->text = message;
     StartRoutine(Active());
 }
 
 Routine PopupText::Active() {
-    co_await Wait(kLifetime);
+    co_await Wait(LIFETIME);
     if (TextPool* pool = TextPool::instance.get()) {
         pool->Push(this);
     } else {

@@ -13,11 +13,11 @@ namespace dg {
 class PopupText : public Component {
     DG_COMPONENT(PopupText)
 public:
-    Ref<dg::Text> Text;
+    Ref<dg::Text> text;
 
-    static constexpr float kLifetime = 1.0f;
+    static constexpr float LIFETIME = 1.0f;
 
-    void Show(const std::string& text, Vector3 position);
+    void Show(const std::string& message, Vector3 position);
 
 private:
     Routine Active();

@@ -11,14 +11,14 @@ class SpriteSlider : public Component {
     DG_COMPONENT(SpriteSlider)
 public:
     float maxValue = 1.0f;
-    Ref<Transform> Inside;
+    Ref<Transform> inside;
 
-    float Value() const { return value; }
+    float Value() const { return value_; }
     // A bar without a maximum (0) shows empty rather than an infinite scale.
     void SetValue(float v);
 
 private:
-    float value = 0.0f;
+    float value_ = 0.0f;
 };
 
 }  // namespace dg

@@ -5,17 +5,17 @@
 namespace dg {
 
 void StageBarUI::Initialize(int countStages) {
-    if (StageSlider) StageSlider->SetMaxValue(static_cast<float>(countStages));
+    if (stageSlider) stageSlider->SetMaxValue(static_cast<float>(countStages));
 }
 
 void StageBarUI::UpdateStage(int stage, int currentLevel) {
-    if (CurrentLevelText) CurrentLevelText->text = std::to_string(currentLevel);
-    if (NextLevelText) NextLevelText->text = std::to_string(currentLevel + 1);
-    Slider* slider = StageSlider.get();
+    if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);
+    if (nextLevelText) nextLevelText->text = std::to_string(currentLevel + 1);
+    Slider* slider = stageSlider.get();
     if (!slider) return;
     slider->SetValue(static_cast<float>(stage));
-    if (NextLevelImage && static_cast<float>(stage) == slider->MaxValue())
-        NextLevelImage->color = CompleteColor;
+    if (nextLevelImage && static_cast<float>(stage) == slider->MaxValue())
+        nextLevelImage->color = completeColor;
 }
 
 }  // namespace dg

@@ -13,11 +13,11 @@ namespace dg {
 class StageBarUI : public Component {
     DG_COMPONENT(StageBarUI)
 public:
-    Ref<Slider> StageSlider;
-    Ref<Text> CurrentLevelText;
-    Ref<Text> NextLevelText;
-    Color CompleteColor = Color::yellow();
-    Ref<Image> NextLevelImage;
+    Ref<Slider> stageSlider;
+    Ref<Text> currentLevelText;
+    Ref<Text> nextLevelText;
+    Color completeColor = Color::Yellow();
+    Ref<Image> nextLevelImage;
 
     void Initialize(int countStages);
     void UpdateStage(int stage, int currentLevel);

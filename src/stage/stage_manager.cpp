@@ -22,7 +22,6 @@
 #include "ship/player_controller.h"
 #include "stage/global_ui.h"
 
-
 namespace dg {
 
 namespace {
@@ -32,7 +31,7 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void StageManager::Awake() {
-    scene().time().targetFrameRate = kTargetFrameRate;
+    scene().time().targetFrameRate = TARGET_FRAME_RATE;
 }
 
 void StageManager::Start() {
@@ -49,12 +48,12 @@ void StageManager::Start() {
         }
     }
     StartRoutine(BotsDiplaying());
-    if (ExperienceSystem* experience = _experienceSystem.get()) {
+    if (ExperienceSystem* experience = experienceSystem.get()) {
         experience->OnLevelReached.Add([self](int32_t level) {
             if (self) self->PlayerLevelUp(level);
         });
     }
-    if (WaveManager* waves = _waveManager.get()) {
+    if (WaveManager* waves = waveManager.get()) {
         waves->OnWaveChanged.Add([self](const Wave& wave) {
             if (self) self->WaveChanged(&wave);
         });
@@ -62,32 +61,32 @@ void StageManager::Start() {
             if (self) self->ChapterEnd(chapter);
         });
     }
-    if (GlobalUI* ui = GlobalUI::instance.get(); ui && ui->BestTimeText) {
+    if (GlobalUI* ui = GlobalUI::instance.get(); ui && ui->bestTimeText) {
         const float best = engine().store().GetFloat(BEST_TIME_KEY, 0.0f);
-        ui->BestTimeText->text =
+        ui->bestTimeText->text =
             "BEST TIME - <color=yellow>" + GlobalUI::FloatToStringTime(best) + "</color>";
     }
 }
 
 void StageManager::FindReferences() {
     Scene& s = scene();
-    if (!_waveManager) _waveManager = s.FindObjectOfType<WaveManager>();
-    if (!_mobMovingSystem) _mobMovingSystem = s.FindObjectOfType<MobMovingSystem>();
-    if (!_currencySystem) _currencySystem = s.FindObjectOfType<CurrencySystem>();
-    if (!_bonusGenerator) _bonusGenerator = s.FindObjectOfType<BonusGenerator>();
-    if (!_experienceSystem) {
+    if (!waveManager) waveManager = s.FindObjectOfType<WaveManager>();
+    if (!mobMovingSystem) mobMovingSystem = s.FindObjectOfType<MobMovingSystem>();
+    if (!currencySystem) currencySystem = s.FindObjectOfType<CurrencySystem>();
+    if (!bonusGenerator) bonusGenerator = s.FindObjectOfType<BonusGenerator>();
+    if (!experienceSystem) {
         PlayerController* player = s.FindObjectOfType<PlayerController>();
         ExperienceSystem* own = player ? player->GetComponent<ExperienceSystem>() : nullptr;
-        _experienceSystem = own ? own : s.FindObjectOfType<ExperienceSystem>();
+        experienceSystem = own ? own : s.FindObjectOfType<ExperienceSystem>();
     }
     // Before the run starts the wave manager still holds the authored chapter; its copies
     // share the same curve anyway.
-    if (!_chapterConfig && _waveManager) _chapterConfig = _waveManager->_chapter;
+    if (!chapterConfig && waveManager) chapterConfig = waveManager->chapter;
 
     // The coin label belongs to the interface; the currency system only knows its own field.
     GlobalUI* ui = GlobalUI::instance.get();
-    if (CurrencySystem* currency = _currencySystem.get(); currency && ui && ui->MoneyText) {
-        if (!currency->moneyText) currency->moneyText = ui->MoneyText;
+    if (CurrencySystem* currency = currencySystem.get(); currency && ui && ui->moneyText) {
+        if (!currency->moneyText) currency->moneyText = ui->moneyText;
         ui->UpdateMoneyText(currency->Coins());
     }
 }
@@ -105,8 +104,8 @@ void StageManager::StartStage() {
         RunStarted();
         return;
     }
-    SetActive(ui->MenuPanel, false);
-    if (ui->LevelPanelUI) ui->LevelPanelUI->gameObject().SetActive(true);
+    SetActive(ui->menuPanel, false);
+    if (ui->levelPanelUi) ui->levelPanelUi->gameObject().SetActive(true);
     const Ref<StageManager> self(this);
     ui->SetActiveLoadingScreen([self] {
         if (self) self->RunStarted();
@@ -117,9 +116,9 @@ void StageManager::RunStarted() {
     // The craft may have gone down while the screen was fading in.
     if (state_ != StageState::Starting) return;
     state_ = StageState::Running;
-    if (BonusGenerator* bonuses = _bonusGenerator.get()) bonuses->StartGenerating();
-    if (WaveManager* waves = _waveManager.get()) waves->StartChapter();
-    if (MobMovingSystem* movement = _mobMovingSystem.get()) {
+    if (BonusGenerator* bonuses = bonusGenerator.get()) bonuses->StartGenerating();
+    if (WaveManager* waves = waveManager.get()) waves->StartChapter();
+    if (MobMovingSystem* movement = mobMovingSystem.get()) {
         const Ref<StageManager> self(this);
         movement->SetMobDestroyedListener([self] {
             if (self) self->MobDestroyed();
@@ -127,7 +126,7 @@ void StageManager::RunStarted() {
     }
     OnStartStage.Invoke();
     AnalyticLevelEvent::SendStart(engine(), 0);
-    StartRoutine(BestTimeSaver(kBestTimePeriod));
+    StartRoutine(BestTimeSaver(BEST_TIME_PERIOD));
     PlayerLevelUp(0);
 }
 
@@ -136,7 +135,7 @@ void StageManager::ReloadScene() {
 }
 
 float StageManager::RunTime() const {
-    const WaveManager* waves = _waveManager.get();
+    const WaveManager* waves = waveManager.get();
     return waves ? waves->GetTime() : 0.0f;
 }
 
@@ -151,23 +150,23 @@ void StageManager::GameOver() {
     state_ = StageState::Over;
     if (InputSystem* input = InputSystem::instance.get()) input->Lock();
     GameConfig::SetPause(true);
-    if (WaveManager* waves = _waveManager.get()) waves->Stop();
+    if (WaveManager* waves = waveManager.get()) waves->Stop();
     SaveBestTime();
 
     const float time = RunTime();
-    const ExperienceSystem* experience = _experienceSystem.get();
+    const ExperienceSystem* experience = experienceSystem.get();
     AnalyticLevelEvent::SendEndTime(engine(), Mathf::TruncToInt(time),
                                     experience ? experience->Level() : 0);
 
     GlobalUI* ui = GlobalUI::instance.get();
     if (!ui) return;
-    if (ui->LoseStatisticsPanel) {
-        const CurrencySystem* currency = _currencySystem.get();
-        ui->LoseStatisticsPanel->SetData(GlobalUI::FloatToStringTime(time),
+    if (ui->loseStatisticsPanel) {
+        const CurrencySystem* currency = currencySystem.get();
+        ui->loseStatisticsPanel->SetData(GlobalUI::FloatToStringTime(time),
                                          std::to_string(currency ? currency->GetMoneySession() : 0),
-                                         std::to_string(_destroyedMobs));
+                                         std::to_string(destroyedMobs_));
     }
-    SetActive(ui->GameOverPanel, true);
+    SetActive(ui->gameOverPanel, true);
 }
 
 void StageManager::CompleteStage() {
@@ -177,20 +176,20 @@ void StageManager::CompleteStage() {
     if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
     if (GlobalUI* ui = GlobalUI::instance.get()) {
         // The luck wheel is hidden here too once chests and their wheel exist.
-        SetActive(ui->UpgradePanel, false);
-        SetActive(ui->CompleteStagePanel, true);
+        SetActive(ui->upgradePanel, false);
+        SetActive(ui->completeStagePanel, true);
     }
     AnalyticLevelEvent::SendFinish(engine(), 0, true);
     OnCompleteStage.Invoke();
 }
 
 void StageManager::PlayerLevelUp(int32_t level) {
-    if (ExperienceSystem* experience = _experienceSystem.get(); experience && _chapterConfig) {
+    if (ExperienceSystem* experience = experienceSystem.get(); experience && chapterConfig) {
         experience->SetExperienceForLevel(
-            _chapterConfig->GetLevelByTime(static_cast<float>(level) / kLevelsPerCurve));
+            chapterConfig->GetLevelByTime(static_cast<float>(level) / LEVELS_PER_CURVE));
     }
     GlobalUI* ui = GlobalUI::instance.get();
-    if (ui && ui->LevelPanelUI) ui->LevelPanelUI->SetLevel(level + 1);
+    if (ui && ui->levelPanelUi) ui->levelPanelUi->SetLevel(level + 1);
 }
 
 void StageManager::WaveChanged(const Wave* wave) {
@@ -205,7 +204,7 @@ Routine StageManager::BotsDiplaying() {
     while (true) {
         if (GlobalUI* ui = GlobalUI::instance.get())
             ui->SetDestroyedBots(countBots - destroyedBots);
-        co_await Wait(kBotsPeriod);
+        co_await Wait(BOTS_PERIOD);
     }
 }
 

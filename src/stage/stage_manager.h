@@ -28,11 +28,11 @@ class StageManager : public Component {
     DG_COMPONENT(StageManager)
 public:
     static constexpr const char* BEST_TIME_KEY = "BestTime";
-    static constexpr float kBestTimePeriod = 10.0f;
-    static constexpr float kBotsPeriod = 0.5f;
-    static constexpr int kTargetFrameRate = 60;
+    static constexpr float BEST_TIME_PERIOD = 10.0f;
+    static constexpr float BOTS_PERIOD = 0.5f;
+    static constexpr int TARGET_FRAME_RATE = 60;
     // Levels 0 to 50 span the level curve's time axis 0 to 1.
-    static constexpr float kLevelsPerCurve = 50.0f;
+    static constexpr float LEVELS_PER_CURVE = 50.0f;
 
     enum class StageState : uint8_t { Menu, Starting, Running, Over, Completed };
 
@@ -40,12 +40,12 @@ public:
     int32_t destroyedBots = 0;
     int32_t countBots = 0;
 
-    Ref<WaveManager> _waveManager;
-    Ref<MobMovingSystem> _mobMovingSystem;
-    Ref<ExperienceSystem> _experienceSystem;
-    Ref<BonusGenerator> _bonusGenerator;
-    Ref<CurrencySystem> _currencySystem;
-    std::shared_ptr<const ChapterConfig> _chapterConfig;  // supplies the level curve
+    Ref<WaveManager> waveManager;
+    Ref<MobMovingSystem> mobMovingSystem;
+    Ref<ExperienceSystem> experienceSystem;
+    Ref<BonusGenerator> bonusGenerator;
+    Ref<CurrencySystem> currencySystem;
+    std::shared_ptr<const ChapterConfig> chapterConfig;  // supplies the level curve
 
     Event<> OnCompleteStage;
     Event<> OnStartStage;
@@ -63,10 +63,10 @@ public:
     // None means the chapter has no wave left: the stage is won.
     void WaveChanged(const Wave* wave);
     void ChapterEnd(ChapterConfig& chapter);
-    void MobDestroyed() { ++_destroyedMobs; }
+    void MobDestroyed() { ++destroyedMobs_; }
 
     StageState State() const { return state_; }
-    int32_t DestroyedMobs() const { return _destroyedMobs; }
+    int32_t DestroyedMobs() const { return destroyedMobs_; }
     // The wave manager's chapter clock: the time survived in this run.
     float RunTime() const;
 
@@ -77,7 +77,7 @@ private:
     Routine BotsDiplaying();
     Routine BestTimeSaver(float wait);
 
-    int32_t _destroyedMobs = 0;
+    int32_t destroyedMobs_ = 0;
     StageState state_ = StageState::Menu;
 };
 

@@ -3,8 +3,8 @@
 namespace dg {
 
 void StagePanelUI::UpdatePanel(int stage) {
-    for (size_t i = 0; i < StageImages.size() && static_cast<int64_t>(i) < stage; ++i) {
-        if (Image* image = StageImages[i].get()) image->color = color;
+    for (size_t i = 0; i < stageImages.size() && static_cast<int64_t>(i) < stage; ++i) {
+        if (Image* image = stageImages[i].get()) image->color = color;
     }
 }
 

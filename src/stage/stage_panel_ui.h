@@ -12,8 +12,8 @@ namespace dg {
 class StagePanelUI : public Component {
     DG_COMPONENT(StagePanelUI)
 public:
-    std::vector<Ref<Image>> StageImages;
-    Color color = Color::yellow();
+    std::vector<Ref<Image>> stageImages;
+    Color color = Color::Yellow();
 
     // Colours the first `stage` markers (as many as exist).
     void UpdatePanel(int stage);

@@ -9,7 +9,7 @@ void TextPool::Awake() {
 }
 
 void TextPool::Start() {
-    if (Template) Create(Count, *Template);
+    if (prefab) Create(count, *prefab);
 }
 
 void TextPool::OnDestroy() {

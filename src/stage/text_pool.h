@@ -14,8 +14,8 @@ class TextPool : public Pool<PopupText> {
 public:
     static Ref<TextPool> instance;
 
-    int Count = 0;
-    const Prefab* Template = nullptr;
+    int count = 0;
+    const Prefab* prefab = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -12,7 +12,7 @@ void DamageModule::Awake() {
 
 void DamageModule::Upgrade(std::span<const float> upgradeParams) {
     ResetHealth();
-    _damageMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    damageMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
 }
 
 }  // namespace dg

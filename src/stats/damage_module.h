@@ -11,9 +11,9 @@ namespace dg {
 class DamageModule : public BaseModule {
     DG_COMPONENT(DamageModule)
 public:
-    float _damageMultiplier = 1.0f;
+    float damageMultiplier = 1.0f;
 
-    float DamageMultiplier() const { return _damageMultiplier; }
+    float DamageMultiplier() const { return damageMultiplier; }
 
     void Awake() override;
     // Every level of the unit: full health again and the new MULTIPLIER parameter.

@@ -12,7 +12,7 @@ void ExperienceModule::Awake() {
 
 void ExperienceModule::Upgrade(std::span<const float> upgradeParams) {
     ResetHealth();
-    _experienceMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    experienceMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
 }
 
 }  // namespace dg

@@ -11,9 +11,9 @@ namespace dg {
 class ExperienceModule : public BaseModule {
     DG_COMPONENT(ExperienceModule)
 public:
-    float _experienceMultiplier = 1.0f;
+    float experienceMultiplier = 1.0f;
 
-    float ExperienceMultiplier() const { return _experienceMultiplier; }
+    float ExperienceMultiplier() const { return experienceMultiplier; }
 
     void Awake() override;
     // Every level of the unit: full health again and the new MULTIPLIER parameter.

@@ -12,7 +12,7 @@ void HealthModule::Awake() {
 
 void HealthModule::Upgrade(std::span<const float> upgradeParams) {
     ResetHealth();
-    _healthMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    healthMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
 }
 
 }  // namespace dg

@@ -12,9 +12,9 @@ namespace dg {
 class HealthModule : public BaseModule {
     DG_COMPONENT(HealthModule)
 public:
-    float _healthMultiplier = 1.0f;
+    float healthMultiplier = 1.0f;
 
-    float HealthMultiplier() const { return _healthMultiplier; }
+    float HealthMultiplier() const { return healthMultiplier; }
 
     void Awake() override;
     // Every level of the unit: full health again and the new MULTIPLIER parameter.

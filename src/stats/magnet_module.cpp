@@ -12,7 +12,7 @@ void MagnetModule::Awake() {
 
 void MagnetModule::Upgrade(std::span<const float> upgradeParams) {
     ResetHealth();
-    _range = UnitParam(upgradeParams, UnitUpgradeType::RANGE);
+    range = UnitParam(upgradeParams, UnitUpgradeType::RANGE);
 }
 
 }  // namespace dg

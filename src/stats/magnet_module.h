@@ -11,9 +11,9 @@ namespace dg {
 class MagnetModule : public BaseModule {
     DG_COMPONENT(MagnetModule)
 public:
-    float _range = 1.75f;
+    float range = 1.75f;
 
-    float Range() const { return _range; }
+    float Range() const { return range; }
 
     void Awake() override;
     // Every level of the unit: full health again and the new RANGE parameter.

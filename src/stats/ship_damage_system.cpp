@@ -27,16 +27,16 @@ void ShipDamageSystem::Awake() {
 }
 
 void ShipDamageSystem::Start() {
-    _damageMultiplier = 1.0f;
-    if (auto* stat = GetComponent<DamageMultiplier>()) _stockDamageMultiplier = stat->Multiplier();
+    damageMultiplier_ = 1.0f;
+    if (auto* stat = GetComponent<DamageMultiplier>()) stockDamageMultiplier_ = stat->Multiplier();
 }
 
 void ShipDamageSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (!module) return;
-    _modules.emplace_back(module);
+    modules_.emplace_back(module);
     if (auto* damage = dynamic_cast<DamageModule*>(module)) {
-        _damageModule = damage;
-        _damageMultiplier = damage->DamageMultiplier();
+        damageModule_ = damage;
+        damageMultiplier_ = damage->DamageMultiplier();
         ListenToUnit(damage->gameObject(), *this,
                      [](auto& self, std::span<const float> ps) { self.DamageModuleUpgrade(ps); });
     }
@@ -45,27 +45,27 @@ void ShipDamageSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
 
 void ShipDamageSystem::ModuleDisconnected(BaseModule* module) {
     if (!dynamic_cast<DamageModule*>(module)) return;
-    _damageModule.reset();
-    _damageMultiplier = 1.0f;
+    damageModule_.reset();
+    damageMultiplier_ = 1.0f;
     UpdateDamageMultipliers();
 }
 
 void ShipDamageSystem::DamageModuleUpgrade(std::span<const float> upgradeParams) {
-    _damageMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    damageMultiplier_ = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
     UpdateDamageMultipliers();
 }
 
 void ShipDamageSystem::StatUpgrade(StatMultiplier& statMultiplier) {
-    _stockDamageMultiplier = statMultiplier.Multiplier();
+    stockDamageMultiplier_ = statMultiplier.Multiplier();
     UpdateDamageMultipliers();
 }
 
 void ShipDamageSystem::UpdateDamageMultipliers() {
-    const float value = _stockDamageMultiplier * _damageMultiplier;
-    for (const Ref<BaseModule>& ref : _modules) {
+    const float value = stockDamageMultiplier_ * damageMultiplier_;
+    for (const Ref<BaseModule>& ref : modules_) {
         BaseModule* module = ref.get();
         if (!OnThisCraft(*this, module)) continue;
-        module->Stats().DamageMultiplier = value;
+        module->Stats().damageMultiplier = value;
     }
 }
 

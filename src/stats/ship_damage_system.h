@@ -27,16 +27,16 @@ public:
     void StatUpgrade(StatMultiplier& statMultiplier);
     void UpdateDamageMultipliers();
 
-    float ModuleFactor() const { return _damageMultiplier; }
-    float StockFactor() const { return _stockDamageMultiplier; }
-    size_t ListedModules() const { return _modules.size(); }
+    float ModuleFactor() const { return damageMultiplier_; }
+    float StockFactor() const { return stockDamageMultiplier_; }
+    size_t ListedModules() const { return modules_.size(); }
 
 private:
     // Every module ever reported connected; a module connected again is listed again.
-    std::vector<Ref<BaseModule>> _modules;
-    float _damageMultiplier = 1.0f;
-    float _stockDamageMultiplier = 1.0f;
-    Ref<DamageModule> _damageModule;
+    std::vector<Ref<BaseModule>> modules_;
+    float damageMultiplier_ = 1.0f;
+    float stockDamageMultiplier_ = 1.0f;
+    Ref<DamageModule> damageModule_;
 };
 
 }  // namespace dg

@@ -27,18 +27,18 @@ void ShipHealthSystem::Awake() {
 }
 
 void ShipHealthSystem::Start() {
-    _healthMultiplier = 1.0f;
-    if (auto* stat = GetComponent<HealthMultiplier>()) _stockHealthMultiplier = stat->Multiplier();
-    if (MainModule* main = GetComponent<MainModule>()) _modules.emplace_back(main);
+    healthMultiplier_ = 1.0f;
+    if (auto* stat = GetComponent<HealthMultiplier>()) stockHealthMultiplier_ = stat->Multiplier();
+    if (MainModule* main = GetComponent<MainModule>()) modules_.emplace_back(main);
     UpdateHealthMultipliers();
 }
 
 void ShipHealthSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (!module) return;
-    _modules.emplace_back(module);
+    modules_.emplace_back(module);
     if (auto* health = dynamic_cast<HealthModule*>(module)) {
-        _healthModule = health;
-        _healthMultiplier = health->HealthMultiplier();
+        healthModule_ = health;
+        healthMultiplier_ = health->HealthMultiplier();
         ListenToUnit(health->gameObject(), *this,
                      [](auto& self, std::span<const float> ps) { self.HealthModuleUpgrade(ps); });
     }
@@ -47,27 +47,27 @@ void ShipHealthSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
 
 void ShipHealthSystem::ModuleDisconnected(BaseModule* module) {
     if (!dynamic_cast<HealthModule*>(module)) return;
-    _healthModule.reset();
-    _healthMultiplier = 1.0f;
+    healthModule_.reset();
+    healthMultiplier_ = 1.0f;
     UpdateHealthMultipliers();
 }
 
 void ShipHealthSystem::HealthModuleUpgrade(std::span<const float> upgradeParams) {
-    _healthMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    healthMultiplier_ = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
     UpdateHealthMultipliers();
 }
 
 void ShipHealthSystem::StatUpgrade(StatMultiplier& statMultiplier) {
-    _stockHealthMultiplier = statMultiplier.Multiplier();
+    stockHealthMultiplier_ = statMultiplier.Multiplier();
     UpdateHealthMultipliers();
 }
 
 void ShipHealthSystem::UpdateHealthMultipliers() {
-    const float value = _stockHealthMultiplier * _healthMultiplier;
-    for (const Ref<BaseModule>& ref : _modules) {
+    const float value = stockHealthMultiplier_ * healthMultiplier_;
+    for (const Ref<BaseModule>& ref : modules_) {
         BaseModule* module = ref.get();
         if (!OnThisCraft(*this, module)) continue;
-        module->Stats().HealthMultiplier = value;
+        module->Stats().healthMultiplier = value;
         module->UpdateStockHealth();
     }
 }

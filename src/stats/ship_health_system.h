@@ -28,17 +28,17 @@ public:
     void StatUpgrade(StatMultiplier& statMultiplier);
     void UpdateHealthMultipliers();
 
-    float ModuleFactor() const { return _healthMultiplier; }
-    float StockFactor() const { return _stockHealthMultiplier; }
-    size_t ListedModules() const { return _modules.size(); }
+    float ModuleFactor() const { return healthMultiplier_; }
+    float StockFactor() const { return stockHealthMultiplier_; }
+    size_t ListedModules() const { return modules_.size(); }
 
 private:
     // The main module and every module ever reported connected (a module connected again is
     // listed again).
-    std::vector<Ref<BaseModule>> _modules;
-    float _healthMultiplier = 1.0f;
-    float _stockHealthMultiplier = 1.0f;
-    Ref<HealthModule> _healthModule;
+    std::vector<Ref<BaseModule>> modules_;
+    float healthMultiplier_ = 1.0f;
+    float stockHealthMultiplier_ = 1.0f;
+    Ref<HealthModule> healthModule_;
 };
 
 }  // namespace dg

@@ -14,16 +14,15 @@ void ThrusterModule::Awake() {
 
 void ThrusterModule::Upgrade(std::span<const float> upgradeParams) {
     ResetHealth();
-    _multiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    multiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
 }
 
 void ThrusterModule::UpdateModule(float delta) {
-    Transform* propeller = _propeller.get();
+    Transform* spinner = propeller.get();
     InputSystem* input = InputSystem::instance.get();
-    if (!propeller || !input) return;
-    const Quaternion heading = Quaternion::Euler(input->GetRotation(Vector3::up()));
-    propeller->SetLocalRotation(
-        Quaternion::Lerp(propeller->LocalRotation(), heading, delta * 5.0f));
+    if (!spinner || !input) return;
+    const Quaternion heading = Quaternion::Euler(input->GetRotation(Vector3::Up()));
+    spinner->SetLocalRotation(Quaternion::Lerp(spinner->LocalRotation(), heading, delta * 5.0f));
 }
 
 }  // namespace dg

@@ -13,10 +13,10 @@ namespace dg {
 class ThrusterModule : public BaseModule {
     DG_COMPONENT(ThrusterModule)
 public:
-    Ref<Transform> _propeller;  // authored; no turning when empty
-    float _multiplier = 1.0f;
+    Ref<Transform> propeller;  // authored; no turning when empty
+    float multiplier = 1.0f;
 
-    float Multiplier() const { return _multiplier; }
+    float Multiplier() const { return multiplier; }
 
     void Awake() override;
     // Every level of the unit: full health again and the new MULTIPLIER parameter.

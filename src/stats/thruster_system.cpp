@@ -10,7 +10,7 @@
 namespace dg {
 
 void ThrusterSystem::Awake() {
-    _multiplier = 1.0f;
+    multiplier_ = 1.0f;
     if (MainModule* main = GetComponent<MainModule>()) {
         Ref<ThrusterSystem> self(this);
         main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
@@ -23,14 +23,14 @@ void ThrusterSystem::Awake() {
 }
 
 void ThrusterSystem::Start() {
-    shipController = GetComponent<ShipController>();
+    shipController_ = GetComponent<ShipController>();
 }
 
 void ThrusterSystem::AddEngine(BaseModule* module, Side /*side*/) {
     auto* thruster = dynamic_cast<ThrusterModule*>(module);
     if (!thruster) return;
-    _thrusters.emplace_back(thruster);
-    _multiplier = thruster->Multiplier();
+    thrusters_.emplace_back(thruster);
+    multiplier_ = thruster->Multiplier();
     Apply();
     ListenToUnit(thruster->gameObject(), *this,
                  [](auto& self, std::span<const float> ps) { self.ThrusterUpgrade(ps); });
@@ -39,18 +39,18 @@ void ThrusterSystem::AddEngine(BaseModule* module, Side /*side*/) {
 void ThrusterSystem::RemoveEngine(BaseModule* module) {
     auto* thruster = dynamic_cast<ThrusterModule*>(module);
     if (!thruster) return;
-    auto it = std::find_if(_thrusters.begin(), _thrusters.end(),
+    auto it = std::find_if(thrusters_.begin(), thrusters_.end(),
                            [&](const Ref<ThrusterModule>& t) { return t.get() == thruster; });
-    if (it != _thrusters.end()) _thrusters.erase(it);
-    _multiplier = 1.0f;
+    if (it != thrusters_.end()) thrusters_.erase(it);
+    multiplier_ = 1.0f;
     Apply();
 }
 
 void ThrusterSystem::ThrusterUpgrade(std::span<const float> /*ps*/) {
     // The first listed thruster has already taken its new level: its own listener ran first.
-    for (const Ref<ThrusterModule>& ref : _thrusters) {
+    for (const Ref<ThrusterModule>& ref : thrusters_) {
         if (ThrusterModule* first = ref.get()) {
-            _multiplier = first->Multiplier();
+            multiplier_ = first->Multiplier();
             Apply();
             return;
         }
@@ -60,9 +60,9 @@ void ThrusterSystem::ThrusterUpgrade(std::span<const float> /*ps*/) {
 void ThrusterSystem::Apply() {
     // Looked up again when missing: the main module may report pre-placed thrusters before
     // this system's own start.
-    if (!shipController) shipController = GetComponent<ShipController>();
-    if (ShipController* controller = shipController.get())
-        controller->SetVelocityMultiplier(_multiplier);
+    if (!shipController_) shipController_ = GetComponent<ShipController>();
+    if (ShipController* controller = shipController_.get())
+        controller->SetVelocityMultiplier(multiplier_);
 }
 
 }  // namespace dg

@@ -26,15 +26,15 @@ public:
     void RemoveEngine(BaseModule* module);
     void ThrusterUpgrade(std::span<const float> ps);
 
-    float Multiplier() const { return _multiplier; }
-    size_t ThrusterCount() const { return _thrusters.size(); }
+    float Multiplier() const { return multiplier_; }
+    size_t ThrusterCount() const { return thrusters_.size(); }
 
 private:
     void Apply();
 
-    float _multiplier = 1.0f;
-    std::vector<Ref<ThrusterModule>> _thrusters;
-    Ref<ShipController> shipController;
+    float multiplier_ = 1.0f;
+    std::vector<Ref<ThrusterModule>> thrusters_;
+    Ref<ShipController> shipController_;
 };
 
 }  // namespace dg

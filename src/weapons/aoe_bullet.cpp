@@ -14,7 +14,7 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
     // A blast per hit: the list is lent by the physics, so blasts allocate nothing.
     PhysicsWorld& physics = scene().physics();
     std::vector<Collider*> hits = physics.BorrowList();
-    physics.OverlapSphere(c, radius, _mask, hits);
+    physics.OverlapSphere(c, radius, mask, hits);
     for (Collider* collider : hits) {
         MobHandler* mob = collider->gameObject().GetComponent<MobHandler>();
         if (!mob) continue;

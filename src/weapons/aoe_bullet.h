@@ -14,7 +14,7 @@ class BulletPool;
 class AOEBullet : public BulletBehaviour {
     DG_COMPONENT(AOEBullet)
 public:
-    int32_t _mask = 0;  // the layers the blast searches
+    int32_t mask = 0;  // the layers the blast searches
 
     void TouchMob(float damage, float radius, bool knockback) override;
 

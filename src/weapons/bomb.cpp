@@ -6,21 +6,21 @@
 namespace dg {
 
 void Bomb::Initialize(Vector3 endPoint, float speed, float damage, BulletPool* pool) {
-    if (!_transform) _transform = &transform();
-    _bulletPool = pool;
-    _endPoint = endPoint;
-    _speed = speed;
-    _damage = damage;
+    if (!transform_) transform_ = &transform();
+    bulletPool_ = pool;
+    endPoint_ = endPoint;
+    speed_ = speed;
+    damage_ = damage;
 }
 
 void Bomb::LateUpdate() {
     Transform& t = transform();
-    const float step = Mathf::Clamp01(_speed * time().deltaTime);
-    const Vector3 p = t.Position() + (_endPoint - t.Position()) * step;
+    const float step = Mathf::Clamp01(speed_ * time().deltaTime);
+    const Vector3 p = t.Position() + (endPoint_ - t.Position()) * step;
     t.SetPosition(p);
-    if ((p - _endPoint).SqrMagnitude() < 0.01f) {
-        TouchMob(_damage, 1.0f, false);
-        ReturnTo(_bulletPool.get());
+    if ((p - endPoint_).SqrMagnitude() < 0.01f) {
+        TouchMob(damage_, 1.0f, false);
+        ReturnTo(bulletPool_.get());
     }
 }
 

@@ -17,11 +17,11 @@ public:
     void LateUpdate() override;
 
 private:
-    Vector3 _endPoint{};
-    float _speed = 0.0f;
-    float _damage = 0.0f;
-    Transform* _transform = nullptr;
-    Ref<BulletPool> _bulletPool;
+    Vector3 endPoint_{};
+    float speed_ = 0.0f;
+    float damage_ = 0.0f;
+    Transform* transform_ = nullptr;
+    Ref<BulletPool> bulletPool_;
 };
 
 }  // namespace dg

@@ -9,9 +9,9 @@ namespace dg {
 // One bullet record as the bullet system lists it; Index is its slot in the list and in the
 // move job's arrays.
 struct BulletData {
-    Ref<Transform> BulletTransform;
-    Ref<::dg::BulletHandler> BulletHandler;
-    int Index = 0;
+    Ref<Transform> bulletTransform;
+    Ref<::dg::BulletHandler> bulletHandler;
+    int index = 0;
 };
 
 }  // namespace dg

@@ -12,20 +12,20 @@ namespace dg {
 
 void BulletHandler::Initialize(Vector3 direction, float damage, float knockback, float range,
                                int layer) {
-    Destroyed = false;
+    destroyed = false;
     if (BulletSystem* system = system_.get()) system->RecordTaken(record_);
-    _direction = direction;
-    _damage = damage;
-    _knockback = knockback;
-    _range = range;
-    _timer = kLife;
+    direction_ = direction;
+    damage_ = damage;
+    knockback_ = knockback;
+    range_ = range;
+    timer_ = LIFE;
     gameObject().SetLayer(layer);
     gameObject().SetActive(true);
 }
 
 void BulletHandler::SetBehaviour(BulletBehaviour* behaviour, BulletPool* pool) {
-    _behaviour = behaviour;
-    _bulletPool = pool;
+    behaviour_ = behaviour;
+    bulletPool_ = pool;
 }
 
 void BulletHandler::SetRecord(BulletSystem* system, int index) {
@@ -34,17 +34,17 @@ void BulletHandler::SetRecord(BulletSystem* system, int index) {
 }
 
 void BulletHandler::ResetBullet() {
-    Destroyed = true;
+    destroyed = true;
     if (BulletSystem* system = system_.get()) system->RecordFreed(record_);
-    BulletBehaviour* visual = _behaviour.get();
-    BulletPool* pool = _bulletPool.get();
+    BulletBehaviour* visual = behaviour_.get();
+    BulletPool* pool = bulletPool_.get();
     if (visual) {
         if (pool) visual->transform().SetParent(&pool->transform(), false);
         visual->gameObject().SetActive(false);
         if (pool) pool->Push(visual);
     }
-    _behaviour.reset();
-    _bulletPool.reset();
+    behaviour_.reset();
+    bulletPool_.reset();
 }
 
 void BulletHandler::DestroyBullet() {
@@ -52,23 +52,23 @@ void BulletHandler::DestroyBullet() {
 }
 
 void BulletHandler::DecreaseTimer(float time) {
-    _timer -= time;
-    if (_timer <= 0.0f && !Destroyed) {
+    timer_ -= time;
+    if (timer_ <= 0.0f && !destroyed) {
         ResetBullet();
         DestroyBullet();
     }
 }
 
 void BulletHandler::OnTriggerStay(Collider& other) {
-    if (Destroyed) return;
+    if (destroyed) return;
     GameObject& hit = other.gameObject();
     if (BaseModule* module = hit.GetComponent<BaseModule>()) {
-        module->DecreaseHealth(Mathf::TruncToInt(_damage));
+        module->DecreaseHealth(Mathf::TruncToInt(damage_));
     } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
-        mob->DecreaseHealth(_damage);
-        _direction.y = 0.0f;
-        mob->KnockBack(_direction * _knockback);
-        if (BulletBehaviour* visual = _behaviour.get()) visual->TouchMob(_damage, _range, true);
+        mob->DecreaseHealth(damage_);
+        direction_.y = 0.0f;
+        mob->KnockBack(direction_ * knockback_);
+        if (BulletBehaviour* visual = behaviour_.get()) visual->TouchMob(damage_, range_, true);
     }
     ResetBullet();
     DestroyBullet();

@@ -16,9 +16,9 @@ class BulletSystem;
 class BulletHandler : public Component {
     DG_COMPONENT(BulletHandler)
 public:
-    static constexpr float kLife = 2.0f;  // in ageing passes of 0.15, not seconds
+    static constexpr float LIFE = 2.0f;  // in ageing passes of 0.15, not seconds
 
-    bool Destroyed = true;  // the record is free
+    bool destroyed = true;  // the record is free
 
     void Initialize(Vector3 direction, float damage, float knockback, float range, int layer);
     void SetBehaviour(BulletBehaviour* behaviour, BulletPool* pool);
@@ -26,28 +26,28 @@ public:
     void ResetBullet();
     void DestroyBullet();
     void DecreaseTimer(float time);
-    bool HasBehaviour() const { return static_cast<bool>(_behaviour); }
+    bool HasBehaviour() const { return static_cast<bool>(behaviour_); }
     // The system listing this record, told when the record is taken or freed.
     void SetRecord(BulletSystem* system, int index);
 
-    float Damage() const { return _damage; }
-    float Knockback() const { return _knockback; }
-    float Range() const { return _range; }
-    float Timer() const { return _timer; }
-    Vector3 Direction() const { return _direction; }
-    BulletBehaviour* Behaviour() const { return _behaviour.get(); }
+    float Damage() const { return damage_; }
+    float Knockback() const { return knockback_; }
+    float Range() const { return range_; }
+    float Timer() const { return timer_; }
+    Vector3 Direction() const { return direction_; }
+    BulletBehaviour* Behaviour() const { return behaviour_.get(); }
 
     // The first step of any overlap ends the bullet.
     void OnTriggerStay(Collider& other) override;
 
 private:
-    float _damage = 0.0f;
-    float _knockback = 0.0f;
-    float _range = 0.0f;
-    float _timer = 0.0f;
-    Vector3 _direction{};
-    Ref<BulletPool> _bulletPool;
-    Ref<BulletBehaviour> _behaviour;
+    float damage_ = 0.0f;
+    float knockback_ = 0.0f;
+    float range_ = 0.0f;
+    float timer_ = 0.0f;
+    Vector3 direction_{};
+    Ref<BulletPool> bulletPool_;
+    Ref<BulletBehaviour> behaviour_;
     Ref<BulletSystem> system_;
     int record_ = -1;
 };

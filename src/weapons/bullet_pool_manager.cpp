@@ -5,8 +5,8 @@ namespace dg {
 Ref<BulletPoolManager> BulletPoolManager::instance;
 
 BulletPool* BulletPoolManager::GetPool(int index) const {
-    if (index < 0 || index >= static_cast<int>(_bulletPools.size())) return nullptr;
-    return _bulletPools[static_cast<size_t>(index)].get();
+    if (index < 0 || index >= static_cast<int>(bulletPools.size())) return nullptr;
+    return bulletPools[static_cast<size_t>(index)].get();
 }
 
 void BulletPoolManager::Awake() {

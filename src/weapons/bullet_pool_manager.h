@@ -23,7 +23,7 @@ public:
     static Ref<BulletPoolManager> instance;
 
     // Entry i is the pool of index i.
-    std::vector<Ref<BulletPool>> _bulletPools;
+    std::vector<Ref<BulletPool>> bulletPools;
 
     // None for an index without a pool.
     BulletPool* GetPool(int index) const;

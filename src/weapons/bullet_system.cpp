@@ -12,81 +12,80 @@
 namespace dg {
 
 void BulletMoveJob::Execute(int index, TransformAccess& transform) {
-    const Vector3 v = (*Directions)[index];
-    const Vector3 p = transform.Position() + v * DeltaTime;
+    const Vector3 v = (*directions)[index];
+    const Vector3 p = transform.Position() + v * deltaTime;
     transform.SetPosition(p);
-    transform.SetRotation(Quaternion::LookRotation(v, Vector3::up()));
-    (*Positions)[index] = p;
+    transform.SetRotation(Quaternion::LookRotation(v, Vector3::Up()));
+    (*positions)[index] = p;
 }
 
 void BulletSystem::Awake() {
-    _bulletData.clear();
+    bulletData_.clear();
     freeRecords_.clear();
     freeCount_ = 0;
-    if (ObjectsGenerator* generator = _handlersGenerator.get()) {
+    if (ObjectsGenerator* generator = handlersGenerator.get()) {
         generator->OnObjectCreated.Add([this](GameObject& bullet) { BulletCreated(bullet); });
         generator->OnFinished.Add([this] { StartMoving(); });
     }
 }
 
 void BulletSystem::Start() {
-    if (ObjectsGenerator* generator = _handlersGenerator.get())
-        generator->GenerateByIndex(false, 0);
+    if (ObjectsGenerator* generator = handlersGenerator.get()) generator->GenerateByIndex(false, 0);
 }
 
 void BulletSystem::BulletCreated(GameObject& bullet) {
     BulletHandler* handler = bullet.GetComponent<BulletHandler>();
     if (!handler) return;  // not a record: nothing to fly
-    const int index = static_cast<int>(_bulletData.size());
-    _bulletData.push_back({&bullet.transform(), handler, index});
+    const int index = static_cast<int>(bulletData_.size());
+    bulletData_.push_back({&bullet.transform(), handler, index});
     handler->SetRecord(this, index);
-    handler->Destroyed = true;
+    handler->destroyed = true;
     RecordFreed(index);
     bullet.SetActive(false);
 }
 
 void BulletSystem::StartMoving() {
-    const int n = static_cast<int>(_bulletData.size());
-    _transformAccessArray = TransformAccessArray(n);
-    for (const BulletData& data : _bulletData)
-        _transformAccessArray.Add(data.BulletTransform.get());
-    _directions = NativeArray<Vector3>(n);
-    _positions = NativeArray<Vector3>(n);
+    const int n = static_cast<int>(bulletData_.size());
+    transformAccessArray_ = TransformAccessArray(n);
+    for (const BulletData& data : bulletData_)
+        transformAccessArray_.Add(data.bulletTransform.get());
+    directions_ = NativeArray<Vector3>(n);
+    positions_ = NativeArray<Vector3>(n);
     StartRoutine(CheckTimes());
-    _generated = true;
+    generated_ = true;
 }
 
 void BulletSystem::Update() {
-    if (!_generated || GameConfig::Pause()) return;
-    BulletMoveJob job{&_positions, &_directions, time().deltaTime};
-    Complete(ScheduleParallelFor(_transformAccessArray, job));
+    if (!generated_ || GameConfig::Pause()) return;
+    BulletMoveJob job{&positions_, &directions_, time().deltaTime};
+    Complete(ScheduleParallelFor(transformAccessArray_, job));
 }
 
 void BulletSystem::OnDestroy() {
-    if (!_generated) return;
-    _positions.Dispose();
-    _directions.Dispose();
-    _transformAccessArray.Dispose();
+    if (!generated_) return;
+    positions_.Dispose();
+    directions_.Dispose();
+    transformAccessArray_.Dispose();
 }
 
 Routine BulletSystem::CheckTimes() {
-    const Wait wait(kAgePeriod);  // one wait, reused by every pass
+    const Wait wait(AGE_PERIOD);  // one wait, reused by every pass
     while (true) {
-        for (const BulletData& data : _bulletData) {
-            if (BulletHandler* handler = data.BulletHandler.get()) handler->DecreaseTimer(kAgeStep);
+        for (const BulletData& data : bulletData_) {
+            if (BulletHandler* handler = data.bulletHandler.get()) handler->DecreaseTimer(AGE_STEP);
         }
         co_await wait;
     }
 }
 
 BulletData* BulletSystem::GetBullet() {
-    if (!_generated) return nullptr;
+    if (!generated_) return nullptr;
     for (size_t w = 0; w < freeRecords_.size(); ++w) {
         while (freeRecords_[w] != 0) {
             const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(freeRecords_[w]));
-            BulletData& data = _bulletData[i];
-            BulletHandler* handler = data.BulletHandler.get();
-            if (handler && handler->Destroyed) return &data;
+            BulletData& data = bulletData_[i];
+            BulletHandler* handler = data.bulletHandler.get();
+            if (handler && handler->destroyed) return &data;
             freeRecords_[w] &= ~(uint64_t{1} << (i % 64));  // gone or taken behind our back
             --freeCount_;
         }
@@ -114,9 +113,9 @@ void BulletSystem::RecordFreed(int index) {
 }
 
 void BulletSystem::SetBulletParams(Vector3 direction, Vector3 position, float speed, int index) {
-    if (index < 0 || index >= _directions.Length()) return;
-    _directions[index] = direction * speed;
-    _positions[index] = position;
+    if (index < 0 || index >= directions_.Length()) return;
+    directions_[index] = direction * speed;
+    positions_[index] = position;
 }
 
 bool BulletSystem::Fire(const BulletShot& shot) {
@@ -131,15 +130,15 @@ bool BulletSystem::Fire(const BulletShot& shot) {
         pool->Push(visual);
         return false;
     }
-    BulletHandler& handler = *record->BulletHandler;
-    Transform& body = *record->BulletTransform;
+    BulletHandler& handler = *record->bulletHandler;
+    Transform& body = *record->bulletTransform;
     handler.Initialize(shot.direction, shot.damage, shot.knockback, shot.range, shot.layer);
     body.SetPosition(shot.muzzle);
     visual->transform().SetParent(&body, false);
-    visual->transform().SetLocalPosition(Vector3::zero());
-    visual->transform().SetLocalRotation(Quaternion::identity());
+    visual->transform().SetLocalPosition(Vector3::Zero());
+    visual->transform().SetLocalRotation(Quaternion::Identity());
     handler.SetBehaviour(visual, pool);
-    SetBulletParams(shot.direction, shot.muzzle, shot.speed, record->Index);
+    SetBulletParams(shot.direction, shot.muzzle, shot.speed, record->index);
     return true;
 }
 

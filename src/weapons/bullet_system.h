@@ -17,9 +17,9 @@ class ObjectsGenerator;
 
 // Moves every bullet record along its velocity; one call per record, on worker threads.
 struct BulletMoveJob {
-    NativeArray<Vector3>* Positions = nullptr;
-    const NativeArray<Vector3>* Directions = nullptr;
-    float DeltaTime = 0.0f;
+    NativeArray<Vector3>* positions = nullptr;
+    const NativeArray<Vector3>* directions = nullptr;
+    float deltaTime = 0.0f;
 
     void Execute(int index, TransformAccess& transform);
 };
@@ -42,10 +42,10 @@ struct BulletShot {
 class BulletSystem : public Component {
     DG_COMPONENT(BulletSystem)
 public:
-    static constexpr float kAgeStep = 0.15f;
-    static constexpr float kAgePeriod = 0.5f;
+    static constexpr float AGE_STEP = 0.15f;
+    static constexpr float AGE_PERIOD = 0.5f;
 
-    Ref<ObjectsGenerator> _handlersGenerator;  // its first template is the record
+    Ref<ObjectsGenerator> handlersGenerator;  // its first template is the record
 
     void Awake() override;
     void Start() override;
@@ -59,7 +59,7 @@ public:
     void RecordTaken(int index);
     void RecordFreed(int index);
     // Records in flight, as the records have told.
-    int InFlight() const { return static_cast<int>(_bulletData.size()) - freeCount_; }
+    int InFlight() const { return static_cast<int>(bulletData_.size()) - freeCount_; }
     void SetBulletParams(Vector3 direction, Vector3 position, float speed, int index);
     void BulletCreated(GameObject& bullet);
     void StartMoving();
@@ -69,21 +69,21 @@ public:
     // the visual goes straight back to its pool).
     bool Fire(const BulletShot& shot);
 
-    const std::vector<BulletData>& Bullets() const { return _bulletData; }
-    bool Generated() const { return _generated; }
-    Vector3 PositionOf(int index) const { return _positions[index]; }
-    Vector3 VelocityOf(int index) const { return _directions[index]; }
+    const std::vector<BulletData>& Bullets() const { return bulletData_; }
+    bool Generated() const { return generated_; }
+    Vector3 PositionOf(int index) const { return positions_[index]; }
+    Vector3 VelocityOf(int index) const { return directions_[index]; }
 
 private:
     Routine CheckTimes();
 
-    std::vector<BulletData> _bulletData;
+    std::vector<BulletData> bulletData_;
     std::vector<uint64_t> freeRecords_;  // bit i: record i is (probably) free
     int freeCount_ = 0;                  // bits set
-    NativeArray<Vector3> _positions;
-    NativeArray<Vector3> _directions;
-    TransformAccessArray _transformAccessArray;
-    bool _generated = false;
+    NativeArray<Vector3> positions_;
+    NativeArray<Vector3> directions_;
+    TransformAccessArray transformAccessArray_;
+    bool generated_ = false;
 };
 
 }  // namespace dg

@@ -11,22 +11,22 @@ namespace dg {
 void FlameThrowerModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
     const int n = SearchTargets();
-    for (const Ref<Soldier>& soldier : _soliders) {
+    for (const Ref<Soldier>& soldier : soldiers) {
         if (soldier) soldier->SetActiveFX(false);
     }
     if (n == 0) return;
-    const int32_t mask = Identity ? Identity->TeamEnemyMask : 0;
-    for (size_t k = 0; k < _soliders.size(); ++k) {
-        Soldier* soldier = _soliders[k].get();
+    const int32_t mask = identity ? identity->teamEnemyMask : 0;
+    for (size_t k = 0; k < soldiers.size(); ++k) {
+        Soldier* soldier = soldiers[k].get();
         if (!soldier) continue;
-        Collider* target = static_cast<int>(k) < n ? _colliders[k] : _colliders[0];
+        Collider* target = static_cast<int>(k) < n ? colliders_[k] : colliders_[0];
         soldier->SetActiveFX(true);
         soldier->SetTarget(&target->transform());
-        BoxCollider* box = k < _soldiersColliders.size() ? _soldiersColliders[k].get() : nullptr;
+        BoxCollider* box = k < soldiersColliders.size() ? soldiersColliders[k].get() : nullptr;
         if (!box) continue;
         const Transform& b = box->transform();
         Vector3 push =
-            (target->transform().Position() - soldier->transform().Position()) * _knockback;
+            (target->transform().Position() - soldier->transform().Position()) * knockback;
         push.y = 0.0f;
         for (Collider* c : scene().physics().OverlapBox(b.Position(), b.LocalScale() * 0.5f,
                                                         b.Rotation(), mask)) {
@@ -40,13 +40,13 @@ void FlameThrowerModule::UpdateModule(float delta) {
 
 void FlameThrowerModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    _range = Slot(p, UnitUpgradeType::RANGE);
+    range = Slot(p, UnitUpgradeType::RANGE);
     SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    _damage = Slot(p, UnitUpgradeType::DAMAGE);
-    _knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    damage = Slot(p, UnitUpgradeType::DAMAGE);
+    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
     ReadSoldiers();
-    _soldiersColliders.clear();
-    for (const Ref<Soldier>& soldier : _soliders) {
+    soldiersColliders.clear();
+    for (const Ref<Soldier>& soldier : soldiers) {
         BoxCollider* found = nullptr;
         if (soldier) {
             for (BoxCollider* box : soldier->gameObject().GetComponentsInChildren<BoxCollider>()) {
@@ -56,7 +56,7 @@ void FlameThrowerModule::Upgrade(const UpgradeParams& p) {
                 }
             }
         }
-        _soldiersColliders.emplace_back(found);
+        soldiersColliders.emplace_back(found);
     }
 }
 

@@ -14,7 +14,7 @@ class FlameThrowerModule : public GunModule {
     DG_COMPONENT(FlameThrowerModule)
 public:
     // One per soldier, same order: the first active box on the soldier or its children.
-    std::vector<Ref<BoxCollider>> _soldiersColliders;
+    std::vector<Ref<BoxCollider>> soldiersColliders;
 
     void UpdateModule(float delta) override;
     void Upgrade(const UpgradeParams& upgradeParams) override;

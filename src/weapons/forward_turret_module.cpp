@@ -6,27 +6,27 @@
 namespace dg {
 
 void ForwardTurretModule::UpdateModule(float delta) {
-    TurretSpin::Apply(_turretBody.get(), _angle, _rotateSpeed, delta);
+    TurretSpin::Apply(turretBody.get(), angle, rotateSpeed, delta);
     if (!CountDown(delta)) return;
     BulletSystem* bullets = Bullets();
     if (!bullets) return;
-    for (const Ref<Soldier>& ref : _soliders) {
+    for (const Ref<Soldier>& ref : soldiers) {
         Soldier* soldier = ref.get();
         if (!soldier) continue;
         bullets->Fire({BulletPoolManager::FORWARD_ROCKET_POOL, soldier->GetBulletPosition(),
-                       soldier->GetDirection(), _speed, GunDamage(), _knockback, _bulletRange,
-                       _bulletLayer});
+                       soldier->GetDirection(), speed, GunDamage(), knockback, bulletRange,
+                       bulletLayer});
     }
 }
 
 void ForwardTurretModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
     SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    _damage = Slot(p, UnitUpgradeType::DAMAGE);
-    _knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    damage = Slot(p, UnitUpgradeType::DAMAGE);
+    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
     // The turret's blast radius comes in whole units.
-    _bulletRange = static_cast<float>(Mathf::TruncToInt(Slot(p, UnitUpgradeType::BULLET_RANGE)));
-    _rotateSpeed = Slot(p, UnitUpgradeType::SPEED);
+    bulletRange = static_cast<float>(Mathf::TruncToInt(Slot(p, UnitUpgradeType::BULLET_RANGE)));
+    rotateSpeed = Slot(p, UnitUpgradeType::SPEED);
     ReadSoldiers();
 }
 

@@ -11,9 +11,9 @@ namespace dg {
 class ForwardTurretModule : public GunModule {
     DG_COMPONENT(ForwardTurretModule)
 public:
-    Ref<Transform> _turretBody;
-    float _rotateSpeed = 0.0f;  // degrees per second
-    float _angle = 0.0f;        // accumulated spin, never wrapped
+    Ref<Transform> turretBody;
+    float rotateSpeed = 0.0f;  // degrees per second
+    float angle = 0.0f;        // accumulated spin, never wrapped
 
     void UpdateModule(float delta) override;
     void Upgrade(const UpgradeParams& upgradeParams) override;

@@ -21,20 +21,20 @@ class Collider;
 // the game runs.
 class GunModule : public BaseModule {
 public:
-    static constexpr int kSearchCapacity = 100;
+    static constexpr int SEARCH_CAPACITY = 100;
 
     // Authored.
-    float _speed = 0.0f;  // bullet (or rocket) speed
-    int _bulletLayer = 0;
-    float _timer = 0.0f;  // seconds to the next firing tick
+    float speed = 0.0f;  // bullet (or rocket) speed
+    int bulletLayer = 0;
+    float timer = 0.0f;  // seconds to the next firing tick
 
     // Upgradable (level 0 overwrites them when the scene starts).
-    float _range = 0.0f;
-    float _bulletRange = 0.0f;
-    float _damage = 0.0f;
-    float _knockback = 0.0f;
+    float range = 0.0f;
+    float bulletRange = 0.0f;
+    float damage = 0.0f;
+    float knockback = 0.0f;
 
-    std::vector<Ref<Soldier>> _soliders;
+    std::vector<Ref<Soldier>> soldiers;
 
     // Subscribes to the sibling unit before it makes its first announcement.
     void Awake() override;
@@ -42,33 +42,33 @@ public:
     // soldiers again (a level may show more of them).
     virtual void Upgrade(const UpgradeParams& upgradeParams) = 0;
 
-    float RstTimer() const { return _rstTimer; }
+    float RstTimer() const { return rstTimer_; }
     // The collider among the first `count` search results closest to the first soldier;
     // ties go to the earlier result. None for count <= 0.
     Collider* GetClosest(int count) const;
     // Enemy colliders within _range of the module, into the search buffer (at most 100).
     int SearchTargets();
-    Collider* const* Colliders() const { return _colliders.data(); }
+    Collider* const* Colliders() const { return colliders_.data(); }
 
 protected:
     // Counts down; true (and the period restarted, overshoot dropped) when a tick is due.
     bool CountDown(float delta);
     void SetPeriod(float period) {
-        _timer = period;
-        _rstTimer = period;
+        timer = period;
+        rstTimer_ = period;
     }
     void ReadSoldiers();
     // The scene's bullet system; looked for again while there is none.
     BulletSystem* Bullets();
-    float GunDamage() { return _damage * Stats().DamageMultiplier; }
+    float GunDamage() { return damage * Stats().damageMultiplier; }
     // One bullet per soldier at the targets found: soldier 0 at the closest, soldier k at the
     // k-th result, the rest at the first result. The direction reaches the target's position
     // in 1 / _speed seconds.
     void FireAtTargets(int pool, float range);
 
-    float _rstTimer = 0.0f;
-    Ref<BulletSystem> _bulletSystem;
-    std::vector<Collider*> _colliders;
+    float rstTimer_ = 0.0f;
+    Ref<BulletSystem> bulletSystem_;
+    std::vector<Collider*> colliders_;
 };
 
 // Keeps a turret's accumulated spin and turns its body by it.

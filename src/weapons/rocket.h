@@ -13,27 +13,27 @@ class BulletPool;
 class Rocket : public AOEBullet {
     DG_COMPONENT(Rocket)
 public:
-    static constexpr float kLaunchHeight = 1.5f;  // fades out within 0.15 s of launch
-    static constexpr float kArc = 0.3f;
+    static constexpr float LAUNCH_HEIGHT = 1.5f;  // fades out within 0.15 s of launch
+    static constexpr float ARC = 0.3f;
 
     // Does not move the rocket: the launcher places it.
     void Initialize(Vector3 startPoint, Vector3 endPoint, float speed, float damage,
                     BulletPool* bulletPool);
     void LateUpdate() override;
 
-    float Length() const { return _length; }
-    float Height() const { return _height; }
-    float HeightDelta() const { return _heightDelta; }
+    float Length() const { return length_; }
+    float Height() const { return height_; }
+    float HeightDelta() const { return heightDelta_; }
 
 private:
-    float _damage = 0.0f;
-    float _length = 0.0f;
-    float _height = 0.0f;
-    float _heightDelta = kLaunchHeight;
-    float _speed = 0.0f;
-    Vector3 _endPoint{};
-    Ref<BulletPool> _bulletPool;
-    Transform* _transform = nullptr;
+    float damage_ = 0.0f;
+    float length_ = 0.0f;
+    float height_ = 0.0f;
+    float heightDelta_ = LAUNCH_HEIGHT;
+    float speed_ = 0.0f;
+    Vector3 endPoint_{};
+    Ref<BulletPool> bulletPool_;
+    Transform* transform_ = nullptr;
 };
 
 }  // namespace dg

@@ -10,19 +10,19 @@
 namespace dg {
 
 void RocketModule::UpdateModule(float delta) {
-    TurretSpin::Apply(_turretBody.get(), _angle, _rotateSpeed, delta);
+    TurretSpin::Apply(turretBody.get(), angle, rotateSpeed, delta);
     if (!CountDown(delta)) return;
-    if (_soliders.empty() || _count <= 0) return;
+    if (soldiers.empty() || count <= 0) return;
 
     const Vector3 p = transform().Position();
     const std::vector<Vector3> points =
-        GetPoints(_count, p, 90.0f - _angle - _angleRange, 90.0f - _angle + _angleRange);
+        GetPoints(count, p, 90.0f - angle - angleRange, 90.0f - angle + angleRange);
     BulletPoolManager* manager = BulletPoolManager::instance.get();
     BulletPool* pool = manager ? manager->GetPool(BulletPoolManager::ROCKET_POOL) : nullptr;
     Random& random = engine().random();
-    for (int i = 0; i < _count; ++i) {
-        const int pick = random.Range(0, static_cast<int>(_soliders.size()));
-        Soldier* soldier = _soliders[static_cast<size_t>(pick)].get();
+    for (int i = 0; i < count; ++i) {
+        const int pick = random.Range(0, static_cast<int>(soldiers.size()));
+        Soldier* soldier = soldiers[static_cast<size_t>(pick)].get();
         if (!soldier || !pool) continue;
         const Vector3 start = soldier->GetBulletPosition();
         BulletBehaviour* visual = pool->Pop();
@@ -32,9 +32,9 @@ void RocketModule::UpdateModule(float delta) {
             pool->Push(visual);
             continue;
         }
-        rocket->Initialize(start, points[static_cast<size_t>(i)], _speed, GunDamage(), pool);
+        rocket->Initialize(start, points[static_cast<size_t>(i)], speed, GunDamage(), pool);
         rocket->transform().SetLocalPosition(start);
-        rocket->transform().SetLocalRotation(Quaternion::identity());
+        rocket->transform().SetLocalRotation(Quaternion::Identity());
     }
 }
 
@@ -44,8 +44,8 @@ std::vector<Vector3> RocketModule::GetPoints(int count, Vector3 center, float st
     points.reserve(static_cast<size_t>(count > 0 ? count : 0));
     Random& random = engine().random();
     for (int i = 0; i < count; ++i) {
-        const float r = random.Range(0.8f * _range, _range);
-        const float a = random.Range(startAngle, endAngle) * Mathf::Deg2Rad;
+        const float r = random.Range(0.8f * range, range);
+        const float a = random.Range(startAngle, endAngle) * Mathf::DEG2_RAD;
         points.push_back(center + Vector3(r * Mathf::Cos(a), 0.0f, r * Mathf::Sin(a)));
     }
     return points;
@@ -53,11 +53,11 @@ std::vector<Vector3> RocketModule::GetPoints(int count, Vector3 center, float st
 
 void RocketModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    _range = Slot(p, UnitUpgradeType::RANGE);
+    range = Slot(p, UnitUpgradeType::RANGE);
     SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    _damage = Slot(p, UnitUpgradeType::DAMAGE);
-    _count = Mathf::TruncToInt(Slot(p, UnitUpgradeType::COUNT));
-    _rotateSpeed = Slot(p, UnitUpgradeType::SPEED);
+    damage = Slot(p, UnitUpgradeType::DAMAGE);
+    count = Mathf::TruncToInt(Slot(p, UnitUpgradeType::COUNT));
+    rotateSpeed = Slot(p, UnitUpgradeType::SPEED);
     ReadSoldiers();
 }
 

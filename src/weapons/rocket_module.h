@@ -15,11 +15,11 @@ namespace dg {
 class RocketModule : public GunModule {
     DG_COMPONENT(RocketModule)
 public:
-    float _angleRange = 0.0f;  // degrees either side of the facing
-    Ref<Transform> _turretBody;
-    int32_t _count = 0;  // rockets per tick
-    float _rotateSpeed = 0.0f;
-    float _angle = 0.0f;
+    float angleRange = 0.0f;  // degrees either side of the facing
+    Ref<Transform> turretBody;
+    int32_t count = 0;  // rockets per tick
+    float rotateSpeed = 0.0f;
+    float angle = 0.0f;
 
     void UpdateModule(float delta) override;
     void Upgrade(const UpgradeParams& upgradeParams) override;

@@ -6,35 +6,35 @@
 namespace dg {
 
 void Soldier::Start() {
-    _transform = &transform();
+    transform_ = &transform();
 }
 
 void Soldier::LateUpdate() {
-    Transform* target = _target.get();
+    Transform* target = target_.get();
     if (!target) return;
-    Transform& own = _transform ? *_transform : transform();
+    Transform& own = transform_ ? *transform_ : transform();
     const Vector3 d = (target->Position() - own.Position()).Normalized();
     const Quaternion wanted = Quaternion::LookRotation({d.x, 0.0f, d.z});
-    own.SetRotation(Quaternion::Slerp(own.Rotation(), wanted, time().deltaTime * kTurnRate));
+    own.SetRotation(Quaternion::Slerp(own.Rotation(), wanted, time().deltaTime * TURN_RATE));
 }
 
 void Soldier::SetActiveFX(bool active) {
-    ParticleEffect* fx = _fx.get();
-    if (!fx) return;
+    ParticleEffect* effect = fx.get();
+    if (!effect) return;
     if (active) {
-        fx->Play();
+        effect->Play();
     } else {
-        fx->Stop();
+        effect->Stop();
     }
 }
 
 Vector3 Soldier::GetBulletPosition() const {
-    return _bulletPosition ? _bulletPosition->Position() : transform().Position();
+    return bulletPosition ? bulletPosition->Position() : transform().Position();
 }
 
 Vector3 Soldier::GetDirection() const {
-    if (!_bulletPosition || !_endPosition) return Vector3::zero();
-    return (_bulletPosition->Position() - _endPosition->Position()).Normalized();
+    if (!bulletPosition || !endPosition) return Vector3::Zero();
+    return (bulletPosition->Position() - endPosition->Position()).Normalized();
 }
 
 }  // namespace dg

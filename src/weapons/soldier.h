@@ -14,25 +14,25 @@ class ParticleEffect;
 class Soldier : public Component {
     DG_COMPONENT(Soldier)
 public:
-    static constexpr float kTurnRate = 10.0f;  // interpolation factor per second
+    static constexpr float TURN_RATE = 10.0f;  // interpolation factor per second
 
-    Ref<Transform> _bulletPosition;  // the muzzle
-    Ref<Transform> _endPosition;     // the barrel's rear end
-    Ref<ParticleEffect> _fx;
+    Ref<Transform> bulletPosition;  // the muzzle
+    Ref<Transform> endPosition;     // the barrel's rear end
+    Ref<ParticleEffect> fx;
 
     void Start() override;
     void LateUpdate() override;
 
-    void SetTarget(Transform* target) { _target = target; }
-    Transform* Target() const { return _target.get(); }
+    void SetTarget(Transform* target) { target_ = target; }
+    Transform* Target() const { return target_.get(); }
     void SetActiveFX(bool active);
     Vector3 GetBulletPosition() const;
     // Unit vector along the barrel, rear to muzzle; zero when the two marks coincide.
     Vector3 GetDirection() const;
 
 private:
-    Transform* _transform = nullptr;
-    Ref<Transform> _target;
+    Transform* transform_ = nullptr;
+    Ref<Transform> target_;
 };
 
 }  // namespace dg

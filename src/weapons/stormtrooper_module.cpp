@@ -11,10 +11,10 @@ void StormtrooperModule::UpdateModule(float delta) {
 
 void StormtrooperModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    _range = Slot(p, UnitUpgradeType::RANGE);
+    range = Slot(p, UnitUpgradeType::RANGE);
     SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    _damage = Slot(p, UnitUpgradeType::DAMAGE);
-    _knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    damage = Slot(p, UnitUpgradeType::DAMAGE);
+    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
     ReadSoldiers();
 }
 

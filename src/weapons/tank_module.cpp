@@ -6,16 +6,16 @@ namespace dg {
 
 void TankModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
-    FireAtTargets(BulletPoolManager::TANK_POOL, _bulletRange);
+    FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange);
 }
 
 void TankModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    _range = Slot(p, UnitUpgradeType::RANGE);
+    range = Slot(p, UnitUpgradeType::RANGE);
     SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    _damage = Slot(p, UnitUpgradeType::DAMAGE);
-    _knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
-    _bulletRange = Slot(p, UnitUpgradeType::BULLET_RANGE);
+    damage = Slot(p, UnitUpgradeType::DAMAGE);
+    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    bulletRange = Slot(p, UnitUpgradeType::BULLET_RANGE);
     ReadSoldiers();
 }
 

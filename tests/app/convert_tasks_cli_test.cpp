@@ -10,9 +10,9 @@ struct ConvertTasksCli : BinaryRun {
         Write("table.json", R"({"_enemies": [{"_mob": "MobCrab", "_health": 10, "_damage": 5,
             "_speed": 3, "_experience": 1}, {"_mob": "MobArrow", "_health": 8, "_damage": 6,
             "_speed": 6, "_experience": 2}]})");
-        Write("chapter.json", kChapter);
+        Write("chapter.json", CHAPTER);
     }
-    static constexpr const char* kChapter =
+    static constexpr const char* CHAPTER =
         R"({"_enemyConfig": "table", "_waves": [], "_levelCurve": [[0, 5], [1, 50]]})";
 };
 
@@ -33,7 +33,7 @@ TEST_F(ConvertTasksCli, ABadTaskFileIsReportedAndTheChapterKept) {
     const std::string log = Output();
     EXPECT_NE(log.find("convert-tasks: "), std::string::npos) << log;
     EXPECT_NE(log.find("tasks.json: field '_waves[0]._mobs[0]'"), std::string::npos) << log;
-    EXPECT_EQ(Read("chapter.json"), kChapter);
+    EXPECT_EQ(Read("chapter.json"), CHAPTER);
 
     EXPECT_NE(Run("convert-tasks " + Path("tasks.json")), 0);  // OUT is required
 }

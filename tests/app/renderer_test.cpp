@@ -22,13 +22,13 @@
 namespace dg {
 namespace {
 
-constexpr int kWidth = 270;
-constexpr int kHeight = 480;
+constexpr int WIDTH = 270;
+constexpr int HEIGHT = 480;
 
 using test::Rgb;
 
 Rgb PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
-    return test::PixelAt(rgba, kWidth, x, y);
+    return test::PixelAt(rgba, WIDTH, x, y);
 }
 
 int Brightness(Rgb p) {
@@ -41,8 +41,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = WIDTH;
+        options.height = HEIGHT;
         options.hidden = true;
         options.vsync = false;
         std::string error;
@@ -54,10 +54,10 @@ protected:
         FrameParams frame;
         const Vector3 eye{0.0f, 6.0f, -12.0f};
         frame.view = Matrix4x4::LookAt(eye, {0.0f, 0.0f, 4.0f}).Inverse();
-        frame.projection = Matrix4x4::Perspective(60.0f, float(kWidth) / kHeight, 0.3f, 1000.0f);
+        frame.projection = Matrix4x4::Perspective(60.0f, float(WIDTH) / HEIGHT, 0.3f, 1000.0f);
         frame.cameraPosition = eye;
-        frame.framebufferWidth = kWidth;
-        frame.framebufferHeight = kHeight;
+        frame.framebufferWidth = WIDTH;
+        frame.framebufferHeight = HEIGHT;
         frame.background = frame.fogColor = {0.62f, 0.78f, 0.85f, 1.0f};
         frame.fogStart = 25.0f;
         frame.fogEnd = 110.0f;
@@ -80,13 +80,13 @@ TEST_F(GlTest, DrawsSkySeaAndLitInstancedBoxes) {
     // The one at the centre of view is red; two grey ones off to the sides, one flashing.
     renderer->Submit(MeshKind::Box, Vector3{0, 0, 4}, Quaternion::Euler(0, 30, 0),
                      Vector3{1.6f, 1.6f, 1.6f}, red);
-    renderer->Submit(MeshKind::Box, Matrix4x4::TRS({-3, 0, 4}, Quaternion::identity(), {1, 1, 1}),
+    renderer->Submit(MeshKind::Box, Matrix4x4::TRS({-3, 0, 4}, Quaternion::Identity(), {1, 1, 1}),
                      grey);
-    renderer->Submit(MeshKind::Box, Matrix4x4::TRS({3, 0, 4}, Quaternion::identity(), {1, 1, 1}),
+    renderer->Submit(MeshKind::Box, Matrix4x4::TRS({3, 0, 4}, Quaternion::Identity(), {1, 1, 1}),
                      grey, 1.0f);
-    renderer->Submit(MeshKind::Sphere, Vector3{0, 2.5f, 4}, Quaternion::identity(),
+    renderer->Submit(MeshKind::Sphere, Vector3{0, 2.5f, 4}, Quaternion::Identity(),
                      Vector3{1, 1, 1}, Color{1.0f, 0.6f, 0.1f, 1.0f});
-    renderer->Submit(MeshKind::Sphere, Vector3{0, -1, 0}, Quaternion::identity(), Vector3{1, 1, 1},
+    renderer->Submit(MeshKind::Sphere, Vector3{0, -1, 0}, Quaternion::Identity(), Vector3{1, 1, 1},
                      Color{1.0f, 1.0f, 1.0f, 0.4f});
     renderer->EndFrame();
 
@@ -95,38 +95,38 @@ TEST_F(GlTest, DrawsSkySeaAndLitInstancedBoxes) {
     EXPECT_EQ(renderer->LastFrameStats().instances, 5);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
-    const std::vector<uint8_t> pixels = ReadBackBufferRgba(kWidth, kHeight);
-    ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight * 4);
+    const std::vector<uint8_t> pixels = ReadBackBufferRgba(WIDTH, HEIGHT);
+    ASSERT_EQ(pixels.size(), size_t(WIDTH) * HEIGHT * 4);
 
     // Top rows: above the horizon, the background.
-    for (int x : {0, kWidth / 2, kWidth - 1}) {
+    for (int x : {0, WIDTH / 2, WIDTH - 1}) {
         const Rgb sky = PixelAt(pixels, x, 2);
         EXPECT_NEAR(sky.r, 158, 3);
         EXPECT_NEAR(sky.g, 199, 3);
         EXPECT_NEAR(sky.b, 217, 3);
     }
     // Just under the horizon (row 84 for this camera) the far sea has faded into the fog.
-    const Rgb farSea = PixelAt(pixels, kWidth / 2, 92);
+    const Rgb farSea = PixelAt(pixels, WIDTH / 2, 92);
     EXPECT_NEAR(farSea.r, 158, 6);
     EXPECT_NEAR(farSea.g, 199, 6);
     EXPECT_NEAR(farSea.b, 217, 6);
     // Lower middle: the sea near the camera, blue-green and darker than the sky.
-    for (int y : {kHeight * 3 / 4, kHeight - 10}) {
-        const Rgb sea = PixelAt(pixels, kWidth / 4, y);
+    for (int y : {HEIGHT * 3 / 4, HEIGHT - 10}) {
+        const Rgb sea = PixelAt(pixels, WIDTH / 4, y);
         EXPECT_GT(sea.g, sea.r + 30) << "y " << y;
         EXPECT_GT(sea.b, sea.r + 30) << "y " << y;
         EXPECT_LT(Brightness(sea), 158 + 199 + 217 - 150) << "y " << y;
     }
     // Centre: the red box, lit.
-    const Rgb centre = PixelAt(pixels, kWidth / 2, kHeight / 2);
+    const Rgb centre = PixelAt(pixels, WIDTH / 2, HEIGHT / 2);
     EXPECT_GT(centre.r, 120);
     EXPECT_LT(centre.g, centre.r / 2);
     EXPECT_LT(centre.b, centre.r / 2);
 
     // The flashing grey box is brighter than its twin on the other side.
     float lx = 0, ly = 0, rx = 0, ry = 0;
-    ASSERT_TRUE(ProjectToViewport(renderer->ViewProjection(), {-3, 0, 4}, kWidth, kHeight, lx, ly));
-    ASSERT_TRUE(ProjectToViewport(renderer->ViewProjection(), {3, 0, 4}, kWidth, kHeight, rx, ry));
+    ASSERT_TRUE(ProjectToViewport(renderer->ViewProjection(), {-3, 0, 4}, WIDTH, HEIGHT, lx, ly));
+    ASSERT_TRUE(ProjectToViewport(renderer->ViewProjection(), {3, 0, 4}, WIDTH, HEIGHT, rx, ry));
     const Rgb plain = PixelAt(pixels, int(lx), int(ly));
     const Rgb flashing = PixelAt(pixels, int(rx), int(ry));
     EXPECT_NEAR(plain.r, plain.b, 12);  // grey, i.e. we hit the box and not the sea
@@ -137,16 +137,16 @@ TEST_F(GlTest, DrawsSkySeaAndLitInstancedBoxes) {
         std::filesystem::temp_directory_path() / ("driftgrid_renderer_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "frame.png").string();
-    ASSERT_TRUE(SaveScreenshotPng(path, kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(SaveScreenshotPng(path, WIDTH, HEIGHT, error)) << error;
     int w = 0, h = 0, channels = 0;
     stbi_uc* loaded = stbi_load(path.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
+    EXPECT_EQ(w, WIDTH);
+    EXPECT_EQ(h, HEIGHT);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), loaded));
     stbi_image_free(loaded);
 
-    EXPECT_FALSE(SaveScreenshotPng((dir / "missing" / "x.png").string(), kWidth, kHeight, error));
+    EXPECT_FALSE(SaveScreenshotPng((dir / "missing" / "x.png").string(), WIDTH, HEIGHT, error));
     EXPECT_FALSE(error.empty());
     std::filesystem::remove_all(dir);
 }
@@ -159,7 +159,7 @@ TEST_F(GlTest, BatchesGrowPastTheirInitialCapacity) {
         renderer->BeginFrame(CameraLookingAtOrigin());
         for (int i = 0; i < 3000; ++i) {
             const float x = float(i % 60) * 0.5f - 15.0f, z = float(i / 60) * 0.5f;
-            renderer->Submit(MeshKind::Cone, Vector3{x, 0, z}, Quaternion::identity(),
+            renderer->Submit(MeshKind::Cone, Vector3{x, 0, z}, Quaternion::Identity(),
                              Vector3{0.3f, 0.3f, 0.3f}, Color{0.2f, 0.8f, 0.2f, 1.0f});
         }
         renderer->EndFrame();
@@ -187,10 +187,10 @@ TEST_F(GlTest, InterfaceDrawsTextAndSurvivesAMissingFont) {
         DrawRichText(ImGui::GetForegroundDrawList(), *layer, "<size=200>HI</size> <color=bad",
                      {540, 960}, 120, Color{1, 1, 1, 1}, {0.5f, 0.5f});
         layer->Render();
-        const std::vector<uint8_t> pixels = ReadBackBufferRgba(kWidth, kHeight);
+        const std::vector<uint8_t> pixels = ReadBackBufferRgba(WIDTH, HEIGHT);
         int lit = 0;
-        for (int y = kHeight / 2 - 30; y < kHeight / 2 + 30; ++y) {
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = HEIGHT / 2 - 30; y < HEIGHT / 2 + 30; ++y) {
+            for (int x = 0; x < WIDTH; ++x)
                 lit += Brightness(PixelAt(pixels, x, y)) > 600;
         }
         EXPECT_GT(lit, 100) << "no text drawn";
@@ -243,7 +243,7 @@ TEST(CanvasTransformTest, FitsThePortraitCanvasCentred) {
 }
 
 TEST(MeshesTest, EveryShapeIsWellFormedAndFacesOutward) {
-    for (int k = 0; k < kMeshKindCount; ++k) {
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
         const MeshKind kind = static_cast<MeshKind>(k);
         const MeshData mesh = BuildMesh(kind);
         ASSERT_FALSE(mesh.vertices.empty()) << k;

@@ -28,13 +28,13 @@
 namespace dg {
 namespace {
 
-constexpr int kWidth = 270;  // a quarter of the canvas
-constexpr int kHeight = 480;
+constexpr int WIDTH = 270;  // a quarter of the canvas
+constexpr int HEIGHT = 480;
 
 using test::Rgb;
 
 Rgb PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
-    return test::PixelAt(rgba, kWidth, x, y);
+    return test::PixelAt(rgba, WIDTH, x, y);
 }
 
 // A menu over the world: a red "START" button low in the middle, a level bar across the top,
@@ -42,8 +42,8 @@ Rgb PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
 TEST(UiRendererTest, DrawsWidgetsOverTheWorldAndRoutesTapsToButtons) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = WIDTH;
+    options.height = HEIGHT;
     options.hidden = true;
     options.vsync = false;
     std::string error;
@@ -60,9 +60,9 @@ TEST(UiRendererTest, DrawsWidgetsOverTheWorldAndRoutesTapsToButtons) {
     Scene& scene = *engine.ActiveScene();
     GameObject& cam = scene.CreateObject("Camera");
     cam.transform().SetPosition({0, 30, -18});
-    cam.transform().LookAt(Vector3::zero());
+    cam.transform().LookAt(Vector3::Zero());
     cam.AddComponent<Camera>();
-    scene.CreateObject("Box").AddComponent<MeshRenderer>(RenderShape::Box, Color::white(),
+    scene.CreateObject("Box").AddComponent<MeshRenderer>(RenderShape::Box, Color::White(),
                                                          Vector3{4, 1, 4});
     GameObject& label = scene.CreateObject("Popup");
     label.transform().SetPosition({0, 1, 0});
@@ -77,7 +77,7 @@ TEST(UiRendererTest, DrawsWidgetsOverTheWorldAndRoutesTapsToButtons) {
     auto& slider = bar.AddComponent<Slider>();
     slider.SetMaxValue(10);
     slider.SetValue(5);
-    slider.fillColor = Color::green();
+    slider.fillColor = Color::Green();
     GameObject& start = scene.CreateObject("Start", &canvas.transform());
     start.AddComponent<RectTransform>(Vector2{0.5f, 0}, Vector2{0, 400}, Vector2{600, 160});
     start.AddComponent<Image>(Color{0.9f, 0.15f, 0.1f, 1.0f});
@@ -106,9 +106,9 @@ TEST(UiRendererTest, DrawsWidgetsOverTheWorldAndRoutesTapsToButtons) {
         layer->Render();
     };
     draw();
-    const std::vector<uint8_t> pixels = ReadBackBufferRgba(kWidth, kHeight);
+    const std::vector<uint8_t> pixels = ReadBackBufferRgba(WIDTH, HEIGHT);
     if (const char* keep = std::getenv("DRIFTGRID_KEEP_SHOT")) {
-        SaveScreenshotPng(keep, kWidth, kHeight, error);
+        SaveScreenshotPng(keep, WIDTH, HEIGHT, error);
     }
 
     // The button: canvas (540, 1920 - 400) with y down is window (135, 380).

@@ -19,7 +19,7 @@
 namespace dg {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct GameSceneRun {
     explicit GameSceneRun(std::filesystem::path assets = DRIFTGRID_ASSET_DIR) {
@@ -27,12 +27,12 @@ struct GameSceneRun {
         options.assetDir = std::move(assets);
         options.onError = [this](const std::string& message) { errors.push_back(message); };
         RegisterGameScenes(engine, std::move(options));
-        engine.LoadScene(kBootSceneName);
+        engine.LoadScene(BOOT_SCENE_NAME);
     }
     ~GameSceneRun() { GameConfig::SetPause(false); }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame); ++i)
-            engine.Tick(kFrame);
+        for (int i = 0; i < static_cast<int>(s / FRAME); ++i)
+            engine.Tick(FRAME);
     }
     Scene& scene() { return *engine.ActiveScene(); }
 
@@ -70,7 +70,7 @@ TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
     EXPECT_EQ(mobs->Mobs().size(), 300u);
     int living = 0;
     for (const MobData& mob : mobs->Mobs()) {
-        if (mob.mobHandler->Destroyed) continue;
+        if (mob.mobHandler->destroyed) continue;
         ++living;
     }
     EXPECT_GT(living, 0);

@@ -27,7 +27,7 @@
 namespace dg {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 // The real game scene on the menu, with `coins` already in the store.
 struct ShopRun {
@@ -36,14 +36,14 @@ struct ShopRun {
         GameSceneOptions options;
         options.assetDir = DRIFTGRID_ASSET_DIR;
         RegisterGameScenes(engine, std::move(options));
-        engine.LoadScene(kBootSceneName);
+        engine.LoadScene(BOOT_SCENE_NAME);
         Frames(30);
     }
     ~ShopRun() { GameConfig::SetPause(false); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            engine.Tick(kFrame);
+            engine.Tick(FRAME);
     }
     Scene& scene() { return *engine.ActiveScene(); }
     GameObject& Find(const std::string& path) {
@@ -59,7 +59,7 @@ struct ShopRun {
     // A press and release at the middle of the widget, the way a finger does it: true when the
     // interface took the press (the joystick never sees it).
     bool Tap(const std::string& path) {
-        const Vector2 at = Find(path).GetComponent<RectTransform>()->CanvasRect().center();
+        const Vector2 at = Find(path).GetComponent<RectTransform>()->CanvasRect().Center();
         const bool taken = pointer.Press(scene(), at, {});
         pointer.Release(scene(), at, {});
         Frames(2);
@@ -87,7 +87,7 @@ TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
     EXPECT_TRUE(run.Tap("MenuPanel/Box/UpgradesButton"));
     EXPECT_TRUE(shop.ActiveSelf());
     EXPECT_FALSE(menu.ActiveSelf());
-    EXPECT_EQ(CameraConfig::instance->Distance, CameraConfig::kMenuDistance - 10.0f);
+    EXPECT_EQ(CameraConfig::instance->distance, CameraConfig::MENU_DISTANCE - 10.0f);
     EXPECT_TRUE(InputSystem::instance->IsLocked());
     EXPECT_EQ(run.Find("ShopPanel/Balance/Money").GetComponent<Text>()->text, "100");
     // The space between the rows is the shop's too: a drag there steers nothing.
@@ -95,8 +95,8 @@ TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
     run.pointer.Cancel();
 
     const auto& damage = *run.Find("ShopPanel/Rows/Row0").GetComponent<StatUpgradePanelUI>();
-    EXPECT_EQ(damage.NameText->text, "DAMAGE");
-    EXPECT_EQ(damage.CostText->text, "30");
+    EXPECT_EQ(damage.nameText->text, "DAMAGE");
+    EXPECT_EQ(damage.costText->text, "30");
     EXPECT_TRUE(run.Tap("ShopPanel/Rows/Row0/BuyButton"));
 
     SettingsStore& store = run.engine.store();
@@ -107,10 +107,10 @@ TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
     EXPECT_FLOAT_EQ(store.GetFloat("DamageMultiplier", 0.0f), 1.1f);
     EXPECT_FLOAT_EQ(run.CraftDamageMultiplier(), 1.1f);
     EXPECT_FLOAT_EQ(run.scene().FindObjectOfType<ShipDamageSystem>()->StockFactor(), 1.1f);
-    EXPECT_EQ(damage.LevelText->text, "LVL. 2");
-    EXPECT_EQ(damage.CostText->text, "60");
-    EXPECT_EQ(damage.CurrentMultiplierText->text, "1.1");
-    EXPECT_EQ(damage.NextMultiplierText->text, ">1.2");
+    EXPECT_EQ(damage.levelText->text, "LVL. 2");
+    EXPECT_EQ(damage.costText->text, "60");
+    EXPECT_EQ(damage.currentMultiplierText->text, "1.1");
+    EXPECT_EQ(damage.nextMultiplierText->text, ">1.2");
     EXPECT_EQ(run.Find("ShopPanel/Balance/Money").GetComponent<Text>()->text, "70");
     // The other rows follow the balance: health (30) still fits, income (40) too.
     EXPECT_TRUE(run.Find("ShopPanel/Rows/Row2/BuyButton").GetComponent<Button>()->interactable);
@@ -118,15 +118,15 @@ TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
     EXPECT_TRUE(run.Tap("ShopPanel/BackButton"));
     EXPECT_FALSE(shop.ActiveSelf());
     EXPECT_TRUE(menu.ActiveSelf());
-    EXPECT_EQ(CameraConfig::instance->Distance, CameraConfig::kMenuDistance);
-    EXPECT_EQ(CameraConfig::instance->OffsetRotation, Vector3::zero());
+    EXPECT_EQ(CameraConfig::instance->distance, CameraConfig::MENU_DISTANCE);
+    EXPECT_EQ(CameraConfig::instance->offsetRotation, Vector3::Zero());
     EXPECT_FALSE(InputSystem::instance->IsLocked());
 
-    run.engine.LoadScene(kGameSceneName);
+    run.engine.LoadScene(GAME_SCENE_NAME);
     run.Frames(3);
     EXPECT_FLOAT_EQ(run.CraftDamageMultiplier(), 1.1f);
     const auto& again = *run.Find("ShopPanel/Rows/Row0").GetComponent<StatUpgradePanelUI>();
-    EXPECT_EQ(again.CostText->text, "60");
+    EXPECT_EQ(again.costText->text, "60");
     EXPECT_EQ(run.scene().FindObjectOfType<CurrencySystem>()->Coins(), 70);
 }
 

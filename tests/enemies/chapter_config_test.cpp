@@ -41,10 +41,10 @@ TEST_F(ChapterConfigTest, ValidationWritesWaveAndChapterLabels) {
     ChapterConfig chapter = MakeChapter({MakeWave(30, 10), MakeWave(20, 1), MakeWave(40, 1)});
     const char* expected[][2] = {{"00:00", "00:30"}, {"00:30", "00:50"}, {"00:50", "01:30"}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(chapter.GetWave(i)->WaveStartTime, expected[i][0]);
-        EXPECT_EQ(chapter.GetWave(i)->WaveEndTime, expected[i][1]);
+        EXPECT_EQ(chapter.GetWave(i)->waveStartTime, expected[i][0]);
+        EXPECT_EQ(chapter.GetWave(i)->waveEndTime, expected[i][1]);
     }
-    EXPECT_EQ(chapter._chapterTime, "01:30");
+    EXPECT_EQ(chapter.chapterTime, "01:30");
     EXPECT_EQ(chapter.GetWave(3), nullptr);
 
     // Durations, not chapter starts, decide GetWaveByTime.
@@ -60,7 +60,7 @@ TEST_F(ChapterConfigTest, ChapterWithoutWaves) {
     ChapterConfig chapter = MakeChapter({});
     EXPECT_EQ(chapter.Waves(), 0);
     EXPECT_EQ(chapter.GetWave(0), nullptr);
-    EXPECT_EQ(chapter._chapterTime, "00:00");
+    EXPECT_EQ(chapter.chapterTime, "00:00");
 }
 
 TEST_F(ChapterConfigTest, RunTimeCopySharesWavesAndScalesOnlyItsOwnRows) {
@@ -70,7 +70,7 @@ TEST_F(ChapterConfigTest, RunTimeCopySharesWavesAndScalesOnlyItsOwnRows) {
     EXPECT_EQ(copy.SharedWaves(), authored.SharedWaves());
     EXPECT_EQ(&copy.LevelCurve(), &authored.LevelCurve());
     EXPECT_FLOAT_EQ(copy.CurveMultiplier(), 2.0f);
-    EXPECT_TRUE(copy._chapterTime.empty());
+    EXPECT_TRUE(copy.chapterTime.empty());
     ASSERT_NE(copy.GetEnemyData(&b), authored.GetEnemyData(&b));
 
     copy.IncreaseParamsBy(1.5f);

@@ -60,8 +60,8 @@ TEST_F(ChapterFiles, LoadsWavesPatternsAndRowsByName) {
     ASSERT_EQ(c.Waves(), 2);
     EXPECT_EQ(c.GetWave(0)->GetMob(1), prefabs.FindMob("MobArrow"));
     EXPECT_NE(dynamic_cast<const DiagonalPattern*>(c.GetWave(1)->GetPattern()), nullptr);
-    EXPECT_EQ(c.GetWave(1)->WaveStartTime, "00:30");
-    EXPECT_EQ(c._chapterTime, "00:45");
+    EXPECT_EQ(c.GetWave(1)->waveStartTime, "00:30");
+    EXPECT_EQ(c.chapterTime, "00:45");
     EXPECT_FLOAT_EQ(c.GetEnemyData(prefabs.FindMob("MobArrow"))->Speed(), 6.0f);
     EXPECT_FLOAT_EQ(c.GetLevelByTime(1.0f), 300.0f);
 }

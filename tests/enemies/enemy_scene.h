@@ -23,7 +23,7 @@
 namespace dg::test {
 
 struct EnemyScene : ::testing::Test {
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FRAME = 1.0f / 60.0f;
 
     EnemyScene() {
         GameLayers::Apply(engine.physicsSettings());
@@ -37,7 +37,7 @@ struct EnemyScene : ::testing::Test {
     Scene& scene() { return *engine.ActiveScene(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            engine.Tick(kFrame);
+            engine.Tick(FRAME);
     }
 
     // Adds a component to a fresh object that stays inactive until its fields are set.
@@ -53,16 +53,16 @@ struct EnemyScene : ::testing::Test {
 
     void AddEffectPools(int popups = 5, int deaths = 5, int orbs = 5) {
         textPool = &Make<TextPool>("TextPool", [&](TextPool& p) {
-            p.Count = popups;
-            p.Template = &prefabs.PopupTextTemplate();
+            p.count = popups;
+            p.prefab = &prefabs.PopupTextTemplate();
         });
         deathsPool = &Make<DeathsPool>("DeathsPool", [&](DeathsPool& p) {
             p.count = deaths;
             p.templ = &prefabs.DeathPuffTemplate();
         });
         orbPool = &Make<ExperiencePool>("ExperiencePool", [&](ExperiencePool& p) {
-            p._count = orbs;
-            p._template = &prefabs.ExperienceOrbTemplate();
+            p.count = orbs;
+            p.prefab = &prefabs.ExperienceOrbTemplate();
         });
         scene().FlushStarts();
     }
@@ -70,10 +70,10 @@ struct EnemyScene : ::testing::Test {
     // The handler generator and the movement system wired to it.
     void AddMovement(int handlers) {
         generator = &Make<ObjectsGenerator>("MobHandlers", [&](ObjectsGenerator& g) {
-            g.ObjectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
-            g.CountObjects = handlers;
+            g.objectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
+            g.countObjects = handlers;
         });
-        generator->Parent = &generator->transform();
+        generator->parent = &generator->transform();
         movement = &Make<MobMovingSystem>("MobMovingSystem", [&](MobMovingSystem& m) {
             m.playerTransform = craft;
             m.handlersGenerator = generator;
@@ -88,7 +88,7 @@ struct EnemyScene : ::testing::Test {
         MobHandler& handler = *go.GetComponent<MobHandler>();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, damage, experience);
-        handler.Destroyed = false;
+        handler.destroyed = false;
         handler.SetPool(&pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());

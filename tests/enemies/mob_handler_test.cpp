@@ -28,14 +28,14 @@ TEST_F(Mobs, HitShowsTheTruncatedAmountAndBlinks) {
     EXPECT_FLOAT_EQ(hits[0].second, 12.1f);
     std::vector<PopupText*> popups = scene().FindObjectsOfType<PopupText>();
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0]->Text->text, "7");
+    EXPECT_EQ(popups[0]->text->text, "7");
 
     Outline* outline = handler.Behaviour()->GetComponent<Outline>();
     Frames(4);
     EXPECT_GT(outline->outlineColor.a, 0.0f);
     Frames(20);
     EXPECT_LE(outline->outlineColor.a, 0.0f);
-    EXPECT_FALSE(handler.Destroyed);
+    EXPECT_FALSE(handler.destroyed);
 }
 
 TEST_F(Mobs, KillingHitPoolsTheBodyOnceAndDropsEffectAndOrb) {
@@ -46,7 +46,7 @@ TEST_F(Mobs, KillingHitPoolsTheBodyOnceAndDropsEffectAndOrb) {
     handler.OnDestroyed.Add([&] { ++destroyed; });
     handler.DecreaseHealth(10.0f);  // exactly 0 kills
     handler.DecreaseHealth(5.0f);   // the same step: ignored
-    EXPECT_TRUE(handler.Destroyed);
+    EXPECT_TRUE(handler.destroyed);
     EXPECT_FALSE(handler.gameObject().ActiveSelf());
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(scene().FindObjectsOfType<PopupText>().size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(Mobs, EmptyPoolsSkipPopupEffectAndOrbButNotTheDeath) {
     int destroyed = 0;
     handler.OnDestroyed.Add([&] { ++destroyed; });
     handler.DecreaseHealth(5.0f);
-    EXPECT_TRUE(handler.Destroyed);
+    EXPECT_TRUE(handler.destroyed);
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
 }
@@ -92,7 +92,7 @@ TEST_F(Mobs, MiniBossLeavesAChestAndNoOrb) {
 TEST_F(Mobs, ContactDamageTruncatedEveryPointThreeSeconds) {
     AddEffectPools();
     GameObject& moduleObject = scene().CreateObject("Module");
-    moduleObject.SetLayer(GameLayers::kTeamA);
+    moduleObject.SetLayer(GameLayers::TEAM_A);
     auto& box = moduleObject.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {2, 2, 2};

@@ -23,7 +23,7 @@ struct Movement : test::EnemyScene {
         MobBehaviour* body = pool.Pop();
         body->Initialize(10, 1, 1);
         data.mobTransform->SetPosition(at);
-        data.mobHandler->Destroyed = false;
+        data.mobHandler->destroyed = false;
         data.mobHandler->SetPool(&pool);
         data.mobHandler->SetBehaviour(body);
         body->transform().SetParent(data.mobTransform, false);
@@ -57,12 +57,12 @@ TEST_F(Movement, TargetedMobTurnsTowardTheCraftAndStopsOnIt) {
     const Quaternion before = mob.mobTransform->Rotation();
     Frames(2);  // zero direction: stands and keeps its rotation
     EXPECT_EQ(mob.mobTransform->Position(), craft->Position());
-    EXPECT_EQ(movement->Direction(mob.mobIndex), Vector3::zero());
+    EXPECT_EQ(movement->Direction(mob.mobIndex), Vector3::Zero());
     EXPECT_EQ(mob.mobTransform->Rotation(), before);
 }
 
 TEST_F(Movement, StraysReturnToTheRingAndTheBoxFollowsTheCameraDistance) {
-    CameraConfig& camera = Make<CameraConfig>("Camera", [](CameraConfig& c) { c.Distance = 80; });
+    CameraConfig& camera = Make<CameraConfig>("Camera", [](CameraConfig& c) { c.distance = 80; });
     movement->activeRadius = {50, 0, 40};
     MobData plain = Fill("MobCrab", {51, 0, 0}, 0, nullptr, {});
     Animator* animator = plain.mobHandler->Behaviour()->GetComponent<Animator>();
@@ -70,7 +70,7 @@ TEST_F(Movement, StraysReturnToTheRingAndTheBoxFollowsTheCameraDistance) {
     EXPECT_NEAR(Vector3::Distance(plain.mobTransform->Position(), craft->Position()), 40.0f, 1e-3f);
     EXPECT_EQ(animator->LastTrigger(), "Reset");
 
-    camera.Distance = 160;  // the box doubles to 100 by 80; the ring stays at 40
+    camera.distance = 160;  // the box doubles to 100 by 80; the ring stays at 40
     plain.mobTransform->SetPosition({99, 0, 79});
     Frames(19);
     EXPECT_EQ(plain.mobTransform->Position(), (Vector3{99, 0, 79}));
@@ -84,7 +84,7 @@ TEST_F(Movement, DiagonalStrayVanishesWithoutAnOrb) {
     int destroyed = 0;
     arrow.mobHandler->OnDestroyed.Add([&] { ++destroyed; });
     Frames(19);
-    EXPECT_TRUE(arrow.mobHandler->Destroyed);
+    EXPECT_TRUE(arrow.mobHandler->destroyed);
     EXPECT_FALSE(arrow.mobObject->ActiveSelf());
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
@@ -104,7 +104,7 @@ TEST_F(Movement, GetHandlersHandsOutFreeOnesInSlotOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(handlers[i].mobIndex, i + 1);
         EXPECT_TRUE(handlers[i].mobObject->ActiveSelf());
-        EXPECT_TRUE(handlers[i].mobHandler->Destroyed);
+        EXPECT_TRUE(handlers[i].mobHandler->destroyed);
     }
 }
 

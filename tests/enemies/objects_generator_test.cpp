@@ -12,7 +12,7 @@ TEST_F(Generator, WeightedPickFollowsTheWeights) {
     const Prefab* a = prefabs.FindMob("MobCrab");
     const Prefab* b = prefabs.FindMob("MobRay");
     g.SeedNextPass(42);
-    g.CountObjects = 0;
+    g.countObjects = 0;
     g.GenerateByIndex(false, 0);  // nothing to copy; the pick below uses the seeded generator
     int firsts = 0;
     for (int i = 0; i < 2000; ++i)
@@ -56,9 +56,9 @@ TEST_F(Generator, SizeAndCountOperations) {
     Transform& start = scene().CreateObject("Start", &points).transform();
     Transform& end = scene().CreateObject("End", &points).transform();
     start.SetLocalPosition({0, 2, 0});
-    g.StartPoint = &start;
-    g.EndPoint = &end;
-    g.PointsParent = &points;
+    g.startPoint = &start;
+    g.endPoint = &end;
+    g.pointsParent = &points;
 
     g.UpdateSize(20);
     EXPECT_EQ(start.LocalPosition(), (Vector3{-6, 2, -6}));
@@ -73,12 +73,12 @@ TEST_F(Generator, SizeAndCountOperations) {
     g.UpdateSizeByMultiplier(3);
     EXPECT_EQ(points.LocalScale(), (Vector3{3, 3, 3}));
 
-    g.CountObjects = 10;
+    g.countObjects = 10;
     Frames(1);  // the count is captured when the scene starts
     g.UpdateCountByMultiplier(1.5f);
-    EXPECT_EQ(g.CountObjects, 15);
+    EXPECT_EQ(g.countObjects, 15);
     g.UpdateCountByMultiplier(1.5f);
-    EXPECT_EQ(g.CountObjects, 15);
+    EXPECT_EQ(g.countObjects, 15);
 }
 
 }  // namespace

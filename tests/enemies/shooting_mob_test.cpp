@@ -13,7 +13,7 @@ TEST_F(ShootingMob, FiresBulletsOfTwiceItsContactDamageAtTheCraft) {
     SpawnFrom(weapons.ShootingMobTemplate(), {0, 0, 0}, 10, 3);
     Frames(1);
     ASSERT_EQ(InFlight(), 1);
-    EXPECT_FLOAT_EQ(bullets->Bullets()[0].BulletHandler->Damage(), 6.0f);
+    EXPECT_FLOAT_EQ(bullets->Bullets()[0].bulletHandler->Damage(), 6.0f);
     const int32_t before = module.Health();
     for (int i = 0; i < 90 && InFlight() > 0; ++i)
         Frames(1);
@@ -26,11 +26,11 @@ TEST_F(ShootingMob, WithoutTargetOrBulletsItStillChecksEveryPeriod) {
         if (visuals == 0) Target({0, 0, 5});
         MobHandler& mob = SpawnFrom(weapons.ShootingMobTemplate(), {0, 0, 0}, 10, 3);
         auto& body = *dynamic_cast<ShootingMobBehaviour*>(mob.Behaviour());
-        body._range = visuals == 0 ? 14.0f : 1.0f;
+        body.range = visuals == 0 ? 14.0f : 1.0f;
         Frames(1);
-        EXPECT_NEAR(body.Timer(), body._timeToShoot, 1e-5f);
+        EXPECT_NEAR(body.Timer(), body.timeToShoot, 1e-5f);
         Frames(60);
-        EXPECT_NEAR(body.Timer(), body._timeToShoot - 1.0f, 1e-3f);
+        EXPECT_NEAR(body.Timer(), body.timeToShoot - 1.0f, 1e-3f);
         EXPECT_EQ(InFlight(), 0);
         scene().Destroy(&mob.gameObject());
         Frames(1);

@@ -29,15 +29,15 @@ struct Waves : test::EnemyScene {
         AddEffectPools();
         AddMovement(handlers);
         ui = &Make<GlobalUI>("GlobalUI", [&](GlobalUI& g) {
-            g.TimerText = &scene().CreateObject("Timer").AddComponent<Text>();
+            g.timerText = &scene().CreateObject("Timer").AddComponent<Text>();
         });
         GameObject& go = scene().CreateObject("Waves");
         go.SetActive(false);
         manager = &go.AddComponent<WaveManager>();
-        manager->_chapter = authored;
-        manager->_mobMovingSystem = movement;
-        manager->_handlersGenerator = generator;
-        manager->_playerTransform = craft;
+        manager->chapter = authored;
+        manager->mobMovingSystem = movement;
+        manager->handlersGenerator = generator;
+        manager->playerTransform = craft;
         cycle = &go.AddComponent<WaveCycleSystem>();
         go.SetActive(true);
         scene().FlushStarts();
@@ -53,7 +53,7 @@ struct Waves : test::EnemyScene {
     int Living() const {
         int n = 0;
         for (const MobData& d : movement->Mobs())
-            n += !d.mobHandler->Destroyed;
+            n += !d.mobHandler->destroyed;
         return n;
     }
 
@@ -74,25 +74,25 @@ TEST_F(Waves, OneWaveOfTenSecondsAndFiveMobsAtSixtyFrames) {
     // Timed spawns about every 2 s from 2 s on; what the timer has not placed by 10 s comes
     // at the wave's end, at once.
     ASSERT_GE(spawnTimes.size(), 4u);
-    EXPECT_NEAR(spawnTimes[0], 2.0f, 2 * kFrame);
+    EXPECT_NEAR(spawnTimes[0], 2.0f, 2 * FRAME);
     for (size_t i = 1; i + 1 < spawnTimes.size(); ++i)
-        EXPECT_NEAR(spawnTimes[i] - spawnTimes[i - 1], 2.0f, 2 * kFrame);
+        EXPECT_NEAR(spawnTimes[i] - spawnTimes[i - 1], 2.0f, 2 * FRAME);
     int total = 0;
     for (int b : batches)
         total += b;
     EXPECT_EQ(total, 5);
     EXPECT_EQ(Living(), 5);
     ASSERT_EQ(chapterEnds.size(), 1u);
-    EXPECT_NEAR(chapterEnds[0], 10.0f, 2 * kFrame);
+    EXPECT_NEAR(chapterEnds[0], 10.0f, 2 * FRAME);
     EXPECT_EQ(waveChanges, 2);  // the same wave again
     EXPECT_EQ(manager->CurrentWave(), 0);
     EXPECT_EQ(scene().FindObjectsOfType<PopupText>().size(), 1u);  // "NEW CHAPTER!"
 
     Frames(60);
-    EXPECT_NEAR(manager->GetTime(), 11.0f, 2 * kFrame);
-    EXPECT_EQ(ui->TimerText->text, "00:11");
+    EXPECT_NEAR(manager->GetTime(), 11.0f, 2 * FRAME);
+    EXPECT_EQ(ui->timerText->text, "00:11");
     for (const MobData& d : movement->Mobs()) {
-        if (d.mobHandler->Destroyed) continue;
+        if (d.mobHandler->destroyed) continue;
         EXPECT_EQ(d.mobTransform->Position().y, 0.0f);
         EXPECT_FLOAT_EQ(movement->Speed(d.mobIndex), 3.0f);
         EXPECT_EQ(movement->Target(d.mobIndex), craft);
@@ -116,13 +116,13 @@ TEST_F(Waves, ScalingCompoundsFromMinuteFiveOnTheCopyOnly) {
     MemoryLog* lines = log.get();
     engine.SetLog(std::move(log));
     StartChapter({{400.0f, 1, {"MobCrab"}}});  // no timed spawn before minute 6
-    cycle->_paramsMultiplier = 1.1f;
+    cycle->paramsMultiplier = 1.1f;
     std::vector<int> minutes;
     manager->OnMinutePassed.Add([&](ChapterConfig&, int minute) { minutes.push_back(minute); });
     const Prefab* crab = prefabs.FindMob("MobCrab");
 
     for (int i = 0; i < 60 * 60 * 6 + 10; ++i)
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     EXPECT_EQ(minutes, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(std::count(lines->lines.begin(), lines->lines.end(), "minute"), 2);
     EXPECT_FLOAT_EQ(authored->GetEnemyData(crab)->Health(), 10.0f);
@@ -131,7 +131,7 @@ TEST_F(Waves, ScalingCompoundsFromMinuteFiveOnTheCopyOnly) {
     manager->TrySpawn(1, *authored->GetWave(0));
     const MobData* last = nullptr;
     for (const MobData& d : movement->Mobs())
-        if (!d.mobHandler->Destroyed) last = &d;
+        if (!d.mobHandler->destroyed) last = &d;
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(last->mobHandler->CurrentHealth(), 12.1f, 1e-4f);
     EXPECT_NEAR(last->mobHandler->Behaviour()->Damage(), 2.42f, 1e-4f);
@@ -158,7 +158,7 @@ TEST_F(Waves, FullHandlersOrAnEmptyPoolPlaceNothing) {
     EXPECT_EQ(batches.back(), 2);  // the pool holds 2 bodies; the third handler stays free
     EXPECT_EQ(Living(), 2);
     for (const MobData& d : movement->Mobs()) {
-        if (d.mobHandler->Destroyed) {
+        if (d.mobHandler->destroyed) {
             EXPECT_FALSE(d.mobObject->ActiveSelf());
         }
     }

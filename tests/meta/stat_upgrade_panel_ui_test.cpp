@@ -41,10 +41,10 @@ TEST(StatUpgradePanelUI, ShowsItsNumbersAndRaisesOnClickedFromItsButton) {
     auto& level = scene.CreateObject("Level", &go.transform()).AddComponent<Text>();
     auto& name = scene.CreateObject("Name", &go.transform()).AddComponent<Text>();
     auto& button = scene.CreateObject("Buy", &go.transform()).AddComponent<Button>();
-    panel.CostText = cost;
-    panel.LevelText = level;
-    panel.NameText = name;
-    panel.PurchaseButton = button;
+    panel.costText = cost;
+    panel.levelText = level;
+    panel.nameText = name;
+    panel.purchaseButton = button;
     int clicks = 0;
     panel.OnClicked.Add([&](StatUpgradePanelUI& p) { clicks += &p == &panel; });
     engine.Tick(0.02f);

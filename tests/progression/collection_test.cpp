@@ -121,7 +121,7 @@ template <class B>
 B& LayBonus(RunWorld& w, Vector3 at) {
     w.scene().BeginBuild();
     GameObject& go = w.scene().CreateObject(B::StaticClassName());
-    go.SetLayer(GameLayers::kCollectable);
+    go.SetLayer(GameLayers::COLLECTABLE);
     go.AddComponent<SphereCollider>().isTrigger = true;
     B& bonus = go.AddComponent<B>();
     go.transform().SetPosition(at);
@@ -132,7 +132,7 @@ B& LayBonus(RunWorld& w, Vector3 at) {
 TEST(CollectionBonuses, MoneyPaysWithTheIncomeMultiplierAndSaysSo) {
     RunWorld w(1.5f);
     auto& coins = LayBonus<MoneyBonus>(w, {1, 0, 0});
-    coins._amount = 15;
+    coins.amount = 15;
     w.Frames(40);
     EXPECT_EQ(w.currency->Coins(), 22);  // 15 × 1.5 truncated
     EXPECT_EQ(w.engine.store().GetInt("Money"), 22);
@@ -147,7 +147,7 @@ TEST(CollectionBonuses, HealRestoresEveryModule) {
     auto& hull = w.Attach(w.Passive<ExperienceModule>(T::MULTIPLIER, {1}));
     hull.DecreaseHealth(50);
     w.main->DecreaseHealth(50);
-    LayBonus<HealBonus>(w, {1, 0, 0})._healthAmount = 30;
+    LayBonus<HealBonus>(w, {1, 0, 0}).healthAmount = 30;
     w.Frames(40);
     EXPECT_EQ(hull.Health(), 80);
     EXPECT_EQ(w.main->Health(), 80);
@@ -160,9 +160,9 @@ TEST(CollectionBonuses, BombHitsTheMobsAroundTheCraft) {
     MobHandler& near = w.Mob({3, 0, 0}, 50);
     MobHandler& far = w.Mob({20, 0, 0}, 50);
     auto& bomb = LayBonus<BombBonus>(w, {1, 0, 0});
-    bomb._radius = 5;
-    bomb._damage = 20;
-    bomb._mask = LayerMask::MaskOf(GameLayers::kMobs);
+    bomb.radius = 5;
+    bomb.damage = 20;
+    bomb.mask = LayerMask::MaskOf(GameLayers::MOBS);
     w.Frames(40);
     EXPECT_FLOAT_EQ(near.CurrentHealth(), 30);
     EXPECT_FLOAT_EQ(far.CurrentHealth(), 50);
@@ -188,11 +188,11 @@ TEST(CollectionBonusGenerator, SpawnsOnACircleOnlyWhileRunningAndUnpaused) {
         return go;
     });
     auto& gen = w.scene().CreateObject("Bonuses").AddComponent<BonusGenerator>();
-    gen._creationRange = 10;
-    gen._creationTimer = 1;
-    gen._deltaTimer = 0;
-    gen._playerTransform = &w.main->transform();
-    gen._bonuses = {nullptr};
+    gen.creationRange = 10;
+    gen.creationTimer = 1;
+    gen.deltaTimer = 0;
+    gen.playerTransform = &w.main->transform();
+    gen.bonuses = {nullptr};
     auto count = [&] { return w.scene().FindObjectsOfType<HealBonus>().size(); };
 
     w.Frames(120);
@@ -200,7 +200,7 @@ TEST(CollectionBonusGenerator, SpawnsOnACircleOnlyWhileRunningAndUnpaused) {
     gen.StartGenerating();
     w.Frames(90);
     EXPECT_EQ(count(), 0u);  // the only slot is empty: waiting
-    gen._bonuses = {&heal};
+    gen.bonuses = {&heal};
     w.Frame();
     ASSERT_EQ(count(), 1u);
     HealBonus* first = w.scene().FindObjectOfType<HealBonus>();

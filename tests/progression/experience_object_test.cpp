@@ -19,11 +19,11 @@ TEST_F(Orbs, PoppedOrbIsCollectableAndSizedAfterItsLevelIsSet) {
     AddEffectPools(0, 0, 1);
     ExperienceObject* orb = orbPool->Pop();
     ASSERT_NE(orb, nullptr);
-    EXPECT_TRUE(orb->Collectable);
+    EXPECT_TRUE(orb->collectable);
     orb->SetLevel(15);
     EXPECT_FLOAT_EQ(orb->transform().LocalScale().x, 1.3f);
 
-    orb->Collectable = false;  // claimed
+    orb->collectable = false;  // claimed
     orb->transform().SetParent(craft, true);
     orb->Collect();
     EXPECT_FALSE(orb->gameObject().ActiveSelf());
@@ -31,7 +31,7 @@ TEST_F(Orbs, PoppedOrbIsCollectableAndSizedAfterItsLevelIsSet) {
 
     ExperienceObject* again = orbPool->Pop();
     EXPECT_EQ(again, orb);
-    EXPECT_TRUE(again->Collectable);
+    EXPECT_TRUE(again->collectable);
 }
 
 }  // namespace

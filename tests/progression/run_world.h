@@ -34,11 +34,11 @@ struct RunWorld : PassiveCraft {
         GameObject& pools = scene().CreateObject("Pools");
         pools.SetActive(false);
         auto& text = pools.AddComponent<TextPool>();
-        text.Count = 10;
-        text.Template = &prefabs.PopupTextTemplate();
+        text.count = 10;
+        text.prefab = &prefabs.PopupTextTemplate();
         orbPool = &pools.AddComponent<ExperiencePool>();
-        orbPool->_count = orbs;
-        orbPool->_template = &prefabs.ExperienceOrbTemplate();
+        orbPool->count = orbs;
+        orbPool->prefab = &prefabs.ExperienceOrbTemplate();
         ui = &pools.AddComponent<GlobalUI>();
         currency = &pools.AddComponent<CurrencySystem>();
         pools.SetActive(true);
@@ -46,8 +46,8 @@ struct RunWorld : PassiveCraft {
         scene().BeginBuild();
         GameObject& core = main->gameObject();
         collect = &core.AddComponent<ShipCollectSystem>();
-        collect->_mask = LayerMask::MaskOf(GameLayers::kCollectable);
-        collect->_currencySystem = currency;
+        collect->mask = LayerMask::MaskOf(GameLayers::COLLECTABLE);
+        collect->currencySystem = currency;
         experience = &core.AddComponent<ExperienceSystem>();
         bonuses = &core.AddComponent<BonusSystem>();
         scene().EndBuild();
@@ -64,7 +64,7 @@ struct RunWorld : PassiveCraft {
         MobHandler& handler = *go.GetComponent<MobHandler>();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, 0, experience);
-        handler.Destroyed = false;
+        handler.destroyed = false;
         handler.SetPool(&pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());
@@ -84,7 +84,7 @@ struct RunWorld : PassiveCraft {
     std::vector<std::string> Popups() {
         std::vector<std::string> out;
         for (PopupText* p : scene().FindObjectsOfType<PopupText>())
-            if (p->Text) out.push_back(p->Text->text);
+            if (p->text) out.push_back(p->text->text);
         return out;
     }
 

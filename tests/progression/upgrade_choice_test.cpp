@@ -27,9 +27,9 @@ struct ChoiceWorld : RunWorld {
             s.EndBuild();
             return m.gameObject();
         });
-        kit._healData.Name = "Heal";
+        kit.healData.name = "Heal";
         for (const char* name : {"Booster", "B", "C", "D"})
-            kit._upgradeData.push_back(
+            kit.upgradeData.push_back(
                 {false, name, std::string(name) + " text", boosterTemplate.get(), name});
 
         GameObject& panel = scene().CreateObject("UpgradePanel");
@@ -39,8 +39,8 @@ struct ChoiceWorld : RunWorld {
             cards.push_back(&slot.AddComponent<UpgradeCardUI>());
         }
         panel.SetActive(false);
-        ui->UpgradePanel = &panel;
-        ui->ControlPanel = &scene().CreateObject("Controls");
+        ui->upgradePanel = &panel;
+        ui->controlPanel = &scene().CreateObject("Controls");
 
         GameObject& rig = scene().CreateObject("Rig");
         GameObject& eye = scene().CreateObject("Camera", &rig.transform());
@@ -50,15 +50,15 @@ struct ChoiceWorld : RunWorld {
 
         scene().BeginBuild();
         GameObject& point = scene().CreateObject("GridPoint", &main->transform());
-        point.SetLayer(GameLayers::kGridPoint);
+        point.SetLayer(GameLayers::GRID_POINT);
         point.transform().SetLocalPosition({2, 0, 0});
         point.AddComponent<BoxCollider>().size = {1.8f, 0.5f, 1.8f};
         gridPoint = &point.AddComponent<UpgradeGridPoint>();
         point.SetActive(false);
         upgrades = &main->gameObject().AddComponent<UpgradeSystem>();
-        upgrades->_upgradeKit = &kit;
-        upgrades->_camera = camera;
-        upgrades->_mask = LayerMask::MaskOf(0);
+        upgrades->upgradeKit = &kit;
+        upgrades->camera = camera;
+        upgrades->mask = LayerMask::MaskOf(0);
         scene().EndBuild();
         Frame();
     }
@@ -92,11 +92,11 @@ TEST(UpgradeChoiceLayout, CardsAreCentredInARow) {
     } cases[] = {{1, {0}}, {2, {-152.5f, 152.5f}}, {3, {-305, 0, 305}}};
     for (const auto& c : cases) {
         ChoiceWorld w;
-        w.kit._upgradeData.resize(static_cast<size_t>(c.cards));
+        w.kit.upgradeData.resize(static_cast<size_t>(c.cards));
         w.upgrades->LevelUp(1);
         w.Frame();
         EXPECT_TRUE(GameConfig::Pause());
-        EXPECT_TRUE(w.ui->UpgradePanel->ActiveSelf());
+        EXPECT_TRUE(w.ui->upgradePanel->ActiveSelf());
         const auto shown = w.Shown();
         ASSERT_EQ(shown.size(), c.x.size());
         for (size_t i = 0; i < shown.size(); ++i) {
@@ -108,13 +108,13 @@ TEST(UpgradeChoiceLayout, CardsAreCentredInARow) {
 
 TEST(UpgradeChoiceFlow, ATapOnAGridPointPlacesTheModuleWhichTheCraftConnects) {
     ChoiceWorld w;
-    w.kit._upgradeData.resize(1);  // the booster card only
+    w.kit.upgradeData.resize(1);  // the booster card only
     w.experience->SetExperienceForLevel(1);
     w.experience->AddExperience(1);
     w.Frame();
     ASSERT_EQ(w.Shown().size(), 1u);
     w.cards[0]->Select();
-    EXPECT_FALSE(w.ui->UpgradePanel->ActiveSelf());
+    EXPECT_FALSE(w.ui->upgradePanel->ActiveSelf());
     EXPECT_TRUE(w.gridPoint->gameObject().ActiveSelf());  // free cell: shown
     w.Frames(30);
     EXPECT_TRUE(GameConfig::Pause());  // waiting for the tap as long as it takes
@@ -135,9 +135,9 @@ TEST(UpgradeChoiceFlow, ATapOnAGridPointPlacesTheModuleWhichTheCraftConnects) {
 
 TEST(UpgradeChoiceUnique, WithdrawnAtTheLastLevelAndRestoredWhenTheUnitLeaves) {
     ChoiceWorld w;
-    w.kit._upgradeData.resize(1);
-    w.kit._upgradeData[0].OnlyUpgrade = true;
-    const UpgradeData& card = w.kit._upgradeData[0];
+    w.kit.upgradeData.resize(1);
+    w.kit.upgradeData[0].onlyUpgrade = true;
+    const UpgradeData& card = w.kit.upgradeData[0];
     DamageModule& unit =
         *w.scene().Instantiate(*w.boosterTemplate, Vector3{20, 0, 0}).GetComponent<DamageModule>();
     unit.SetState(BaseModule::ModuleState::Free);
@@ -154,7 +154,7 @@ TEST(UpgradeChoiceUnique, WithdrawnAtTheLastLevelAndRestoredWhenTheUnitLeaves) {
     w.upgrades->LevelUp(2);
     w.Frame();
     ASSERT_EQ(w.Shown().size(), 1u);
-    EXPECT_EQ(w.Shown()[0]->Data()->Name, "Heal");  // nothing else left
+    EXPECT_EQ(w.Shown()[0]->Data()->name, "Heal");  // nothing else left
     w.main->DecreaseHealth(50);
     w.cards[0]->Select();
     EXPECT_EQ(w.main->Health(), 80);

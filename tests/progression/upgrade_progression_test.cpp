@@ -46,17 +46,17 @@ struct ProgressionWorld : RunWorld {
         GameObject& rig = scene().CreateObject("CameraRig");
         rig.SetActive(false);
         config = &rig.AddComponent<CameraConfig>();
-        config->Distance = 22.0f;
+        config->distance = 22.0f;
         GameObject& eye = scene().CreateObject("MainCamera", &rig.transform());
         eye.transform().SetLocalRotation(Quaternion::Euler(60.0f, 0.0f, 0.0f));
         camera = &eye.AddComponent<Camera>();
         auto& controller = rig.AddComponent<CameraController>();
-        controller.Cam = &eye.transform();
-        controller.FollowingTarget = &main->transform();
+        controller.cam = &eye.transform();
+        controller.followingTarget = &main->transform();
         rig.SetActive(true);
-        ui->ControlPanel = &scene().CreateObject("ControlPanel");
+        ui->controlPanel = &scene().CreateObject("ControlPanel");
         // The craft on its team's layer, as the identity system keeps it in the game.
-        main->gameObject().SetLayer(GameLayers::kTeamA);
+        main->gameObject().SetLayer(GameLayers::TEAM_A);
 
         progression = BuildProgression(scene(), {main, &cards, &prefabs, camera, currency, ui});
         upgrades = progression.upgrades;
@@ -75,7 +75,7 @@ struct ProgressionWorld : RunWorld {
         BaseModule& module = *go.GetComponent<BaseModule>();
         module.SetState(BaseModule::ModuleState::Free);
         Attach(module);
-        go.SetLayer(GameLayers::kTeamA);
+        go.SetLayer(GameLayers::TEAM_A);
         return module;
     }
     UpgradeUnit& UnitOf(BaseModule& module) { return *module.GetComponent<UpgradeUnit>(); }
@@ -90,7 +90,7 @@ struct ProgressionWorld : RunWorld {
 
     std::vector<UpgradeCardUI*> ShownCards() const {
         std::vector<UpgradeCardUI*> out;
-        for (const Ref<UpgradeCardUI>& card : ui->UpgradePanels)
+        for (const Ref<UpgradeCardUI>& card : ui->upgradePanels)
             if (card && card->gameObject().ActiveSelf()) out.push_back(card.get());
         return out;
     }
@@ -123,23 +123,23 @@ struct ProgressionWorld : RunWorld {
 TEST(UpgradeChoiceKit, TheShippedKitHasACardForEveryKindMatchingItsUnits) {
     ProgressionWorld w;
     const UpgradeKit& kit = w.cards.kit;
-    EXPECT_EQ(kit._healData.Name, "Heal");
-    EXPECT_EQ(kit._healData.RaftTemplate, nullptr);
+    EXPECT_EQ(kit.healData.name, "Heal");
+    EXPECT_EQ(kit.healData.raftTemplate, nullptr);
     EXPECT_FALSE(w.cards.TitleOf("Heal") == "Heal");
 
     const std::vector<std::string> kinds = {
         "ForwardTurret", "Rocket", "Stormtrooper", "Tank",   "FlameThrower",
         "Damage",        "Health", "Experience",   "Magnet", "Thruster"};
-    ASSERT_EQ(kit._upgradeData.size(), kinds.size());
+    ASSERT_EQ(kit.upgradeData.size(), kinds.size());
     for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
         const UpgradeData& card = w.Card(kind);
-        ASSERT_NE(card.RaftTemplate, nullptr);
-        EXPECT_FALSE(card.Description.empty());
-        EXPECT_FALSE(card.Picture.empty());
+        ASSERT_NE(card.raftTemplate, nullptr);
+        EXPECT_FALSE(card.description.empty());
+        EXPECT_FALSE(card.picture.empty());
         EXPECT_TRUE(w.cards.titles.count(kind));  // a name a player reads
         // The placed module's unit is of the card's kind and has its levels from the rows.
-        GameObject& made = w.scene().Instantiate(*card.RaftTemplate, Vector3{40, 0, 40});
+        GameObject& made = w.scene().Instantiate(*card.raftTemplate, Vector3{40, 0, 40});
         const UpgradeUnit* unit = made.GetComponent<UpgradeUnit>();
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->UpgradeType(), kind);
@@ -148,7 +148,7 @@ TEST(UpgradeChoiceKit, TheShippedKitHasACardForEveryKindMatchingItsUnits) {
         EXPECT_GT(unit->GetMaxLevel(), 1);
         // Boosters count once per craft, so their cards are the unique ones.
         const bool booster = &kind - kinds.data() >= 5;
-        EXPECT_EQ(card.OnlyUpgrade, booster);
+        EXPECT_EQ(card.onlyUpgrade, booster);
         w.scene().Destroy(&made);
     }
 }
@@ -183,7 +183,7 @@ TEST(UpgradeChoiceKit, ABadCardIsReportedWithItsField) {
         "upgrade_kit.json",
         [&](const AssetReader& r) { return ReadUpgradeCards(r, w.prefabs.ModuleLookup()); });
     ASSERT_TRUE(good) << good.Error().Message();
-    EXPECT_EQ(good.Value().kit._upgradeData[0].RaftTemplate, w.prefabs.FindModule("Rocket"));
+    EXPECT_EQ(good.Value().kit.upgradeData[0].raftTemplate, w.prefabs.FindModule("Rocket"));
     EXPECT_EQ(good.Value().TitleOf("Rocket"), "Rocket");  // no title: the identifier
 }
 
@@ -205,11 +205,11 @@ TEST(UpgradeChoiceFit, EveryJoiningModuleGetsItsCellsAndATappableMarkerOnce) {
         BaseModule& module = w.Join(kind);
         EXPECT_EQ(ownPoints(module.transform()), 4);
         const UpgradeUnit& unit = w.UnitOf(module);
-        ASSERT_TRUE(unit._levelUpObject);
-        EXPECT_NE(unit._levelUpObject->GetComponent<UpgradeLevelUpPoint>(), nullptr);
-        EXPECT_EQ(unit._levelUpObject->Layer(), GameLayers::kGridPoint);
-        EXPECT_FALSE(unit._levelUpObject->ActiveSelf());
-        EXPECT_TRUE(unit._levelText);
+        ASSERT_TRUE(unit.levelUpObject);
+        EXPECT_NE(unit.levelUpObject->GetComponent<UpgradeLevelUpPoint>(), nullptr);
+        EXPECT_EQ(unit.levelUpObject->Layer(), GameLayers::GRID_POINT);
+        EXPECT_FALSE(unit.levelUpObject->ActiveSelf());
+        EXPECT_TRUE(unit.levelText);
         w.prefabs.FitModule(w.scene(), module);  // again: nothing added
         EXPECT_EQ(ownPoints(module.transform()), 4);
     }
@@ -221,25 +221,25 @@ TEST(UpgradeChoiceFit, TheInterfacesCardSlotsBecomeCardsThatAnswerATap) {
     RunWorld w;
     const Interface built = BuildInterface(w.scene());
     UpgradeCards cards;
-    cards.kit._upgradeData.push_back({false, "Tank", "Big gun.", nullptr, "tank"});
+    cards.kit.upgradeData.push_back({false, "Tank", "Big gun.", nullptr, "tank"});
     cards.titles["Tank"] = "Heavy Tank";
     const std::vector<UpgradeCardUI*> slots = AddUpgradeCards(w.scene(), built.ui, &cards);
     ASSERT_EQ(slots.size(), 3u);
-    ASSERT_EQ(built.ui.UpgradePanels.size(), 3u);
+    ASSERT_EQ(built.ui.upgradePanels.size(), 3u);
     for (UpgradeCardUI* slot : slots) {
-        EXPECT_TRUE(slot->_nameText && slot->_descriptionText && slot->_upgradeImage &&
-                    slot->_upgradeText);
+        EXPECT_TRUE(slot->nameText && slot->descriptionText && slot->upgradeImage &&
+                    slot->upgradeText);
     }
     EXPECT_EQ(AddUpgradeCards(w.scene(), built.ui, &cards), slots);  // once is enough
 
     std::vector<std::string> picked;
-    built.ui.UpgradePanel->SetActive(true);
-    const UpgradeData* one[] = {&cards.kit._upgradeData[0]};
+    built.ui.upgradePanel->SetActive(true);
+    const UpgradeData* one[] = {&cards.kit.upgradeData[0]};
     const bool has[] = {true};
-    UpgradeCardUI::LayOut(slots, one, has, [&](const UpgradeData& d) { picked.push_back(d.Name); });
+    UpgradeCardUI::LayOut(slots, one, has, [&](const UpgradeData& d) { picked.push_back(d.name); });
     w.Frame();
-    EXPECT_EQ(slots[0]->_nameText->text, "Heavy Tank");
-    EXPECT_TRUE(slots[0]->_upgradeText->ActiveSelf());
+    EXPECT_EQ(slots[0]->nameText->text, "Heavy Tank");
+    EXPECT_TRUE(slots[0]->upgradeText->ActiveSelf());
     EXPECT_FALSE(slots[1]->gameObject().ActiveSelf());
     slots[0]->GetComponent<Button>()->Click();
     EXPECT_EQ(picked, (std::vector<std::string>{"Tank"}));
@@ -264,7 +264,7 @@ TEST(UpgradeChoiceRoom, APickPushesMobsNearAnyUnitAwayFromTheCraft) {
     ASSERT_GT((b - nearOne).Magnitude(), 3.0f);
     ASSERT_LT((a - nearBoth).Magnitude(), 3.0f);
 
-    w.Choose(w.cards.kit._healData);  // the heal card clears room too
+    w.Choose(w.cards.kit.healData);  // the heal card clears room too
     // 2.5 along the direction from the craft, in the horizontal plane.
     const auto pushed = [&](Vector3 from) {
         const Vector3 v = core - from;
@@ -293,9 +293,9 @@ TEST(UpgradeChoiceNonUnique, ATapEitherRaisesTheTappedUnitOrPlacesANewModule) {
         const size_t modulesBefore = w.main->Modules().size();
 
         w.Choose(w.Card("Tank"));
-        EXPECT_FALSE(top._levelUpObject->ActiveSelf());  // at its last level: no marker
-        ASSERT_TRUE(low._levelUpObject->ActiveSelf());
-        EXPECT_EQ(low._levelText->text, "Level 1");
+        EXPECT_FALSE(top.levelUpObject->ActiveSelf());  // at its last level: no marker
+        ASSERT_TRUE(low.levelUpObject->ActiveSelf());
+        EXPECT_EQ(low.levelText->text, "Level 1");
         const std::vector<UpgradeGridPoint*> free = w.ShownGridPoints();
         ASSERT_FALSE(free.empty());
         for (UpgradeGridPoint* point : free) {  // only cells nobody holds
@@ -307,9 +307,9 @@ TEST(UpgradeChoiceNonUnique, ATapEitherRaisesTheTappedUnitOrPlacesANewModule) {
         w.Frames(10);
         EXPECT_TRUE(w.upgrades->InUpgrading());  // waiting for the tap
 
-        w.Tap(tapMarker ? low._levelUpObject->transform().Position()
+        w.Tap(tapMarker ? low.levelUpObject->transform().Position()
                         : free.front()->transform().Position());
-        EXPECT_FALSE(low._levelUpObject->ActiveSelf());
+        EXPECT_FALSE(low.levelUpObject->ActiveSelf());
         EXPECT_TRUE(w.ShownGridPoints().empty());
         EXPECT_TRUE(GameConfig::Pause());  // the camera shows the result first
         w.FinishShowing();
@@ -334,7 +334,7 @@ TEST(UpgradeChoiceUnits, OnlyUnitsThatCanRiseAreListedAndUniqueOnesWithdrawAtThe
     while (magnetUnit.HasUpgrades())
         w.upgrades->UpgradeUnit(magnetUnit);
     EXPECT_FALSE(GameConfig::Pause());
-    EXPECT_FALSE(w.ui->UpgradePanel->ActiveSelf());
+    EXPECT_FALSE(w.ui->upgradePanel->ActiveSelf());
     EXPECT_EQ(w.upgrades->GetUpgradeUnits(), (std::vector<UpgradeUnit*>{&w.UnitOf(gun)}));
     EXPECT_EQ(w.upgrades->Restricted(), (std::vector<const UpgradeData*>{&w.Card("Magnet")}));
     EXPECT_FLOAT_EQ(w.collect->Range(), magnet.GetComponent<MagnetModule>()->Range());
@@ -368,11 +368,11 @@ TEST(UpgradeChoiceUnits, StartRestrictionsHoldExactlyTheStartUnitsCard) {
     }
     // What is withdrawn is never drawn: with every card but one withdrawn, that one is offered.
     std::vector<const UpgradeData*> all;
-    for (const UpgradeData& card : w.cards.kit._upgradeData)
-        if (card.Name != "Tank") all.push_back(&card);
+    for (const UpgradeData& card : w.cards.kit.upgradeData)
+        if (card.name != "Tank") all.push_back(&card);
     const auto set = w.cards.kit.GetRandomSet(all, w.engine.random());
     ASSERT_EQ(set.size(), 1u);
-    EXPECT_EQ(set[0]->Name, "Tank");
+    EXPECT_EQ(set[0]->name, "Tank");
 }
 
 // --- bonuses -------------------------------------------------------------------------------
@@ -394,14 +394,14 @@ TEST(CollectionBonusTemplates, EachBonusIsSweptInAndTakesEffectAndTheGeneratorSc
         EXPECT_NE(std::find(popups.begin(), popups.end(), message), popups.end()) << message;
 
     BonusGenerator& generator = *w.progression.bonuses;
-    EXPECT_EQ(generator._bonuses, bonuses);
+    EXPECT_EQ(generator.bonuses, bonuses);
     generator.StartGenerating();
-    w.Frames(static_cast<int>((generator._creationTimer + generator._deltaTimer) * 60) + 2);
+    w.Frames(static_cast<int>((generator.creationTimer + generator.deltaTimer) * 60) + 2);
     std::vector<WorldObject*> lying = w.scene().FindObjectsOfType<WorldObject>();
-    std::erase_if(lying, [](WorldObject* o) { return !o->Collectable; });
+    std::erase_if(lying, [](WorldObject* o) { return !o->collectable; });
     ASSERT_FALSE(lying.empty());
     const Vector3 at = lying.front()->transform().Position();
-    EXPECT_NEAR((at - w.main->transform().Position()).Magnitude(), generator._creationRange, 1e-3f);
+    EXPECT_NEAR((at - w.main->transform().Position()).Magnitude(), generator.creationRange, 1e-3f);
 }
 
 // --- a whole choice ------------------------------------------------------------------------
@@ -410,7 +410,7 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     ProgressionWorld w;
     BaseModule& gun = w.Join("ForwardTurret");
     const size_t before = w.main->Modules().size();
-    ASSERT_EQ(w.ui->UpgradePanels.size(), 3u);
+    ASSERT_EQ(w.ui->upgradePanels.size(), 3u);
 
     w.experience->SetExperienceForLevel(3);
     w.Orb({0.6f, 0, 0.4f}, 2);
@@ -419,7 +419,7 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     EXPECT_EQ(w.experience->Level(), 1);
     ASSERT_TRUE(w.upgrades->InUpgrading());
     EXPECT_TRUE(GameConfig::Pause());
-    EXPECT_TRUE(w.ui->UpgradePanel->ActiveSelf());
+    EXPECT_TRUE(w.ui->upgradePanel->ActiveSelf());
 
     const std::vector<UpgradeCardUI*> shown = w.ShownCards();
     ASSERT_EQ(shown.size(), 3u);
@@ -428,10 +428,10 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
         const UpgradeCardUI& card = *shown[i];
         ASSERT_NE(card.Data(), nullptr);
         EXPECT_FLOAT_EQ(card.GetComponent<RectTransform>()->anchoredPosition.x, xs[i]);
-        EXPECT_EQ(card._nameText->text, w.cards.TitleOf(card.Data()->Name));
-        EXPECT_EQ(card._descriptionText->text, card.Data()->Description);
-        EXPECT_EQ(card._upgradeImage->sprite, card.Data()->Picture);
-        EXPECT_EQ(card._upgradeText->ActiveSelf(), card.Data()->Name == "ForwardTurret");
+        EXPECT_EQ(card.nameText->text, w.cards.TitleOf(card.Data()->name));
+        EXPECT_EQ(card.descriptionText->text, card.Data()->description);
+        EXPECT_EQ(card.upgradeImage->sprite, card.Data()->picture);
+        EXPECT_EQ(card.upgradeText->ActiveSelf(), card.Data()->name == "ForwardTurret");
     }
     w.Frames(20);
     EXPECT_TRUE(GameConfig::Pause());  // the run waits for the choice
@@ -439,11 +439,11 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     // The first card's slot is tapped; the craft has no unique unit, so every card places.
     const UpgradeData& picked = *shown[0]->Data();
     shown[0]->GetComponent<Button>()->Click();
-    EXPECT_FALSE(w.ui->UpgradePanel->ActiveSelf());
+    EXPECT_FALSE(w.ui->upgradePanel->ActiveSelf());
     const std::vector<UpgradeGridPoint*> free = w.ShownGridPoints();
     ASSERT_FALSE(free.empty());
-    EXPECT_EQ(gun.GetComponent<UpgradeUnit>()->_levelUpObject->ActiveSelf(),
-              picked.Name == "ForwardTurret");
+    EXPECT_EQ(gun.GetComponent<UpgradeUnit>()->levelUpObject->ActiveSelf(),
+              picked.name == "ForwardTurret");
 
     const Vector3 cell = free.back()->transform().Position();
     w.Tap(cell);
@@ -451,7 +451,7 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     for (UpgradeUnit* unit : w.scene().FindObjectsOfType<UpgradeUnit>())
         if (unit->GetComponent<BaseModule>() != &gun) placed = unit->GetComponent<BaseModule>();
     ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(placed->GetComponent<UpgradeUnit>()->UpgradeType(), picked.Name);
+    EXPECT_EQ(placed->GetComponent<UpgradeUnit>()->UpgradeType(), picked.name);
     w.Frames(30);
     EXPECT_TRUE(GameConfig::Pause());  // still showing it
     EXPECT_EQ(placed->State(), BaseModule::ModuleState::Connected);
@@ -460,8 +460,8 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     EXPECT_NEAR((placed->transform().Position() - cell).Magnitude(), 0.0f, 0.1f);
     EXPECT_FALSE(GameConfig::Pause());
     EXPECT_TRUE(w.config->IsNormalMode());
-    EXPECT_TRUE(w.ui->ControlPanel->ActiveSelf());
-    EXPECT_TRUE(w.upgrades->HasUnit(picked.Name));
+    EXPECT_TRUE(w.ui->controlPanel->ActiveSelf());
+    EXPECT_TRUE(w.upgrades->HasUnit(picked.name));
     EXPECT_EQ(w.upgrades->GridPointCount(), 12u);  // the new module's cells joined the list
 }
 

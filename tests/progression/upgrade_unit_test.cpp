@@ -41,32 +41,32 @@ struct UpgradeUnitTest : ::testing::Test {
         listener = &go.AddComponent<Listener>();
         for (Rows& rows : levels) {
             GameObject& look = scene().CreateObject("Level", &go.transform());
-            unit._upgradeParams.push_back({&look, std::move(rows)});
+            unit.upgradeParams.push_back({&look, std::move(rows)});
         }
         GameObject& marker = scene().CreateObject("LevelUp", &go.transform());
         marker.SetActive(false);
-        unit._levelUpObject = &marker;
-        unit._levelText = &scene().CreateObject("Label", &go.transform()).AddComponent<Text>();
+        unit.levelUpObject = &marker;
+        unit.levelText = &scene().CreateObject("Label", &go.transform()).AddComponent<Text>();
         scene().EndBuild();
         return unit;
     }
     bool Shown(const UpgradeUnit& unit, int level) {
-        return unit._upgradeParams[static_cast<size_t>(level)].ObjectLevel->ActiveSelf();
+        return unit.upgradeParams[static_cast<size_t>(level)].objectLevel->ActiveSelf();
     }
 
     Engine engine;
     Listener* listener = nullptr;
 };
 
-constexpr size_t kDamage = static_cast<size_t>(UnitUpgradeType::DAMAGE);
-constexpr size_t kTimer = static_cast<size_t>(UnitUpgradeType::TIMER);
+constexpr size_t DAMAGE = static_cast<size_t>(UnitUpgradeType::DAMAGE);
+constexpr size_t TIMER = static_cast<size_t>(UnitUpgradeType::TIMER);
 
 TEST_F(UpgradeUnitTest, FirstAnnouncementComesBeforeTheFirstFrameWithTheStartLevel) {
     UpgradeUnit& unit = Unit({{{UnitUpgradeType::DAMAGE, 10}}, {{UnitUpgradeType::DAMAGE, 50}}});
-    unit._upgradeLevel = 1;
+    unit.upgradeLevel = 1;
     scene().FlushStarts();
     ASSERT_EQ(listener->heard.size(), 1u);
-    EXPECT_FLOAT_EQ(listener->heard[0][kDamage], 15.0f);
+    EXPECT_FLOAT_EQ(listener->heard[0][DAMAGE], 15.0f);
     EXPECT_FALSE(Shown(unit, 0));
     EXPECT_TRUE(Shown(unit, 1));
 }
@@ -76,8 +76,8 @@ TEST_F(UpgradeUnitTest, LaterLevelsCompoundPercentagesOnLevelZero) {
                               {{UnitUpgradeType::DAMAGE, 50}, {UnitUpgradeType::TIMER, -20}},
                               {{UnitUpgradeType::DAMAGE, 20}, {UnitUpgradeType::COUNT, 100}}});
     const UpgradeParams p = unit.GetParamsByLevel(2);
-    EXPECT_FLOAT_EQ(p[kDamage], 18.0f);                               // 10 x 1.5 x 1.2
-    EXPECT_FLOAT_EQ(p[kTimer], 1.6f);                                 // a fifth shorter
+    EXPECT_FLOAT_EQ(p[DAMAGE], 18.0f);                                // 10 x 1.5 x 1.2
+    EXPECT_FLOAT_EQ(p[TIMER], 1.6f);                                  // a fifth shorter
     EXPECT_EQ(p[static_cast<size_t>(UnitUpgradeType::COUNT)], 0.0f);  // unset at level 0
     EXPECT_EQ(p[static_cast<size_t>(UnitUpgradeType::RANGE)], 0.0f);
 
@@ -99,7 +99,7 @@ TEST_F(UpgradeUnitTest, UpgradeShowsTheNewLevelAnnouncesAndTellsWhetherMoreRemai
     EXPECT_FALSE(Shown(unit, 0));
     EXPECT_FALSE(Shown(unit, 1));
     ASSERT_EQ(listener->heard.size(), 3u);
-    EXPECT_FLOAT_EQ(listener->heard[2][kDamage], 40.0f);
+    EXPECT_FLOAT_EQ(listener->heard[2][DAMAGE], 40.0f);
 
     EXPECT_FALSE(unit.Upgrade());  // past the last level: nothing changes, nothing heard
     EXPECT_EQ(unit.Level(), 2);
@@ -107,25 +107,25 @@ TEST_F(UpgradeUnitTest, UpgradeShowsTheNewLevelAnnouncesAndTellsWhetherMoreRemai
 
     EXPECT_TRUE(unit.Upgrade(0));  // a saved level, set directly
     EXPECT_TRUE(Shown(unit, 0));
-    EXPECT_FLOAT_EQ(listener->heard.back()[kDamage], 10.0f);
+    EXPECT_FLOAT_EQ(listener->heard.back()[DAMAGE], 10.0f);
 }
 
 TEST_F(UpgradeUnitTest, LevelUpMarkerOnlyWhileUpgradesRemainButTheLabelAlways) {
     UpgradeUnit& single = Unit({{{UnitUpgradeType::DAMAGE, 10}}});
     EXPECT_FALSE(single.HasUpgrades());
     single.ActivateLevelUpObject();
-    EXPECT_FALSE(single._levelUpObject->ActiveSelf());
-    EXPECT_EQ(single._levelText->text, "Level 1");
+    EXPECT_FALSE(single.levelUpObject->ActiveSelf());
+    EXPECT_EQ(single.levelText->text, "Level 1");
 
     UpgradeUnit& two = Unit({{{UnitUpgradeType::DAMAGE, 10}}, {{UnitUpgradeType::DAMAGE, 10}}});
     two.ActivateLevelUpObject();
-    EXPECT_TRUE(two._levelUpObject->ActiveSelf());
+    EXPECT_TRUE(two.levelUpObject->ActiveSelf());
     two.DeactivateLevelUpObject();
-    EXPECT_FALSE(two._levelUpObject->ActiveSelf());
+    EXPECT_FALSE(two.levelUpObject->ActiveSelf());
     two.Upgrade();
     two.ActivateLevelUpObject();
-    EXPECT_FALSE(two._levelUpObject->ActiveSelf());
-    EXPECT_EQ(two._levelText->text, "Level 2");
+    EXPECT_FALSE(two.levelUpObject->ActiveSelf());
+    EXPECT_EQ(two.levelText->text, "Level 2");
 }
 
 TEST(UnitLevelTableTest, ReadsRowsByKindAndNamesBadFields) {
@@ -137,7 +137,7 @@ TEST(UnitLevelTableTest, ReadsRowsByKindAndNamesBadFields) {
     const auto* tank = table.Value().Find("Tank");
     ASSERT_NE(tank, nullptr);
     ASSERT_EQ(tank->size(), 2u);
-    EXPECT_EQ((*tank)[0][1]._upgradeType, UnitUpgradeType::BULLET_RANGE);
+    EXPECT_EQ((*tank)[0][1].upgradeType, UnitUpgradeType::BULLET_RANGE);
     EXPECT_FLOAT_EQ((*tank)[0][1].Value(), 1.9f);
     EXPECT_EQ(table.Value().Find("Rocket"), nullptr);
 

@@ -17,7 +17,7 @@ TEST_F(EffectPools, EffectReturnsToItsPoolWhenItSwitchesItselfOff) {
     EXPECT_EQ(deathsPool->Pop(), nullptr);
 
     const float duration = effect->GetComponent<ParticleEffect>()->duration;
-    Frames(static_cast<int>(duration / kFrame) + 2);
+    Frames(static_cast<int>(duration / FRAME) + 2);
     EXPECT_FALSE(effect->gameObject().ActiveSelf());
     EXPECT_EQ(deathsPool->IdleCount(), 1);
     EXPECT_EQ(deathsPool->Pop(), effect);

@@ -17,7 +17,7 @@ struct CameraFixture : ::testing::Test {
         GameObject& go = scene().CreateObject("CameraConfig");
         go.SetActive(false);
         config = &go.AddComponent<CameraConfig>();
-        config->Distance = 20.0f;
+        config->distance = 20.0f;
         go.SetActive(true);
     }
     Scene& scene() { return *engine.ActiveScene(); }
@@ -28,40 +28,40 @@ struct CameraFixture : ::testing::Test {
 TEST_F(CameraFixture, ViewSequenceKeepsTheRunDistanceAcrossOtherViews) {
     EXPECT_EQ(CameraConfig::instance.get(), config);
     config->SetMenuMode();
-    EXPECT_FLOAT_EQ(config->Distance, 30.0f);
+    EXPECT_FLOAT_EQ(config->distance, 30.0f);
     config->SetNormalMode();
-    EXPECT_FLOAT_EQ(config->Distance, 20.0f);
+    EXPECT_FLOAT_EQ(config->distance, 20.0f);
 
     config->ChangeInGameDistance(1.4f);  // a growing craft: applied at the next run view
-    EXPECT_FLOAT_EQ(config->Distance, 20.0f);
+    EXPECT_FLOAT_EQ(config->distance, 20.0f);
     EXPECT_FLOAT_EQ(config->LastDistance(), 28.0f);
     config->SetNormalMode();
-    EXPECT_FLOAT_EQ(config->Distance, 28.0f);
+    EXPECT_FLOAT_EQ(config->distance, 28.0f);
 
-    config->OffsetRotation = {10, 0, 0};
+    config->offsetRotation = {10, 0, 0};
     config->SetUpgradeMode();
-    EXPECT_FLOAT_EQ(config->Distance, 21.0f);
-    EXPECT_EQ(config->OffsetRotation, (Vector3{0, 0, 0}));
+    EXPECT_FLOAT_EQ(config->distance, 21.0f);
+    EXPECT_EQ(config->offsetRotation, (Vector3{0, 0, 0}));
     config->SetNormalMode();
-    EXPECT_FLOAT_EQ(config->Distance, 28.0f);
-    EXPECT_EQ(config->OffsetRotation, (Vector3{10, 0, 0}));
+    EXPECT_FLOAT_EQ(config->distance, 28.0f);
+    EXPECT_EQ(config->offsetRotation, (Vector3{10, 0, 0}));
 
     config->ChangeInGameDistance(1.0f);  // a shrinking craft: at once
-    EXPECT_FLOAT_EQ(config->Distance, 20.0f);
+    EXPECT_FLOAT_EQ(config->distance, 20.0f);
     EXPECT_FLOAT_EQ(config->LastDistance(), 20.0f);
 }
 
 TEST_F(CameraFixture, ShopViewIsRelativeAndChangeDistanceOnlyActsInTheRunView) {
     config->SetShopMode();
     config->SetShopMode();
-    EXPECT_FLOAT_EQ(config->OffsetPosition.z, -5.0f);
-    EXPECT_FLOAT_EQ(config->Distance, 0.0f);
-    EXPECT_FLOAT_EQ(config->OffsetRotation.y, -90.0f);
+    EXPECT_FLOAT_EQ(config->offsetPosition.z, -5.0f);
+    EXPECT_FLOAT_EQ(config->distance, 0.0f);
+    EXPECT_FLOAT_EQ(config->offsetRotation.y, -90.0f);
     config->ChangeDistance(2.0f);
-    EXPECT_FLOAT_EQ(config->Distance, 0.0f);
+    EXPECT_FLOAT_EQ(config->distance, 0.0f);
     config->SetNormalMode();
     config->ChangeDistance(2.0f);
-    EXPECT_FLOAT_EQ(config->Distance, 40.0f);
+    EXPECT_FLOAT_EQ(config->distance, 40.0f);
 }
 
 TEST_F(CameraFixture, SecondConfigReplacesTheFirst) {
@@ -82,20 +82,22 @@ TEST_F(CameraFixture, RigGlidesTowardItsTargetAndStaysWithoutOne) {
     GameObject& target = scene().CreateObject("Target");
     target.transform().SetPosition({10, 0, 0});
     auto& controller = rig.AddComponent<CameraController>();
-    controller.Cam = &cam.transform();
-    controller.FollowingTarget = &target.transform();
+    controller.cam = &cam.transform();
+    controller.followingTarget = &target.transform();
     rig.SetActive(true);
     engine.Tick(1.0f / 60.0f);
     // The camera backs away from the rig along its own forward, at the config's distance.
     EXPECT_NEAR(controller.StartCamPosition().Magnitude(), 20.0f, 1e-3f);
     EXPECT_NEAR(controller.StartEulerRotation().x, 50.0f, 1e-3f);
-    for (int i = 0; i < 600; ++i) engine.Tick(1.0f / 60.0f);
+    for (int i = 0; i < 600; ++i)
+        engine.Tick(1.0f / 60.0f);
     EXPECT_NEAR(rig.transform().Position().x, 10.0f, 1e-3f);
 
     scene().Destroy(&target);
     engine.Tick(1.0f / 60.0f);
     Vector3 before = rig.transform().Position();
-    for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60.0f);
+    for (int i = 0; i < 10; ++i)
+        engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(rig.transform().Position(), before);
 }
 
@@ -104,13 +106,15 @@ TEST_F(CameraFixture, FollowPointLeansTowardTheJoystickAndNotWhileLocked) {
     GameObject& target = scene().CreateObject("CameraTarget");
     GameObject& point = scene().CreateObject("FollowPoint", &target.transform());
     auto& lean = target.AddComponent<CameraTarget>();
-    lean.FollowPoint = &point.transform();
-    lean.Deiviation = 3.0f;
+    lean.followPoint = &point.transform();
+    lean.deviation = 3.0f;
     engine.joystick().SetOverride(true, {1.0f, 0.0f});
-    for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        engine.Tick(1.0f / 60.0f);
     EXPECT_NEAR(point.transform().LocalPosition().x, 3.0f, 1e-3f);
     input.Lock();
-    for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        engine.Tick(1.0f / 60.0f);
     EXPECT_NEAR(point.transform().LocalPosition().x, 0.0f, 1e-3f);
 }
 

@@ -65,11 +65,11 @@ TEST_F(GameFlagsTest, TheWrapperForwardsEveryCallToThePlatformVibrator) {
     EXPECT_TRUE(VibratorWrapper::HasVibrator());
     using K = RecordingVibration::Kind;
     ASSERT_EQ(vibration->calls.size(), 4u);
-    EXPECT_EQ(vibration->calls[0].kind, K::kDefault);
+    EXPECT_EQ(vibration->calls[0].kind, K::Default);
     EXPECT_EQ(vibration->calls[1].milliseconds, 70);
     EXPECT_EQ(vibration->calls[2].pattern, (std::vector<int64_t>{0, 100, 50}));
     EXPECT_EQ(vibration->calls[2].repeat, 1);
-    EXPECT_EQ(vibration->calls[3].kind, K::kCancel);
+    EXPECT_EQ(vibration->calls[3].kind, K::Cancel);
 }
 
 TEST_F(GameFlagsTest, TrashIsGatheredInPlaceAndCleanedEvenWhenSomeWentEarlier) {

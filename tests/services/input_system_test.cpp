@@ -43,8 +43,8 @@ TEST_F(InputSystemTest, DirectionAndHeadingOnTheCallersAxes) {
 TEST_F(InputSystemTest, LockedInputReadsZeroWhateverTheStickShows) {
     Hold(1, -0.5f);
     input->Lock();
-    EXPECT_EQ(input->GetDirection({1, 0, 0}, {0, 0, 1}), Vector3::zero());
-    EXPECT_EQ(input->GetRotation({0, 1, 0}), Vector3::zero());
+    EXPECT_EQ(input->GetDirection({1, 0, 0}, {0, 0, 1}), Vector3::Zero());
+    EXPECT_EQ(input->GetRotation({0, 1, 0}), Vector3::Zero());
     input->Unlock();
     EXPECT_EQ(input->GetDirection({1, 0, 0}, {0, 0, 1}), Vector3(1, 0, -0.5f));
 }

@@ -14,7 +14,7 @@ namespace {
 struct BaseModuleTest : ::testing::Test {
     CraftWorld world;
     std::vector<std::pair<int, int>> damage;  // (amount, health) events
-    CargoModule& Watched(Vector3 scale = Vector3::one()) {
+    CargoModule& Watched(Vector3 scale = Vector3::One()) {
         world.scene().BeginBuild();
         CargoModule& m = world.Module({});
         m.transform().SetLocalScale(scale);
@@ -54,15 +54,15 @@ TEST_F(BaseModuleTest, StockHealthFollowsTheMultiplierAndShiftsHealthCapped) {
         CargoModule& m = Watched();
         ASSERT_EQ(m.StockHealth(), 100);
         m.health = c.healthBefore;
-        m.Stats().HealthMultiplier = c.multiplier;
+        m.Stats().healthMultiplier = c.multiplier;
         m.UpdateStockHealth();
         EXPECT_EQ(m.StockHealth(), c.stock) << c.multiplier;
         EXPECT_EQ(m.Health(), c.health) << c.multiplier;
     }
     CargoModule& back = Watched();
-    back.Stats().HealthMultiplier = 1.5f;
+    back.Stats().healthMultiplier = 1.5f;
     back.UpdateStockHealth();
-    back.Stats().HealthMultiplier = 1.0f;
+    back.Stats().healthMultiplier = 1.0f;
     back.UpdateStockHealth();
     EXPECT_EQ(back.StockHealth(), 100);
     EXPECT_EQ(back.Health(), 100);
@@ -74,7 +74,7 @@ TEST_F(BaseModuleTest, HealingIsAPercentageOfFullHealthCappedAndReported) {
     };
     for (const Case c : {Case{50, 30, 110}, Case{190, 30, 200}, Case{-10, 5, 0}, Case{0, 0, 0}}) {
         CargoModule& m = Watched();
-        m.Stats().HealthMultiplier = 2.0f;
+        m.Stats().healthMultiplier = 2.0f;
         m.UpdateStockHealth();  // 200
         m.health = c.health;
         damage.clear();
@@ -118,8 +118,8 @@ TEST_F(BaseModuleTest, MainAndConnectedStatesRecomputeHealthFromTheMultipliers) 
     m.SetState(BaseModule::ModuleState::Main);
     EXPECT_EQ(m.Health(), 100);
     EXPECT_EQ(m.GetComponent<Rigidbody>(), nullptr);
-    m.Stats().HealthMultiplier = 1.15f;
-    m.Stats().GeneralMultiplier = 2.0f;
+    m.Stats().healthMultiplier = 1.15f;
+    m.Stats().generalMultiplier = 2.0f;
     m.SetState(BaseModule::ModuleState::Connected);
     EXPECT_EQ(m.Health(), 230);  // 1.15 x 100 x 2 in float
     EXPECT_FALSE(m.GetComponent<SphereCollider>()->Enabled());
@@ -139,7 +139,7 @@ TEST_F(BaseModuleTest, TheFreeStateDriftsOnAFlatConstrainedBodyAndConnectingRemo
     EXPECT_GT(body->velocity.Magnitude(), 0.0f);
     EXPECT_LE(body->velocity.Magnitude(), 4.0f + 1e-5f);
     EXPECT_TRUE(m.GetComponent<SphereCollider>()->Enabled());
-    EXPECT_EQ(m.transform().LocalRotation(), Quaternion::identity());
+    EXPECT_EQ(m.transform().LocalRotation(), Quaternion::Identity());
 
     m.SetState(BaseModule::ModuleState::Connected);
     // Freed again in the same frame: the dying body is not reused.
@@ -188,7 +188,7 @@ TEST_F(BaseModuleTest, TurningSidesKeepsLengthTwoAndLeavesUpSides) {
 TEST_F(BaseModuleTest, ResettingAStartModuleResetsTheCoreFirst) {
     MainModule& main = world.Craft();
     world.scene().BeginBuild();
-    CargoModule& start = world.Module({}, main.Body);
+    CargoModule& start = world.Module({}, main.body);
     start.gameObject().AddComponent<StartUnit>();
     world.scene().EndBuild();
     std::vector<std::string> order;

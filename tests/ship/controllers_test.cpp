@@ -22,7 +22,7 @@ struct ControllerWorld : CraftWorld {
         services.AddComponent<InputSystem>();
         GameObject& cam = scene().CreateObject("CameraConfig");
         cam.SetActive(false);
-        cam.AddComponent<CameraConfig>().Distance = 20.0f;
+        cam.AddComponent<CameraConfig>().distance = 20.0f;
         cam.SetActive(true);
         scene().BeginBuild();
         main = &Craft();
@@ -55,7 +55,8 @@ TEST(PlayerSteering, FullAndHalfDeflectionOverOneSecond) {
         float multiplier;
         float expectedX;
     };
-    for (Case c : {Case{{1, 0}, 1.0f, 5.0f}, Case{{0.5f, 0}, 1.0f, 2.5f}, Case{{1, 0}, 1.5f, 7.5f}}) {
+    for (Case c :
+         {Case{{1, 0}, 1.0f, 5.0f}, Case{{0.5f, 0}, 1.0f, 2.5f}, Case{{1, 0}, 1.5f, 7.5f}}) {
         ControllerWorld w;
         w.player->SetVelocityMultiplier(c.multiplier);
         const float start = w.main->transform().Position().x;
@@ -110,34 +111,34 @@ struct TeamCase {
 };
 
 TEST(ShipIdentity, TeamsStampLayersAndMasksOnConnectedModules) {
-    for (TeamCase c : {TeamCase{CombatTeam::TeamA, GameLayers::kTeamA, GameLayers::kTeamB},
-                       TeamCase{CombatTeam::TeamB, GameLayers::kTeamB, GameLayers::kTeamA},
-                       TeamCase{CombatTeam::None, GameLayers::kTeamNone, GameLayers::kTeamA}}) {
+    for (TeamCase c : {TeamCase{CombatTeam::TeamA, GameLayers::TEAM_A, GameLayers::TEAM_B},
+                       TeamCase{CombatTeam::TeamB, GameLayers::TEAM_B, GameLayers::TEAM_A},
+                       TeamCase{CombatTeam::None, GameLayers::TEAM_NONE, GameLayers::TEAM_A}}) {
         CraftWorld w;
         GameLayers::Apply(w.engine.physicsSettings());
         w.scene().BeginBuild();
         MainModule& main = w.Craft();
         auto& identity = main.gameObject().AddComponent<ShipIdentitySystem>();
         identity.combatTeam = c.team;
-        identity.TeamNoneLayer = GameLayers::kTeamNone;
-        identity.TeamALayer = GameLayers::kTeamA;
-        identity.TeamBLayer = GameLayers::kTeamB;
+        identity.teamNoneLayer = GameLayers::TEAM_NONE;
+        identity.teamALayer = GameLayers::TEAM_A;
+        identity.teamBLayer = GameLayers::TEAM_B;
         w.scene().EndBuild();
         w.Frame();
         EXPECT_EQ(main.gameObject().Layer(), c.ownLayer);
         auto& module = w.Module({4, 0, 0});
         main.ConnectModule(module, nullptr);
-        ShipIdentity& id = *module.Identity;
-        EXPECT_EQ(id.Team, c.team);
-        EXPECT_EQ(id.TeamMask, LayerMask::MaskOf(c.ownLayer));
-        EXPECT_EQ(id.TeamEnemyMask, LayerMask::MaskOf(c.enemyLayer));
+        ShipIdentity& id = *module.identity;
+        EXPECT_EQ(id.team, c.team);
+        EXPECT_EQ(id.teamMask, LayerMask::MaskOf(c.ownLayer));
+        EXPECT_EQ(id.teamEnemyMask, LayerMask::MaskOf(c.enemyLayer));
         EXPECT_EQ(module.gameObject().Layer(), c.ownLayer);
 
         // Losing the craft's core releases the module onto the no-team layer.
         identity.DisconnectModule(&module);
-        EXPECT_EQ(id.Team, CombatTeam::None);
-        EXPECT_EQ(id.TeamMask, LayerMask::MaskOf(GameLayers::kTeamNone));
-        EXPECT_EQ(module.gameObject().Layer(), GameLayers::kTeamNone);
+        EXPECT_EQ(id.team, CombatTeam::None);
+        EXPECT_EQ(id.teamMask, LayerMask::MaskOf(GameLayers::TEAM_NONE));
+        EXPECT_EQ(module.gameObject().Layer(), GameLayers::TEAM_NONE);
     }
 }
 
@@ -146,7 +147,7 @@ TEST(ShipIdentity, NoneMaskComesFromTheLayersNameAndIsEmptyForAnUnnamedLayer) {
     w.scene().BeginBuild();
     MainModule& main = w.Craft();
     auto& identity = main.gameObject().AddComponent<ShipIdentitySystem>();
-    identity.TeamNoneLayer = 20;
+    identity.teamNoneLayer = 20;
     w.scene().EndBuild();
     w.Frame();
     EXPECT_EQ(identity.TeamNoneMask(), 0);

@@ -37,7 +37,7 @@ class CargoAddon : public BaseAddon {
 };
 
 struct CraftWorld {
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FRAME = 1.0f / 60.0f;
 
     CraftWorld() {
         auto vib = std::make_unique<RecordingVibration>();
@@ -55,7 +55,7 @@ struct CraftWorld {
     ~CraftWorld() { GameConfig::SetPause(false); }
 
     Scene& scene() { return *engine.ActiveScene(); }
-    void Frame(float dt = kFrame) { engine.Tick(dt); }
+    void Frame(float dt = FRAME) { engine.Tick(dt); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();

@@ -27,16 +27,16 @@ TEST(ShipScenario, AFreeModuleDriftingIntoAMovingCraftAttachesAndGlidesIntoItsCe
 
     // The craft moves by its transform, as the controller does.
     for (int frame = 0; frame < 240 && events.size() < 2; ++frame) {
-        craft.transform().Translate({3.0f * CraftWorld::kFrame, 0, 0});
+        craft.transform().Translate({3.0f * CraftWorld::FRAME, 0, 0});
         world.Frame();
     }
     ASSERT_EQ(events, (std::vector<std::string>{"connected 0", "arrived"}));
     EXPECT_EQ(drifter.State(), State::Connected);
-    EXPECT_EQ(drifter.transform().Parent(), craft.Body);
+    EXPECT_EQ(drifter.transform().Parent(), craft.body);
     EXPECT_EQ(drifter.transform().LocalPosition(), Vector3(2, 0, 0));
     EXPECT_EQ(drifter.GetComponent<Rigidbody>(), nullptr);
     EXPECT_FALSE(drifter.GetComponent<SphereCollider>()->Enabled());
-    EXPECT_TRUE(drifter.TriggerCollider->Enabled());
+    EXPECT_TRUE(drifter.triggerCollider->Enabled());
     ASSERT_EQ(craft.Modules().size(), 2u);
     EXPECT_EQ(craft.Modules()[1].x, 2);
 
@@ -75,7 +75,7 @@ TEST(ShipScenario, ALostLinkReleasesAChainThatDriftsOffAndAnotherCraftPicksUp) {
     link.DecreaseHealth(1000);
     ASSERT_EQ(released, (std::vector<BaseModule*>{&chainA, &chainB, &link}));
     // The first craft sails on westward and leaves the loose modules behind.
-    auto sailOn = [&] { first.transform().Translate({-5.0f * CraftWorld::kFrame, 0, 0}); };
+    auto sailOn = [&] { first.transform().Translate({-5.0f * CraftWorld::FRAME, 0, 0}); };
     const Vector3 startA = chainA.transform().Position();
     for (int i = 0; i < 30; ++i) {
         sailOn();
@@ -89,7 +89,7 @@ TEST(ShipScenario, ALostLinkReleasesAChainThatDriftsOffAndAnotherCraftPicksUp) {
     second.OnModuleConnected.Add([&](BaseModule* m, Side) { taken.push_back(m); });
     for (int frame = 0; frame < 600 && taken.empty(); ++frame) {
         const Vector3 to = chainB.transform().Position() - second.transform().Position();
-        second.transform().Translate(to.Normalized() * (6.0f * CraftWorld::kFrame));
+        second.transform().Translate(to.Normalized() * (6.0f * CraftWorld::FRAME));
         sailOn();
         world.Frame();
     }
@@ -99,7 +99,7 @@ TEST(ShipScenario, ALostLinkReleasesAChainThatDriftsOffAndAnotherCraftPicksUp) {
     world.Frames(60);
     BaseModule* picked = taken.front();
     EXPECT_EQ(picked->State(), State::Connected);
-    EXPECT_EQ(picked->transform().Parent(), second.Body);
+    EXPECT_EQ(picked->transform().Parent(), second.body);
     EXPECT_EQ(&picked->Stats(), &second.Stats());
     EXPECT_EQ(picked->GetComponent<Rigidbody>(), nullptr);
     const ShipModule record = ModuleUtils::GetShipModule(picked, second.Modules());

@@ -99,19 +99,19 @@ TEST_F(MainModuleTest, GridExtentsAndMiddle) {
 TEST_F(MainModuleTest, AttachingReportsAtOnceGlidesInAndHoldsOffOthersMeanwhile) {
     MainModule& main = world.Craft();
     Listen(main);
-    main.Identity->Team = CombatTeam::TeamB;
-    main.Stats().HealthMultiplier = 1.5f;
+    main.identity->team = CombatTeam::TeamB;
+    main.Stats().healthMultiplier = 1.5f;
     CargoModule& a = Free({3, 0, 0.4f});
     CargoModule& b = Free({0, 0, 3});
     main.ConnectModule(a, nullptr);
     EXPECT_TRUE(main.Connecting());
     EXPECT_EQ(Cells(main), (std::vector<std::array<int, 3>>{{0, 0, 0}, {2, 0, 0}}));
-    EXPECT_EQ(a.transform().Parent(), main.Body);
-    EXPECT_EQ(a.Identity->Team, CombatTeam::TeamB);
+    EXPECT_EQ(a.transform().Parent(), main.body);
+    EXPECT_EQ(a.identity->team, CombatTeam::TeamB);
     EXPECT_EQ(&a.Stats(), &main.Stats());
     EXPECT_EQ(a.Health(), 150);
     EXPECT_EQ(a.ConnectedSide(), Side::UP);  // 2-unit sides never give a unit offset
-    EXPECT_TRUE(a.TriggerCollider->Enabled());
+    EXPECT_TRUE(a.triggerCollider->Enabled());
     main.ConnectModule(b, nullptr);  // refused while gliding
     EXPECT_EQ(b.State(), State::Free);
 
@@ -153,7 +153,7 @@ TEST_F(MainModuleTest, LosingTheOnlyLinkReleasesTheWholeChainThenReportsTheLostM
         EXPECT_EQ(m[i]->State(), State::Free);
         EXPECT_EQ(m[i]->transform().Parent(), nullptr);
         EXPECT_NE(m[i]->GetComponent<Rigidbody>(), nullptr);
-        EXPECT_TRUE(m[i]->TriggerCollider->Enabled());
+        EXPECT_TRUE(m[i]->triggerCollider->Enabled());
     }
     EXPECT_EQ(m[0]->State(), State::Destroyed);
     EXPECT_FALSE(m[0]->gameObject().ActiveSelf());
@@ -221,7 +221,7 @@ TEST_F(MainModuleTest, AStartModuleSharesTheCoreCellAndANewOneFreesThePrevious) 
     MainModule& main = SavedCraft({{2, 0, 0}});
     auto start = [&](Vector3 at) -> CargoModule& {
         world.scene().BeginBuild();
-        CargoModule& s = world.Module(at, main.Body);
+        CargoModule& s = world.Module(at, main.body);
         s.gameObject().AddComponent<StartUnit>();
         world.scene().EndBuild();
         return s;

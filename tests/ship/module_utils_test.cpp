@@ -87,15 +87,15 @@ TEST_F(ModuleUtilsTest, ClosestSideTiesKeepTheEarlierRecordThenTheEarlierSide) {
     const ShipModule a = Rec(0, 0, 0, {{2, 0, 0}});
     const ShipModule b = Rec(4, 0, 0, {{-2, 0, 0}});
     CargoModule& probe = world.Module({2, 0, 3});
-    EXPECT_EQ(ModuleUtils::GetClosestSide(probe, root, {a, b}).ShipModule, a);
-    EXPECT_EQ(ModuleUtils::GetClosestSide(probe, root, {b, a}).ShipModule, b);
+    EXPECT_EQ(ModuleUtils::GetClosestSide(probe, root, {a, b}).shipModule, a);
+    EXPECT_EQ(ModuleUtils::GetClosestSide(probe, root, {b, a}).shipModule, b);
 
     // Two sides of one module at the same distance: the first listed wins.
     const ShipModule c = Rec(0, 0, 0, {{0, 0, 2}, {2, 0, 0}});
     probe.transform().SetPosition({3, 0, 3});
     const ShipModuleSide side = ModuleUtils::GetClosestSide(probe, root, {c});
-    EXPECT_EQ(side.SidePosition, Vector3(0, 0, 2));
-    EXPECT_EQ(side.Position, Vector3(0, 0, 2));
+    EXPECT_EQ(side.sidePosition, Vector3(0, 0, 2));
+    EXPECT_EQ(side.position, Vector3(0, 0, 2));
 }
 
 TEST_F(ModuleUtilsTest, ClosestSideCountsVerticalSidesAndGivesTheRestingPlaceInTheBody) {
@@ -104,26 +104,26 @@ TEST_F(ModuleUtilsTest, ClosestSideCountsVerticalSidesAndGivesTheRestingPlaceInT
     const Modules grid{ShipModule(0, 0, 0, &m)};
     CargoModule& probe = world.Module({10, 1.2f, 0.5f});
     ShipModuleSide side = ModuleUtils::GetClosestSide(probe, root, grid);
-    EXPECT_EQ(side.SidePosition, Vector3(0, 1, 0));  // the up side is nearest
-    EXPECT_EQ(side.Position, Vector3(0, 1, 0));      // body-local, not world
+    EXPECT_EQ(side.sidePosition, Vector3(0, 1, 0));  // the up side is nearest
+    EXPECT_EQ(side.position, Vector3(0, 1, 0));      // body-local, not world
 
     probe.transform().SetPosition({10, 0, 3});
     side = ModuleUtils::GetClosestSide(probe, root, grid);
-    EXPECT_EQ(side.Position, Vector3(0, 0, 2));
+    EXPECT_EQ(side.position, Vector3(0, 0, 2));
     // Restricted to one module; a module off the grid gets the "no side" answer.
-    EXPECT_EQ(ModuleUtils::GetClosestSide(probe, m, root, grid).ShipModule, grid[0]);
+    EXPECT_EQ(ModuleUtils::GetClosestSide(probe, m, root, grid).shipModule, grid[0]);
     CargoModule& stranger = world.Module({20, 0, 0});
     const ShipModuleSide none = ModuleUtils::GetClosestSide(probe, stranger, root, grid);
-    EXPECT_FALSE(none.ShipModule.module);
-    EXPECT_EQ(none.SidePosition, Vector3::zero());
+    EXPECT_FALSE(none.shipModule.module);
+    EXPECT_EQ(none.sidePosition, Vector3::Zero());
 }
 
 TEST_F(ModuleUtilsTest, ClosestSideOnModulesWithoutSidesFallsBackToTheOwnCell) {
     const Modules grid{Rec(0, 0, 0, {}), Rec(2, 0, 0, {})};
     CargoModule& probe = world.Module({5, 0, 5});
     const ShipModuleSide side = ModuleUtils::GetClosestSide(probe, root, grid);
-    EXPECT_EQ(side.ShipModule, ShipModule());
-    EXPECT_EQ(side.Position, Vector3::zero());
+    EXPECT_EQ(side.shipModule, ShipModule());
+    EXPECT_EQ(side.position, Vector3::Zero());
 }
 
 TEST_F(ModuleUtilsTest, AddonPlaceGoesToTheClosestCentreNotTheClosestSidePoint) {
@@ -132,17 +132,17 @@ TEST_F(ModuleUtilsTest, AddonPlaceGoesToTheClosestCentreNotTheClosestSidePoint) 
     CargoModule& probe = world.Module({1.2f, 5, 0});  // tall's side point is nearest
     ShipModuleSide side;
     ASSERT_TRUE(ModuleUtils::GetAddonSide(side, probe, {tall, flat}));
-    EXPECT_EQ(side.ShipModule, flat);
-    EXPECT_EQ(side.SidePosition, Vector3(2, 1, 0));
-    EXPECT_EQ(side.Position, Vector3(2, 0, 0));
+    EXPECT_EQ(side.shipModule, flat);
+    EXPECT_EQ(side.sidePosition, Vector3(2, 1, 0));
+    EXPECT_EQ(side.position, Vector3(2, 0, 0));
 
     // Taken above: the other one.
     const ShipModule above = Rec(2, 1, 0, {});
     ASSERT_TRUE(ModuleUtils::GetAddonSide(side, probe, {tall, flat, above}));
-    EXPECT_EQ(side.ShipModule, tall);
+    EXPECT_EQ(side.shipModule, tall);
     // The targeted form does not test, and refuses only a module off the grid.
     ASSERT_TRUE(ModuleUtils::GetAddonSide(side, probe, *flat.module, {tall, flat, above}));
-    EXPECT_EQ(side.ShipModule, flat);
+    EXPECT_EQ(side.shipModule, flat);
     EXPECT_FALSE(ModuleUtils::GetAddonSide(side, probe, probe, {tall, flat}));
 }
 

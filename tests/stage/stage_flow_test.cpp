@@ -37,9 +37,9 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_EQ(stage->State(), State::Menu);
     EXPECT_FALSE(GameConfig::Pause());
     EXPECT_FALSE(CameraConfig::instance->IsNormalMode());
-    EXPECT_TRUE(ui->MenuPanel->ActiveSelf());
-    EXPECT_FALSE(ui->LevelPanelUI->gameObject().ActiveSelf());
-    EXPECT_EQ(ui->BestTimeText->text, "BEST TIME - <color=yellow>00:00</color>");
+    EXPECT_TRUE(ui->menuPanel->ActiveSelf());
+    EXPECT_FALSE(ui->levelPanelUi->gameObject().ActiveSelf());
+    EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>00:00</color>");
     EXPECT_EQ(scene().time().targetFrameRate, 60);
     Frames(20);  // two seconds in the menu count in the finish events' scene time
     EXPECT_FALSE(waveManager->Active());
@@ -48,21 +48,21 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     // The run starts under cover of the loading screen.
     float coverAtStart = -1.0f;
     stage->OnStartStage.Add(
-        [&] { coverAtStart = ui->LoadingPanel->GetComponent<Image>()->color.a; });
+        [&] { coverAtStart = ui->loadingPanel->GetComponent<Image>()->color.a; });
     Tap("MenuPanel/Box/StartButton");
     EXPECT_EQ(stage->State(), State::Starting);
-    EXPECT_FALSE(ui->MenuPanel->ActiveSelf());
-    EXPECT_TRUE(ui->LevelPanelUI->gameObject().ActiveSelf());
-    EXPECT_TRUE(ui->LoadingPanel->ActiveSelf());
+    EXPECT_FALSE(ui->menuPanel->ActiveSelf());
+    EXPECT_TRUE(ui->levelPanelUi->gameObject().ActiveSelf());
+    EXPECT_TRUE(ui->loadingPanel->ActiveSelf());
     EXPECT_TRUE(CameraConfig::instance->IsNormalMode());
     EXPECT_FALSE(waveManager->Active());  // not before the screen is covered
     StartRun();
     EXPECT_FLOAT_EQ(coverAtStart, 1.0f);
     EXPECT_TRUE(waveManager->Active());
-    EXPECT_EQ(ui->LevelPanelUI->_levelText->text, "1");       // before any experience
+    EXPECT_EQ(ui->levelPanelUi->levelText->text, "1");        // before any experience
     EXPECT_FLOAT_EQ(experience->ExperienceForLevel(), 5.0f);  // the curve at level 0
     Frames(5);
-    EXPECT_FALSE(ui->LoadingPanel->ActiveSelf());  // faded out and hidden
+    EXPECT_FALSE(ui->loadingPanel->ActiveSelf());  // faded out and hidden
 
     ASSERT_EQ(analytics().events.size(), 1u);
     const auto& start = analytics().events[0];
@@ -82,7 +82,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     for (int i = 0; i < 4; ++i)
         experience->AddExperience(1000.0f);
     EXPECT_EQ(experience->Level(), 4);
-    EXPECT_EQ(ui->LevelPanelUI->_levelText->text, "5");
+    EXPECT_EQ(ui->levelPanelUi->levelText->text, "5");
     EXPECT_FLOAT_EQ(experience->ExperienceForLevel(), 5.0f + 295.0f * (4.0f / 50.0f));
 
     std::vector<float> chapterEnds;  // scene time at each wrap of the chapter
@@ -95,7 +95,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_TRUE(GameConfig::Pause());
     EXPECT_TRUE(InputSystem::instance->IsLocked());
     EXPECT_FALSE(movement->Enabled());  // the mobs stop
-    EXPECT_TRUE(ui->GameOverPanel->ActiveSelf());
+    EXPECT_TRUE(ui->gameOverPanel->ActiveSelf());
 
     // One start, a win each time the chapter wrapped, then the end time cut to tens.
     const auto& events = analytics().events;
@@ -124,13 +124,13 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_EQ(stage->State(), State::Menu);
     EXPECT_FALSE(GameConfig::Pause());
     EXPECT_FALSE(InputSystem::instance->IsLocked());
-    EXPECT_TRUE(ui->MenuPanel->ActiveSelf());
-    EXPECT_FALSE(ui->GameOverPanel->ActiveSelf());
+    EXPECT_TRUE(ui->menuPanel->ActiveSelf());
+    EXPECT_FALSE(ui->gameOverPanel->ActiveSelf());
     EXPECT_EQ(waveManager->GetTime(), 0.0f);
     EXPECT_EQ(experience->Level(), 0);
-    EXPECT_EQ(ui->BestTimeText->text,
+    EXPECT_EQ(ui->bestTimeText->text,
               "BEST TIME - <color=yellow>" + GlobalUI::FloatToStringTime(survived) + "</color>");
-    EXPECT_EQ(ui->BestTimeText->text, "BEST TIME - <color=yellow>02:07</color>");
+    EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>02:07</color>");
 }
 
 TEST_F(StageRun, TheThirdRunOnADeviceReportsLevelCountThree) {
@@ -138,7 +138,7 @@ TEST_F(StageRun, TheThirdRunOnADeviceReportsLevelCountThree) {
     for (int run = 1; run <= 3; ++run) {
         analytics().events.clear();
         StartRun();
-        RunUntil(kWaveTime + 1.0f);  // one wrap of the chapter
+        RunUntil(WAVE_TIME + 1.0f);  // one wrap of the chapter
         Die();
         const auto names = Names(analytics());
         ASSERT_EQ(names, (std::vector<std::string>{"level_start", "level_finish", "end_time"}));
@@ -155,13 +155,13 @@ TEST_F(StageRun, GameOverShowsTheTimeTheCoinsOfThisRunAndTheKills) {
     engine.store().SetInt(CurrencySystem::MONEY_KEY, 400);  // the balance is not the run's
     engine.store().SetFloat(StageManager::BEST_TIME_KEY, 100.0f);
     Open();
-    EXPECT_EQ(ui->BestTimeText->text, "BEST TIME - <color=yellow>01:40</color>");
-    EXPECT_EQ(ui->MoneyText->text, "400");
+    EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>01:40</color>");
+    EXPECT_EQ(ui->moneyText->text, "400");
     StartRun();
     RunUntil(6.0f);
     int killed = 0;
     for (const MobData& mob : movement->Mobs()) {
-        if (!mob.mobHandler->Destroyed) {
+        if (!mob.mobHandler->destroyed) {
             mob.mobHandler->DecreaseHealth(100.0f);
             ++killed;
         }
@@ -169,27 +169,27 @@ TEST_F(StageRun, GameOverShowsTheTimeTheCoinsOfThisRunAndTheKills) {
     ASSERT_GT(killed, 0);
     currency->IncreaseMoney(35);
     currency->IncreaseMoney(12);
-    EXPECT_EQ(ui->MoneyText->text, "447");
+    EXPECT_EQ(ui->moneyText->text, "447");
     RunUntil(125.7f);
     const float survived = waveManager->GetTime();
     ASSERT_LT(survived, 125.8f);
     Die();
 
     EXPECT_EQ(Find("GameOverPanel/Statistics/TimeValue").GetComponent<Text>()->text, "02:05");
-    EXPECT_EQ(ui->LoseStatisticsPanel->_coinsText->text, "47");
-    EXPECT_EQ(ui->LoseStatisticsPanel->_killsText->text, std::to_string(killed));
+    EXPECT_EQ(ui->loseStatisticsPanel->coinsText->text, "47");
+    EXPECT_EQ(ui->loseStatisticsPanel->killsText->text, std::to_string(killed));
     EXPECT_FLOAT_EQ(StoredBestTime(), survived);
 
     // A shorter run never lowers the best time.
     PlayAgain();
-    EXPECT_EQ(ui->BestTimeText->text, "BEST TIME - <color=yellow>02:05</color>");
+    EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>02:05</color>");
     StartRun();
     RunUntil(3.0f);
     Die();
     EXPECT_FLOAT_EQ(StoredBestTime(), survived);
-    EXPECT_EQ(ui->LoseStatisticsPanel->_timeText->text, "00:03");
-    EXPECT_EQ(ui->LoseStatisticsPanel->_coinsText->text, "0");
-    EXPECT_EQ(ui->LoseStatisticsPanel->_killsText->text, "0");
+    EXPECT_EQ(ui->loseStatisticsPanel->timeText->text, "00:03");
+    EXPECT_EQ(ui->loseStatisticsPanel->coinsText->text, "0");
+    EXPECT_EQ(ui->loseStatisticsPanel->killsText->text, "0");
 }
 
 TEST_F(StageRun, AKilledProcessKeepsABestTimeAtMostTenSecondsBehind) {
@@ -211,7 +211,7 @@ TEST_F(StageRun, AKilledProcessKeepsABestTimeAtMostTenSecondsBehind) {
     const float stored = reopened->GetFloat(StageManager::BEST_TIME_KEY, -1.0f);
     EXPECT_GE(stored, survived - 10.0f);
     EXPECT_LE(stored, survived);
-    EXPECT_NEAR(stored, 30.0f, 2 * kFrame);  // the saver's fourth pass, at 0, 10, 20, 30 s
+    EXPECT_NEAR(stored, 30.0f, 2 * FRAME);  // the saver's fourth pass, at 0, 10, 20, 30 s
     reopened.reset();
     std::filesystem::remove_all(dir);
 }
@@ -221,11 +221,11 @@ TEST_F(StageRun, AnAnalyticsBackendThatThrowsNeverReachesTheGame) {
     analytics().throwOnFlush = true;
     Open();
     StartRun();
-    RunUntil(kWaveTime + 2.0f);  // a chapter wrap sends a finish
+    RunUntil(WAVE_TIME + 2.0f);  // a chapter wrap sends a finish
     Die();
     EXPECT_EQ(stage->State(), State::Over);
-    EXPECT_TRUE(ui->GameOverPanel->ActiveSelf());
-    EXPECT_EQ(ui->LoseStatisticsPanel->_timeText->text, "00:12");
+    EXPECT_TRUE(ui->gameOverPanel->ActiveSelf());
+    EXPECT_EQ(ui->loseStatisticsPanel->timeText->text, "00:12");
     EXPECT_GT(StoredBestTime(), 12.0f);
     // The run was counted before the report failed.
     EXPECT_EQ(engine.store().GetInt(AnalyticLevelEvent::LEVEL_START_COUNT_KEY, 0), 1);
@@ -248,7 +248,7 @@ TEST_F(StageRun, ThePauseMenuPausesAndGivesBackThePauseItFound) {
     EXPECT_TRUE(pauseMenu->IsOpen());
     EXPECT_TRUE(GameConfig::Pause());
     const float paused = waveManager->GetTime();
-    EXPECT_LE(paused - before, kFrame * 1.5f);  // only the frame that read the key
+    EXPECT_LE(paused - before, FRAME * 1.5f);  // only the frame that read the key
     Frames(10);
     EXPECT_EQ(waveManager->GetTime(), paused);  // the run stands still
     esc();
@@ -267,7 +267,7 @@ TEST_F(StageRun, ThePauseMenuPausesAndGivesBackThePauseItFound) {
     // The vibration switch shows the stored choice and writes the new one.
     esc();
     Toggle& vibration = *Find("PauseMenu/Box/Vibration").GetComponent<Toggle>();
-    EXPECT_EQ(ui->VibrationToggle.get(), &vibration);
+    EXPECT_EQ(ui->vibrationToggle.get(), &vibration);
     EXPECT_TRUE(vibration.IsOn());
     vibration.Click();
     EXPECT_EQ(engine.store().GetInt(GameConfig::VIBRATION_KEY, -1), 0);

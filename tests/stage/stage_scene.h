@@ -40,8 +40,8 @@ namespace dg::test {
 
 struct StageScene : ::testing::Test {
     // Coarse frames keep two-minute runs quick; the flow only counts time.
-    static constexpr float kFrame = 0.1f;
-    static constexpr float kWaveTime = 10.0f;
+    static constexpr float FRAME = 0.1f;
+    static constexpr float WAVE_TIME = 10.0f;
 
     StageScene() {
         GameLayers::Apply(engine.physicsSettings());
@@ -70,23 +70,23 @@ struct StageScene : ::testing::Test {
         const Prefab* crab = prefabs.FindMob("MobCrab");
         std::vector<Enemy> rows{Enemy(10.0f, 0.0f, 0.0f, 1.0f, crab)};
         std::vector<Wave> waves;
-        waves.emplace_back(std::vector<WaveMob>{WaveMob(crab)}, kWaveTime, 2, ring);
+        waves.emplace_back(std::vector<WaveMob>{WaveMob(crab)}, WAVE_TIME, 2, ring);
         auto chapter =
             std::make_shared<ChapterConfig>(std::make_shared<EnemyConfig>(rows), std::move(waves),
                                             AnimationCurve::Linear(0, 5, 1, 300), 1.0f);
         GameObject& handlers = s.CreateObject("MobHandlers");
         auto& generator = handlers.AddComponent<ObjectsGenerator>();
-        generator.ObjectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
-        generator.CountObjects = 6;
-        generator.Parent = &handlers.transform();
+        generator.objectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
+        generator.countObjects = 6;
+        generator.parent = &handlers.transform();
         movement = &s.CreateObject("MobMovingSystem").AddComponent<MobMovingSystem>();
         movement->playerTransform = &main->transform();
         movement->handlersGenerator = &generator;
         waveManager = &s.CreateObject("Waves").AddComponent<WaveManager>();
-        waveManager->_chapter = chapter;
-        waveManager->_mobMovingSystem = movement;
-        waveManager->_handlersGenerator = &generator;
-        waveManager->_playerTransform = &main->transform();
+        waveManager->chapter = chapter;
+        waveManager->mobMovingSystem = movement;
+        waveManager->handlersGenerator = &generator;
+        waveManager->playerTransform = &main->transform();
 
         const Interface made = BuildInterface(s);
         ui = &made.ui;
@@ -98,7 +98,7 @@ struct StageScene : ::testing::Test {
     RecordingAnalytics& analytics() {
         return dynamic_cast<RecordingAnalytics&>(engine.analytics());
     }
-    void Frame() { engine.Tick(kFrame); }
+    void Frame() { engine.Tick(FRAME); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();

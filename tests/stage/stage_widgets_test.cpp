@@ -29,58 +29,58 @@ struct StageWidgets : ::testing::Test {
 
 TEST_F(StageWidgets, HealthBarScalesItsFillAndGrowsItsMaximum) {
     SpriteSlider& bar = Object("Bar").AddComponent<SpriteSlider>();
-    bar.Inside = &Object("Inside").transform();
+    bar.inside = &Object("Inside").transform();
     ModuleStatusUI& status = Object("Status").AddComponent<ModuleStatusUI>();
-    status.HealthBar = &bar;
+    status.healthBar = &bar;
 
     status.SetMaxValue(40);
     status.SetValue(10);
-    EXPECT_EQ(bar.Inside->LocalScale(), Vector3(0.25f, 1.0f, 1.0f));
+    EXPECT_EQ(bar.inside->LocalScale(), Vector3(0.25f, 1.0f, 1.0f));
     status.SetValue(60);  // above the maximum: a full bar, and 60 is the new maximum
     EXPECT_FLOAT_EQ(bar.maxValue, 60.0f);
-    EXPECT_EQ(bar.Inside->LocalScale(), Vector3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(bar.inside->LocalScale(), Vector3(1.0f, 1.0f, 1.0f));
     status.SetValue(30);
-    EXPECT_EQ(bar.Inside->LocalScale(), Vector3(0.5f, 1.0f, 1.0f));
+    EXPECT_EQ(bar.inside->LocalScale(), Vector3(0.5f, 1.0f, 1.0f));
     status.SetMaxValue(0);
     status.SetValue(0);  // no maximum: empty, never a NaN scale
-    EXPECT_EQ(bar.Inside->LocalScale(), Vector3(0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(bar.inside->LocalScale(), Vector3(0.0f, 1.0f, 1.0f));
 }
 
 TEST_F(StageWidgets, StageBarAndMarkers) {
     StageBarUI& bar = Object("StageBar").AddComponent<StageBarUI>();
-    bar.StageSlider = &Object("Slider").AddComponent<Slider>();
-    bar.CurrentLevelText = &Object("Current").AddComponent<Text>();
-    bar.NextLevelText = &Object("Next").AddComponent<Text>();
-    bar.NextLevelImage = &Object("NextImage").AddComponent<Image>(Color::gray());
-    bar.CompleteColor = Color::green();
+    bar.stageSlider = &Object("Slider").AddComponent<Slider>();
+    bar.currentLevelText = &Object("Current").AddComponent<Text>();
+    bar.nextLevelText = &Object("Next").AddComponent<Text>();
+    bar.nextLevelImage = &Object("NextImage").AddComponent<Image>(Color::Gray());
+    bar.completeColor = Color::Green();
     bar.Initialize(3);
     bar.UpdateStage(2, 7);
-    EXPECT_FLOAT_EQ(bar.StageSlider->Value(), 2.0f);
-    EXPECT_EQ(bar.CurrentLevelText->text, "7");
-    EXPECT_EQ(bar.NextLevelText->text, "8");
-    EXPECT_EQ(bar.NextLevelImage->color.g, Color::gray().g);
+    EXPECT_FLOAT_EQ(bar.stageSlider->Value(), 2.0f);
+    EXPECT_EQ(bar.currentLevelText->text, "7");
+    EXPECT_EQ(bar.nextLevelText->text, "8");
+    EXPECT_EQ(bar.nextLevelImage->color.g, Color::Gray().g);
     bar.UpdateStage(3, 7);
-    EXPECT_EQ(bar.NextLevelImage->color.g, 1.0f);
+    EXPECT_EQ(bar.nextLevelImage->color.g, 1.0f);
 
     StagePanelUI& panel = Object("Stages").AddComponent<StagePanelUI>();
     for (int i = 0; i < 3; ++i)
-        panel.StageImages.emplace_back(&Object("Stage").AddComponent<Image>(Color::gray()));
-    panel.color = Color::red();
+        panel.stageImages.emplace_back(&Object("Stage").AddComponent<Image>(Color::Gray()));
+    panel.color = Color::Red();
     panel.UpdatePanel(2);
-    EXPECT_EQ(panel.StageImages[0]->color.r, 1.0f);
-    EXPECT_EQ(panel.StageImages[1]->color.r, 1.0f);
-    EXPECT_EQ(panel.StageImages[2]->color.r, 0.5f);
+    EXPECT_EQ(panel.stageImages[0]->color.r, 1.0f);
+    EXPECT_EQ(panel.stageImages[1]->color.r, 1.0f);
+    EXPECT_EQ(panel.stageImages[2]->color.r, 0.5f);
     panel.UpdatePanel(9);  // more stages than markers
-    EXPECT_EQ(panel.StageImages[2]->color.r, 1.0f);
+    EXPECT_EQ(panel.stageImages[2]->color.r, 1.0f);
 }
 
 TEST_F(StageWidgets, FlashFadesInAboutASeventhOfASecondAndIsNotRestarted) {
     GlobalUI& ui = Object("UI").AddComponent<GlobalUI>();
     GameObject& flash = Object("Flash");
     flash.SetActive(false);
-    Image& image = flash.AddComponent<Image>(Color::clear());
-    flash.AddComponent<FlashUI>()._image = &image;
-    ui.FlashPanel = &flash;
+    Image& image = flash.AddComponent<Image>(Color::Clear());
+    flash.AddComponent<FlashUI>().image = &image;
+    ui.flashPanel = &flash;
 
     engine.Tick(0.01f);
     ui.Flash();
@@ -105,7 +105,7 @@ TEST_F(StageWidgets, LoadingScreenCoversTheScreenForItsCallback) {
     GameObject& loading = Object("Loading");
     loading.SetActive(false);
     Image& image = loading.AddComponent<Image>();
-    ui.LoadingPanel = &loading;
+    ui.loadingPanel = &loading;
 
     std::vector<float> alphas;
     float atCallback = -1.0f;
@@ -140,13 +140,13 @@ TEST_F(StageWidgets, CardSlotsCentreTheirRow) {
 TEST(StageBoot, BootLoadsTheGameSceneByNameAndTheResenderIndexOne) {
     Engine engine;
     engine.RegisterScene("Boot", [](Scene& s) {
-        s.CreateObject("Boot").AddComponent<BootManager>()._1_VARIANT = "Game";
+        s.CreateObject("Boot").AddComponent<BootManager>().sceneToLoad = "Game";
     });
     engine.RegisterScene("Game", nullptr);
     engine.RegisterScene(
         "Stray", [](Scene& s) { s.CreateObject("Resender").AddComponent<BootSceneResender>(); });
     engine.LoadScene("Boot");
-    EXPECT_EQ(BootManager::instance->_1_VARIANT, "Game");
+    EXPECT_EQ(BootManager::instance->sceneToLoad, "Game");
     engine.Tick(0.016f);
     EXPECT_EQ(engine.ActiveScene()->Name(), "Game");
     EXPECT_FALSE(BootManager::instance);

@@ -36,25 +36,25 @@ using UnitLevel = std::vector<std::pair<UnitUpgradeType, float>>;
 
 inline void AuthorUnit(UpgradeUnit& unit, std::string type, const std::vector<UnitLevel>& levels) {
     unit.SetUpgradeType(std::move(type));
-    unit._upgradeParams.clear();
+    unit.upgradeParams.clear();
     for (const UnitLevel& level : levels) {
         UnitUpgradeParams params;
         for (auto [slot, value] : level)
-            params.Params.push_back({slot, value});
-        unit._upgradeParams.push_back(std::move(params));
+            params.params.push_back({slot, value});
+        unit.upgradeParams.push_back(std::move(params));
     }
 }
 
 struct PassiveCraft {
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FRAME = 1.0f / 60.0f;
 
     // Stored stat values are written before the scene loads, as a past shop visit would.
     // `setup` runs on the engine before the scene loads.
-    explicit PassiveCraft(float damageStat = 1.0f, float healthStat = 1.0f,
+    explicit PassiveCraft(float storedDamage = 1.0f, float storedHealth = 1.0f,
                           const std::function<void(Engine&)>& setup = {}) {
         if (setup) setup(engine);
-        if (damageStat != 1.0f) engine.store().SetFloat("DamageMultiplier", damageStat);
-        if (healthStat != 1.0f) engine.store().SetFloat("HealthMultiplier", healthStat);
+        if (storedDamage != 1.0f) engine.store().SetFloat("DamageMultiplier", storedDamage);
+        if (storedHealth != 1.0f) engine.store().SetFloat("HealthMultiplier", storedHealth);
         engine.RegisterScene("Stats", nullptr);
         engine.LoadScene(0);
         GameObject& services = scene().CreateObject("Services");
@@ -67,8 +67,8 @@ struct PassiveCraft {
         scene().BeginBuild();
         main = &ModuleBuilder::BuildCraft(scene(), "Player", {});
         GameObject& core = main->gameObject();
-        damageStat_ = &core.AddComponent<DamageMultiplier>();
-        healthStat_ = &core.AddComponent<HealthMultiplier>();
+        damageStat = &core.AddComponent<DamageMultiplier>();
+        healthStat = &core.AddComponent<HealthMultiplier>();
         core.AddComponent<IncomeMultiplier>();
         controller = &core.AddComponent<ShipController>();
         damage = &core.AddComponent<ShipDamageSystem>();
@@ -80,7 +80,7 @@ struct PassiveCraft {
     ~PassiveCraft() { GameConfig::SetPause(false); }
 
     Scene& scene() { return *engine.ActiveScene(); }
-    void Frame() { engine.Tick(kFrame); }
+    void Frame() { engine.Tick(FRAME); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
@@ -113,8 +113,8 @@ struct PassiveCraft {
 
     Engine engine;
     MainModule* main = nullptr;
-    DamageMultiplier* damageStat_ = nullptr;
-    HealthMultiplier* healthStat_ = nullptr;
+    DamageMultiplier* damageStat = nullptr;
+    HealthMultiplier* healthStat = nullptr;
     ShipController* controller = nullptr;
     ShipDamageSystem* damage = nullptr;
     ShipHealthSystem* health = nullptr;

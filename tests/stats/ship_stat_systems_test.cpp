@@ -41,20 +41,20 @@ TEST(StatsSystemsDamage, BoughtStatTimesTheLastDamageModule) {
     auto& gun = w.Attach(w.Passive<HealthModule>(T::MULTIPLIER, {1}));  // any other module
     auto& first = w.Passive<DamageModule>(T::MULTIPLIER, {1.5f, 100});
     auto& second = w.Passive<DamageModule>(T::MULTIPLIER, {1.25f});
-    EXPECT_FLOAT_EQ(gun.Stats().DamageMultiplier, 1.2f);
+    EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.2f);
 
     w.Attach(first);
-    EXPECT_FLOAT_EQ(gun.Stats().DamageMultiplier, 1.8f);
+    EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.8f);
     w.Attach(second);  // only the later one counts
-    EXPECT_FLOAT_EQ(gun.Stats().DamageMultiplier, 1.5f);
+    EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.5f);
     first.GetComponent<UpgradeUnit>()->Upgrade();  // its listener was never removed
-    EXPECT_FLOAT_EQ(gun.Stats().DamageMultiplier, 3.6f);
+    EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 3.6f);
     w.Lose(first);  // losing either resets the factor
-    EXPECT_FLOAT_EQ(gun.Stats().DamageMultiplier, 1.2f);
+    EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.2f);
     EXPECT_FLOAT_EQ(w.damage->ModuleFactor(), 1.0f);
 
-    w.damageStat_->IncreaseBy(0.3f, "ignored");
-    EXPECT_FLOAT_EQ(gun.Stats().DamageMultiplier, 1.5f);
+    w.damageStat->IncreaseBy(0.3f, "ignored");
+    EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.5f);
     EXPECT_FLOAT_EQ(w.engine.store().GetFloat("DamageMultiplier"), 1.5f);
 }
 
@@ -76,7 +76,7 @@ TEST(StatsSystemsHealth, StockHealthFollowsTheMultiplierKeepingTheLoss) {
     EXPECT_EQ(hull.Health(), 60);
 
     // The bought stat's change event reaches every listed module at once.
-    w.healthStat_->IncreaseBy(0.2f, "ignored");
+    w.healthStat->IncreaseBy(0.2f, "ignored");
     EXPECT_EQ(hull.StockHealth(), 120);
     EXPECT_EQ(hull.Health(), 80);
     EXPECT_EQ(full.Health(), 120);
@@ -95,7 +95,7 @@ TEST(StatsSystemsHealth, AModuleListedTwiceGivesTheSameResultAsOnce) {
     EXPECT_EQ(w.health->ListedModules(), listed + 1);
 
     drifter.DecreaseHealth(40);
-    w.healthStat_->IncreaseBy(0.5f, "ignored");
+    w.healthStat->IncreaseBy(0.5f, "ignored");
     EXPECT_EQ(drifter.StockHealth(), 150);
     EXPECT_EQ(drifter.Health(), 110);
 }
@@ -118,7 +118,7 @@ TEST(StatsSystemsThrusters, PropellerEasesTowardTheJoystickHeading) {
     PassiveCraft w;
     auto& engine = w.Passive<ThrusterModule>(T::MULTIPLIER, {1});
     GameObject& prop = w.scene().CreateObject("Propeller", &engine.transform());
-    engine._propeller = &prop.transform();
+    engine.propeller = &prop.transform();
     w.engine.joystick().SetOverride(true, {1, 0});  // right: heading 90
     w.Frame();
     engine.UpdateModule(0.1f);  // half way

@@ -28,13 +28,13 @@ UnitLevelTable Units() {
 struct GunModules : WeaponScene {
     GunModules() : WeaponScene(Units()) { AddWeapons(20); }
     const BulletHandler& Record(int i) {
-        return *bullets->Bullets()[static_cast<size_t>(i)].BulletHandler;
+        return *bullets->Bullets()[static_cast<size_t>(i)].bulletHandler;
     }
 };
 
 TEST_F(GunModules, FiresEveryPeriodAndAnUpgradeRestartsTheCountdownAtFullHealth) {
     auto& gun = Gun<ForwardTurretModule>("ForwardTurret");
-    ASSERT_EQ(gun._soliders.size(), 2u);
+    ASSERT_EQ(gun.soldiers.size(), 2u);
     for (int i = 0; i < 3; ++i)
         gun.UpdateModule(0.25f);
     EXPECT_EQ(InFlight(), 0);
@@ -46,7 +46,7 @@ TEST_F(GunModules, FiresEveryPeriodAndAnUpgradeRestartsTheCountdownAtFullHealth)
     gun.health = 10;
     gun.GetComponent<UpgradeUnit>()->Upgrade();  // period 0.5, from the full period
     EXPECT_EQ(gun.Health(), gun.StockHealth());
-    EXPECT_FLOAT_EQ(gun._timer, 0.5f);
+    EXPECT_FLOAT_EQ(gun.timer, 0.5f);
     gun.UpdateModule(0.25f);
     EXPECT_EQ(InFlight(), 2);
     gun.UpdateModule(0.25f);
@@ -59,7 +59,7 @@ TEST_F(GunModules, ForwardTurretShootsAlongItsSpunBarrels) {
     ASSERT_EQ(InFlight(), 2);
     for (int i = 0; i < 2; ++i) {
         const Vector3 v = bullets->VelocityOf(i);
-        EXPECT_NEAR(v.x, gun._speed, 1e-3f);
+        EXPECT_NEAR(v.x, gun.speed, 1e-3f);
         EXPECT_NEAR(v.z, 0.0f, 1e-3f);
     }
 }
@@ -78,24 +78,24 @@ TEST_F(GunModules, BulletRangeIsWholeUnitsForTheTurretAndKeptForTheTank) {
 
 TEST_F(GunModules, StormtrooperAimsSoldierZeroAtTheClosestAndTheOthersByQueryOrder) {
     auto& gun = Gun<StormtrooperModule>("Stormtrooper");
-    ASSERT_EQ(gun._soliders.size(), 3u);
+    ASSERT_EQ(gun.soldiers.size(), 3u);
     MobHandler& far = MobAt({0, 0, -8});  // first in query order
     gun.UpdateModule(1.0f);
-    for (const Ref<Soldier>& s : gun._soliders)
+    for (const Ref<Soldier>& s : gun.soldiers)
         EXPECT_EQ(s->Target(), &far.transform());
     EXPECT_EQ(InFlight(), 3);
 
     MobHandler& near = MobAt({0, 0, 5});
     gun.UpdateModule(1.0f);
-    EXPECT_EQ(gun._soliders[0]->Target(), &near.transform());
-    EXPECT_EQ(gun._soliders[1]->Target(), &near.transform());
-    EXPECT_EQ(gun._soliders[2]->Target(), &far.transform());
+    EXPECT_EQ(gun.soldiers[0]->Target(), &near.transform());
+    EXPECT_EQ(gun.soldiers[1]->Target(), &near.transform());
+    EXPECT_EQ(gun.soldiers[2]->Target(), &far.transform());
     EXPECT_EQ(InFlight(), 6);
 }
 
 TEST_F(GunModules, AimedBulletsReachTheAimPointInOneOverSpeedWhateverTheDistance) {
     auto& gun = Gun<StormtrooperModule>("Stormtrooper");
-    const Vector3 m = gun._soliders[0]->GetBulletPosition();
+    const Vector3 m = gun.soldiers[0]->GetBulletPosition();
     MobHandler& mob = MobAt(m + Vector3(0, 0, 10));
     gun.UpdateModule(1.0f);
     mob.transform().SetPosition(m + Vector3(0, 0, 5));
@@ -103,13 +103,13 @@ TEST_F(GunModules, AimedBulletsReachTheAimPointInOneOverSpeedWhateverTheDistance
     const Vector3 v10 = bullets->VelocityOf(0);
     const Vector3 v5 = bullets->VelocityOf(3);  // soldier 0 again, second tick
     EXPECT_NEAR(v10.Magnitude(), 2.0f * v5.Magnitude(), 1e-3f);
-    EXPECT_NEAR(v5.Magnitude() / gun._speed, 5.0f, 1e-3f);  // 5 units in 1 / speed seconds
+    EXPECT_NEAR(v5.Magnitude() / gun.speed, 5.0f, 1e-3f);  // 5 units in 1 / speed seconds
 }
 
 TEST_F(GunModules, AMobInsideTwoFlameBoxesIsHurtTwicePerPeriod) {
     auto& gun = Gun<FlameThrowerModule>("FlameThrower");
     // A second nozzle with its flame where the first one's is.
-    Soldier& first = *gun._soliders[0];
+    Soldier& first = *gun.soldiers[0];
     GameObject& second = scene().CreateObject("Soldier", first.transform().Parent());
     second.transform().SetLocalPosition(first.transform().LocalPosition());
     second.AddComponent<Soldier>();
@@ -119,7 +119,7 @@ TEST_F(GunModules, AMobInsideTwoFlameBoxesIsHurtTwicePerPeriod) {
     flame.transform().SetLocalScale(box.LocalScale());
     flame.AddComponent<BoxCollider>().isTrigger = true;
     gun.GetComponent<UpgradeUnit>()->Upgrade(0);
-    ASSERT_EQ(gun._soldiersColliders.size(), 2u);
+    ASSERT_EQ(gun.soldiersColliders.size(), 2u);
 
     MobHandler& inside = MobAt(box.Position());
     MobHandler& aside = MobAt({6, 0, 0});  // in range, outside both flames
@@ -131,7 +131,7 @@ TEST_F(GunModules, AMobInsideTwoFlameBoxesIsHurtTwicePerPeriod) {
 
 TEST_F(GunModules, RocketModuleLaunchesItsTruncatedCountEachPeriodWithinRange) {
     auto& gun = Gun<RocketModule>("Rocket");
-    EXPECT_EQ(gun._count, 3);
+    EXPECT_EQ(gun.count, 3);
     BulletPool& pool = Pool(BulletPoolManager::ROCKET_POOL);
     const int idle = pool.IdleCount();
     gun.UpdateModule(1.0f);

@@ -42,7 +42,7 @@ TEST_F(Projectiles, BlastPushesAwayFromTheCentreByAtMostOneUnitAndNotAtTheCentre
     MobHandler& centre = MobAt({0, 0, 0});
     MobHandler& side = MobAt({2, 1, 0});
     blast->TouchMob(5, 3, true);
-    EXPECT_EQ(centre.transform().Position(), Vector3::zero());
+    EXPECT_EQ(centre.transform().Position(), Vector3::Zero());
     const Vector3 moved = side.transform().Position() - Vector3(2, 1, 0);
     EXPECT_NEAR(moved.x, 2.0f / Vector3(2, 1, 0).Magnitude(), 1e-5f);
     EXPECT_EQ(moved.y, 0.0f);
@@ -55,7 +55,7 @@ TEST_F(Projectiles, BombEasesTowardItsEndAndExplodesWithinATenth) {
     BulletPool& pool = Pool(BulletPoolManager::TANK_POOL);
     GameObject& go = scene().CreateObject("Bomb", &pool.transform());
     Bomb& bomb = go.AddComponent<Bomb>();
-    bomb._mask = LayerMask::MaskOf(GameLayers::kMobs);
+    bomb.mask = LayerMask::MaskOf(GameLayers::MOBS);
     MobHandler& mob = MobAt({0, 0, 4});
     bomb.Initialize({0, 0, 4}, 6, 30, &pool);
     Frames(1);

@@ -37,7 +37,7 @@ struct WeaponScene : EnemyScene {
                 BulletPool& pool = go.AddComponent<BulletPool>();
                 pool.templ = weapons.BulletVisual(i);
                 pool.count = visuals;
-                m._bulletPools.emplace_back(&pool);
+                m.bulletPools.emplace_back(&pool);
             }
         });
         explosionPool = &Make<ExplosionPool>("Explosions", [&](ExplosionPool& p) {
@@ -45,12 +45,12 @@ struct WeaponScene : EnemyScene {
             p.templ = &prefabs.ExplosionTemplate();
         });
         records_ = &Make<ObjectsGenerator>("BulletRecords", [&](ObjectsGenerator& g) {
-            g.ObjectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
-            g.CountObjects = records;
+            g.objectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
+            g.countObjects = records;
         });
-        records_->Parent = &records_->transform();
+        records_->parent = &records_->transform();
         bullets = &Make<BulletSystem>("BulletSystem",
-                                      [&](BulletSystem& b) { b._handlersGenerator = records_; });
+                                      [&](BulletSystem& b) { b.handlersGenerator = records_; });
         scene().FlushStarts();
     }
     BulletPool& Pool(int index) { return *manager->GetPool(index); }
@@ -58,9 +58,9 @@ struct WeaponScene : EnemyScene {
     // A gun module of `kind` at the origin facing +z, started, searching the mob layer.
     template <class T>
     T& Gun(const char* kind, Vector3 at = {}) {
-        GameObject& go = scene().Instantiate(*weapons.FindModule(kind), at, Quaternion::identity());
+        GameObject& go = scene().Instantiate(*weapons.FindModule(kind), at, Quaternion::Identity());
         T& gun = *go.GetComponent<T>();
-        gun.Identity->TeamEnemyMask = LayerMask::MaskOf(GameLayers::kMobs);
+        gun.identity->teamEnemyMask = LayerMask::MaskOf(GameLayers::MOBS);
         scene().FlushStarts();
         return gun;
     }
@@ -68,9 +68,9 @@ struct WeaponScene : EnemyScene {
     // A connected module of the player's team that bullets can touch.
     TargetModule& Target(Vector3 at) {
         TargetModule& m = ModuleBuilder::Build<TargetModule>(scene(), "Target", at);
-        m.gameObject().SetLayer(GameLayers::kTeamA);
+        m.gameObject().SetLayer(GameLayers::TEAM_A);
         m.SetState(BaseModule::ModuleState::Connected);
-        m.TriggerCollider->SetEnabled(true);
+        m.triggerCollider->SetEnabled(true);
         // Stands in for the craft's body, which trigger contacts need on one side.
         auto& body = m.gameObject().AddComponent<Rigidbody>();
         body.isKinematic = true;
@@ -92,7 +92,7 @@ struct WeaponScene : EnemyScene {
         MobHandler& handler = *go.GetComponent<MobHandler>();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, damage, 1);
-        handler.Destroyed = false;
+        handler.destroyed = false;
         handler.SetPool(&pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());
@@ -104,7 +104,7 @@ struct WeaponScene : EnemyScene {
     int InFlight() const {
         int n = 0;
         for (const BulletData& d : bullets->Bullets())
-            n += d.BulletHandler->Destroyed ? 0 : 1;
+            n += d.bulletHandler->destroyed ? 0 : 1;
         return n;
     }
 

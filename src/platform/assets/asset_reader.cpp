@@ -275,24 +275,24 @@ AssetReader AssetReader::At(size_t index) const {
 }
 
 int32_t AssetReader::AsInt() const {
-    constexpr auto kMin = std::numeric_limits<int32_t>::min();
-    constexpr auto kMax = std::numeric_limits<int32_t>::max();
+    constexpr auto MIN = std::numeric_limits<int32_t>::min();
+    constexpr auto MAX = std::numeric_limits<int32_t>::max();
     if (node_->is_number_unsigned()) {
         auto value = node_->get<uint64_t>();
-        if (value > static_cast<uint64_t>(kMax))
+        if (value > static_cast<uint64_t>(MAX))
             Fail("integer " + node_->dump() + " does not fit in 32 bits");
         return static_cast<int32_t>(value);
     }
     if (node_->is_number_integer()) {
         auto value = node_->get<int64_t>();
-        if (value < kMin || value > kMax)
+        if (value < MIN || value > MAX)
             Fail("integer " + node_->dump() + " does not fit in 32 bits");
         return static_cast<int32_t>(value);
     }
     if (node_->is_number_float()) {
         // 3.0 is an integer written loosely; 2.5 is not.
         auto value = node_->get<double>();
-        if (value == std::trunc(value) && value >= kMin && value <= kMax) {
+        if (value == std::trunc(value) && value >= MIN && value <= MAX) {
             return static_cast<int32_t>(value);
         }
         Fail("expected an integer, got " + NumberText(value));

@@ -6,7 +6,7 @@
 namespace dg {
 
 namespace {
-constexpr size_t kMaxPending = 8;
+constexpr size_t MAX_PENDING = 8;
 }  // namespace
 
 void AudioSource::Start(const SharedAudioClip& c, float vol) {
@@ -14,7 +14,7 @@ void AudioSource::Start(const SharedAudioClip& c, float vol) {
     const float speed = std::max(std::fabs(pitch_), 0.01f);
     remaining_ = std::max(remaining_, c->duration / speed);
     // Nobody flushes in headless runs: keep only the latest few requests.
-    if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());
+    if (pending_.size() >= MAX_PENDING) pending_.erase(pending_.begin());
     pending_.push_back({c, vol, pitch_, nextVoice_++});
 }
 

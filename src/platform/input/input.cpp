@@ -28,7 +28,9 @@ void Input::EndFrame() {
 }
 
 namespace {
-float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
+float Clamp1(float v) {
+    return std::clamp(v, -1.0f, 1.0f);
+}
 }  // namespace
 
 void FloatingJoystick::SetOverride(bool active, Vector2 value) {

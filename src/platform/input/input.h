@@ -60,9 +60,9 @@ public:
     Vector2 Origin() const { return origin_; }  // where the finger went down (screen pixels)
     Vector2 Knob() const { return knob_; }
 
-    float radius = 120.0f;    // screen pixels for full deflection
-    float deadZone = 0.0f;    // values below this are zero
-    bool snapAxes = false;    // snap each axis to -1, 0 or 1
+    float radius = 120.0f;  // screen pixels for full deflection
+    float deadZone = 0.0f;  // values below this are zero
+    bool snapAxes = false;  // snap each axis to -1, 0 or 1
 
     // Lets a test or the autopilot hold the stick without a pointer.
     void SetOverride(bool active, Vector2 value = {});

@@ -30,7 +30,7 @@ namespace dg {
 
 // Slots per task: a slot costs a few nanoseconds, so smaller tasks cost more to hand out
 // than to run (the game's arrays of a few hundred run on the calling thread).
-inline constexpr int kJobGrainSize = 512;
+inline constexpr int JOB_GRAIN_SIZE = 512;
 
 namespace detail {
 // The scene's cached poses (physics queries) are stale after a job moved transforms.
@@ -42,7 +42,7 @@ JobHandle ScheduleParallelFor(TransformAccessArray& transforms, Job& job,
                               JobHandle dependsOn = {}) {
     Complete(dependsOn);
     const int length = transforms.Length();
-    tbb::parallel_for(tbb::blocked_range<int>(0, length, kJobGrainSize),
+    tbb::parallel_for(tbb::blocked_range<int>(0, length, JOB_GRAIN_SIZE),
                       [&](const tbb::blocked_range<int>& range) {
                           for (int i = range.begin(); i != range.end(); ++i) {
                               TransformAccess access(transforms[i]);
@@ -56,7 +56,7 @@ JobHandle ScheduleParallelFor(TransformAccessArray& transforms, Job& job,
 template <class Job>
 JobHandle ScheduleParallelFor(int length, Job& job, JobHandle dependsOn = {}) {
     Complete(dependsOn);
-    tbb::parallel_for(tbb::blocked_range<int>(0, length > 0 ? length : 0, kJobGrainSize),
+    tbb::parallel_for(tbb::blocked_range<int>(0, length > 0 ? length : 0, JOB_GRAIN_SIZE),
                       [&](const tbb::blocked_range<int>& range) {
                           for (int i = range.begin(); i != range.end(); ++i)
                               job.Execute(i);

@@ -23,27 +23,27 @@ public:
 
     bool Valid() const { return t_ != nullptr; }
 
-    Vector3 Position() const { return t_ ? t_->Position() : Vector3::zero(); }
+    Vector3 Position() const { return t_ ? t_->Position() : Vector3::Zero(); }
     void SetPosition(Vector3 world) {
         if (t_)
             t_->localPosition_ = t_->parent_ ? t_->parent_->InverseTransformPoint(world) : world;
     }
-    Quaternion Rotation() const { return t_ ? t_->Rotation() : Quaternion::identity(); }
+    Quaternion Rotation() const { return t_ ? t_->Rotation() : Quaternion::Identity(); }
     void SetRotation(Quaternion world) {
         if (t_) {
             t_->localRotation_ =
                 t_->parent_ ? Transform::InverseRotationOf(*t_->parent_, world) : world;
         }
     }
-    Vector3 LocalPosition() const { return t_ ? t_->localPosition_ : Vector3::zero(); }
+    Vector3 LocalPosition() const { return t_ ? t_->localPosition_ : Vector3::Zero(); }
     void SetLocalPosition(Vector3 p) {
         if (t_) t_->localPosition_ = p;
     }
-    Quaternion LocalRotation() const { return t_ ? t_->localRotation_ : Quaternion::identity(); }
+    Quaternion LocalRotation() const { return t_ ? t_->localRotation_ : Quaternion::Identity(); }
     void SetLocalRotation(Quaternion q) {
         if (t_) t_->localRotation_ = q;
     }
-    Vector3 LocalScale() const { return t_ ? t_->localScale_ : Vector3::zero(); }
+    Vector3 LocalScale() const { return t_ ? t_->localScale_ : Vector3::Zero(); }
     void SetLocalScale(Vector3 s) {
         if (t_) t_->localScale_ = s;
     }

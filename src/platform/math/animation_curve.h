@@ -30,7 +30,7 @@ public:
     int AddKey(Keyframe key);
     int AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
     // Number of keys.
-    int length() const { return static_cast<int>(keys.size()); }
+    int Length() const { return static_cast<int>(keys.size()); }
 
     // Straight line from (t0, v0) to (t1, v1), every tangent the slope; flat beyond.
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);

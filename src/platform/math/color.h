@@ -15,16 +15,16 @@ struct Color {
     float b = 0.0f;
     float a = 1.0f;
 
-    static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
-    static constexpr Color black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
-    static constexpr Color red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
-    static constexpr Color green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
-    static constexpr Color blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
-    static constexpr Color yellow() { return {1.0f, 1.0f, 0.0f, 1.0f}; }
-    static constexpr Color cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }
-    static constexpr Color magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
-    static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
-    static constexpr Color clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+    static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+    static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Color Red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Color Green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
+    static constexpr Color Blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
+    static constexpr Color Yellow() { return {1.0f, 1.0f, 0.0f, 1.0f}; }
+    static constexpr Color Cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }
+    static constexpr Color Magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
+    static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
+    static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 
     static constexpr Color LerpUnclamped(Color x, Color y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,

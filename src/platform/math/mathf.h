@@ -9,13 +9,13 @@
 namespace dg::Mathf {
 
 inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI * 2.0f / 360.0f;
-inline constexpr float Rad2Deg = 57.29578f;
+inline constexpr float DEG2_RAD = PI * 2.0f / 360.0f;
+inline constexpr float RAD2_DEG = 57.29578f;
 // Smallest normal float: denormals may be flushed to zero on some targets, so we never rely
 // on them.
-inline constexpr float Epsilon = std::numeric_limits<float>::min();
-inline constexpr float Infinity = std::numeric_limits<float>::infinity();
-inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
+inline constexpr float EPSILON = std::numeric_limits<float>::min();
+inline constexpr float INF = std::numeric_limits<float>::infinity();
+inline constexpr float NEGATIVE_INF = -std::numeric_limits<float>::infinity();
 
 inline float Abs(float f) {
     return std::fabs(f);
@@ -73,7 +73,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 
 // Relative tolerance of 1e-6, with a tiny absolute floor so that values near zero compare.
 inline bool Approximately(float a, float b) {
-    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
+    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), EPSILON * 8.0f);
 }
 
 inline float Sqrt(float f) {

@@ -3,7 +3,7 @@
 namespace dg {
 
 Matrix4x4 Matrix4x4::Translate(Vector3 t) {
-    Matrix4x4 r = identity();
+    Matrix4x4 r = Identity();
     r(0, 3) = t.x;
     r(1, 3) = t.y;
     r(2, 3) = t.z;
@@ -12,7 +12,7 @@ Matrix4x4 Matrix4x4::Translate(Vector3 t) {
 
 Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
     const float x = q.x, y = q.y, z = q.z, w = q.w;
-    Matrix4x4 r = identity();
+    Matrix4x4 r = Identity();
     r(0, 0) = 1.0f - 2.0f * (y * y + z * z);
     r(0, 1) = 2.0f * (x * y - w * z);
     r(0, 2) = 2.0f * (x * z + w * y);
@@ -26,7 +26,7 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
 }
 
 Matrix4x4 Matrix4x4::Scale(Vector3 s) {
-    Matrix4x4 r = identity();
+    Matrix4x4 r = Identity();
     r(0, 0) = s.x;
     r(1, 1) = s.y;
     r(2, 2) = s.z;
@@ -46,7 +46,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
-    const float f = 1.0f / Mathf::Tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+    const float f = 1.0f / Mathf::Tan(fovYDegrees * Mathf::DEG2_RAD * 0.5f);
     const float depth = zFar - zNear;
     Matrix4x4 r;
     r(0, 0) = f / aspect;
@@ -59,7 +59,7 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, f
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear,
                            float zFar) {
-    Matrix4x4 r = identity();
+    Matrix4x4 r = Identity();
     r(0, 0) = 2.0f / (right - left);
     r(1, 1) = 2.0f / (top - bottom);
     r(2, 2) = 2.0f / (zFar - zNear);
@@ -70,7 +70,7 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 }
 
 Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
-    return TRS(eye, Quaternion::LookRotation(target - eye, up), Vector3::one());
+    return TRS(eye, Quaternion::LookRotation(target - eye, up), Vector3::One());
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {

@@ -13,7 +13,7 @@ struct Matrix4x4 {
     constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }
     constexpr float operator()(int row, int col) const { return m[col * 4 + row]; }
 
-    static constexpr Matrix4x4 identity() {
+    static constexpr Matrix4x4 Identity() {
         Matrix4x4 r;
         r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1.0f;
         return r;
@@ -33,7 +33,7 @@ struct Matrix4x4 {
                            float zFar);
     // Placement of an object at eye looking at target (object-to-world). Its Inverse() is the
     // view matrix of a camera placed that way.
-    static Matrix4x4 LookAt(Vector3 eye, Vector3 target, Vector3 up = Vector3::up());
+    static Matrix4x4 LookAt(Vector3 eye, Vector3 target, Vector3 up = Vector3::Up());
 
     // General inverse; the zero matrix when this one is singular.
     Matrix4x4 Inverse() const;

@@ -35,7 +35,7 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
 
 // Radians to degrees in [0, 360); -0 and values that round up to 360 read as 0.
 float ToDegrees360(float radians) {
-    float deg = radians * Mathf::Rad2Deg;
+    float deg = radians * Mathf::RAD2_DEG;
     if (deg < 0.0f) deg += 360.0f;
     if (deg >= 360.0f) deg -= 360.0f;
     return deg + 0.0f;
@@ -44,8 +44,8 @@ float ToDegrees360(float radians) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) *
-           AngleAxis(z, Vector3::forward());
+    return AngleAxis(y, Vector3::Up()) * AngleAxis(x, Vector3::Right()) *
+           AngleAxis(z, Vector3::Forward());
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -76,8 +76,8 @@ Vector3 Quaternion::EulerAngles() const {
 
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     const Vector3 n = axis.Normalized();
-    if (n == Vector3::zero()) return identity();
-    const float half = angle * Mathf::Deg2Rad * 0.5f;
+    if (n == Vector3::Zero()) return Identity();
+    const float half = angle * Mathf::DEG2_RAD * 0.5f;
     const float s = Mathf::Sin(half);
     return {n.x * s, n.y * s, n.z * s, Mathf::Cos(half)};
 }
@@ -87,7 +87,7 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     // alone: its half angle comes from one root, the same quaternion the full basis gives.
     if (forward.y == 0.0f && up.x == 0.0f && up.y == 1.0f && up.z == 0.0f) {
         const float m = Mathf::Sqrt(forward.x * forward.x + forward.z * forward.z);
-        if (m <= 1e-5f) return identity();
+        if (m <= 1e-5f) return Identity();
         const float k = 1.0f / m;
         const float sinA = forward.x * k, cosA = forward.z * k;
         if (1.0f + 2.0f * cosA > 0.0f) {
@@ -98,12 +98,12 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
         return {0.0f, y, 0.0f, 0.5f * sinA / y};
     }
     const Vector3 f = forward.Normalized();
-    if (f == Vector3::zero()) return identity();
+    if (f == Vector3::Zero()) return Identity();
     // The usual up is already of unit length.
     const Vector3 n = up.SqrMagnitude() == 1.0f ? up : up.Normalized();
     Vector3 r = Vector3::Cross(n, f);
     const float rMag = r.Magnitude();
-    if (rMag <= 1e-5f) return FromToRotation(Vector3::forward(), f);
+    if (rMag <= 1e-5f) return FromToRotation(Vector3::Forward(), f);
     r = r * (1.0f / rMag);
     const Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
@@ -112,13 +112,13 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 a = from.Normalized();
     const Vector3 b = to.Normalized();
-    if (a == Vector3::zero() || b == Vector3::zero()) return identity();
+    if (a == Vector3::Zero() || b == Vector3::Zero()) return Identity();
     const float d = Vector3::Dot(a, b);
-    if (d >= 1.0f - 1e-6f) return identity();
+    if (d >= 1.0f - 1e-6f) return Identity();
     if (d <= -1.0f + 1e-6f) {
         // Opposite directions: half a turn about any axis perpendicular to a.
-        Vector3 axis = Vector3::Cross(Vector3::right(), a);
-        if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        Vector3 axis = Vector3::Cross(Vector3::Right(), a);
+        if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::Up(), a);
         axis = axis.Normalized();
         return {axis.x, axis.y, axis.z, 0.0f};
     }
@@ -130,19 +130,19 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     const float d = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
     if (d > 1.0f - 1e-6f) return 0.0f;
-    return Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
+    return Mathf::Acos(d) * 2.0f * Mathf::RAD2_DEG;
 }
 
 Quaternion Quaternion::Normalized() const {
     const float mag = Mathf::Sqrt(Dot(*this, *this));
-    if (mag < 1e-6f) return identity();
+    if (mag < 1e-6f) return Identity();
     const float k = 1.0f / mag;
     return {x * k, y * k, z * k, w * k};
 }
 
 Quaternion Quaternion::Inverse() const {
     const float sqrMag = Dot(*this, *this);
-    if (sqrMag < Mathf::Epsilon) return identity();
+    if (sqrMag < Mathf::EPSILON) return Identity();
     return {-x / sqrMag, -y / sqrMag, -z / sqrMag, w / sqrMag};
 }
 

@@ -14,7 +14,7 @@ struct Quaternion {
     float z = 0.0f;
     float w = 1.0f;
 
-    static constexpr Quaternion identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
     // Degrees, applied z first, then x, then y, all about the parent axes (q = qy * qx * qz).
     static Quaternion Euler(float x, float y, float z);
@@ -28,7 +28,7 @@ struct Quaternion {
     static Quaternion AngleAxis(float angle, Vector3 axis);
     // +z turned onto forward, +y as close to up as possible. A (near) zero forward gives
     // identity; forward parallel to up gives the shortest turn of +z onto forward.
-    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
     // Shortest turn taking the direction of from onto the direction of to.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
 

@@ -15,21 +15,21 @@ struct Rect {
         return {xMin, yMin, xMax - xMin, yMax - yMin};
     }
 
-    constexpr float xMin() const { return x; }
-    constexpr float yMin() const { return y; }
-    constexpr float xMax() const { return x + width; }
-    constexpr float yMax() const { return y + height; }
-    constexpr Vector2 position() const { return {x, y}; }
+    constexpr float XMin() const { return x; }
+    constexpr float YMin() const { return y; }
+    constexpr float XMax() const { return x + width; }
+    constexpr float YMax() const { return y + height; }
+    constexpr Vector2 Position() const { return {x, y}; }
     constexpr Vector2 size() const { return {width, height}; }
-    constexpr Vector2 center() const { return {x + width / 2.0f, y + height / 2.0f}; }
+    constexpr Vector2 Center() const { return {x + width / 2.0f, y + height / 2.0f}; }
 
     // Half-open: the minimum edges are inside, the maximum edges are not, so rectangles that
     // tile a plane never both claim a point.
     constexpr bool Contains(Vector2 p) const {
-        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+        return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
     }
     constexpr bool Overlaps(const Rect& o) const {
-        return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
+        return o.XMax() > XMin() && o.XMin() < XMax() && o.YMax() > YMin() && o.YMin() < YMax();
     }
 };
 

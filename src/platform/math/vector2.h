@@ -8,12 +8,12 @@ struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;
 
-    static constexpr Vector2 zero() { return {0.0f, 0.0f}; }
-    static constexpr Vector2 one() { return {1.0f, 1.0f}; }
-    static constexpr Vector2 up() { return {0.0f, 1.0f}; }
-    static constexpr Vector2 down() { return {0.0f, -1.0f}; }
-    static constexpr Vector2 left() { return {-1.0f, 0.0f}; }
-    static constexpr Vector2 right() { return {1.0f, 0.0f}; }
+    static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
+    static constexpr Vector2 One() { return {1.0f, 1.0f}; }
+    static constexpr Vector2 Up() { return {0.0f, 1.0f}; }
+    static constexpr Vector2 Down() { return {0.0f, -1.0f}; }
+    static constexpr Vector2 Left() { return {-1.0f, 0.0f}; }
+    static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
 
     constexpr float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return Mathf::Sqrt(x * x + y * y); }
@@ -21,7 +21,7 @@ struct Vector2 {
     Vector2 Normalized() const {
         const float mag = Magnitude();
         if (mag > 1e-5f) return {x / mag, y / mag};
-        return zero();
+        return Zero();
     }
     void Normalize() { *this = Normalized(); }
 
@@ -56,7 +56,7 @@ struct Vector2 {
         const float denom = Mathf::Sqrt(from.SqrMagnitude() * to.SqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
         const float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-        return Mathf::Acos(d) * Mathf::Rad2Deg;
+        return Mathf::Acos(d) * Mathf::RAD2_DEG;
     }
 
     constexpr Vector2& operator+=(Vector2 o) {

@@ -14,12 +14,12 @@ struct Vector2Int {
     int32_t x = 0;
     int32_t y = 0;
 
-    static constexpr Vector2Int zero() { return {0, 0}; }
-    static constexpr Vector2Int one() { return {1, 1}; }
-    static constexpr Vector2Int up() { return {0, 1}; }
-    static constexpr Vector2Int down() { return {0, -1}; }
-    static constexpr Vector2Int left() { return {-1, 0}; }
-    static constexpr Vector2Int right() { return {1, 0}; }
+    static constexpr Vector2Int Zero() { return {0, 0}; }
+    static constexpr Vector2Int One() { return {1, 1}; }
+    static constexpr Vector2Int Up() { return {0, 1}; }
+    static constexpr Vector2Int Down() { return {0, -1}; }
+    static constexpr Vector2Int Left() { return {-1, 0}; }
+    static constexpr Vector2Int Right() { return {1, 0}; }
 
     constexpr Vector2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
     // Halves round to even, like Mathf::RoundToInt.

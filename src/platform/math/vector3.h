@@ -14,14 +14,14 @@ struct Vector3 {
     constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
     constexpr Vector3(float x, float y) : x(x), y(y), z(0.0f) {}
 
-    static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
-    static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
-    static constexpr Vector3 up() { return {0.0f, 1.0f, 0.0f}; }
-    static constexpr Vector3 down() { return {0.0f, -1.0f, 0.0f}; }
-    static constexpr Vector3 left() { return {-1.0f, 0.0f, 0.0f}; }
-    static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
-    static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
-    static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
+    static constexpr Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }
+    static constexpr Vector3 Up() { return {0.0f, 1.0f, 0.0f}; }
+    static constexpr Vector3 Down() { return {0.0f, -1.0f, 0.0f}; }
+    static constexpr Vector3 Left() { return {-1.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 Right() { return {1.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
+    static constexpr Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
 
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return Mathf::Sqrt(x * x + y * y + z * z); }
@@ -29,7 +29,7 @@ struct Vector3 {
     Vector3 Normalized() const {
         const float mag = Magnitude();
         if (mag > 1e-5f) return {x / mag, y / mag, z / mag};
-        return zero();
+        return Zero();
     }
     void Normalize() { *this = Normalized(); }
 
@@ -78,7 +78,7 @@ struct Vector3 {
         const float denom = Mathf::Sqrt(from.SqrMagnitude() * to.SqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
         const float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-        return Mathf::Acos(d) * Mathf::Rad2Deg;
+        return Mathf::Acos(d) * Mathf::RAD2_DEG;
     }
     // Angle in degrees, positive when the turn from -> to is a positive rotation about axis
     // (Euler(0, 90, 0) turns forward into right: SignedAngle(forward, right, up) = 90).
@@ -88,7 +88,7 @@ struct Vector3 {
     }
     static constexpr Vector3 Project(Vector3 v, Vector3 onNormal) {
         const float sqrMag = Dot(onNormal, onNormal);
-        if (sqrMag < Mathf::Epsilon) return zero();
+        if (sqrMag < Mathf::EPSILON) return Zero();
         const float d = Dot(v, onNormal);
         return {onNormal.x * d / sqrMag, onNormal.y * d / sqrMag, onNormal.z * d / sqrMag};
     }

@@ -15,8 +15,8 @@ struct Vector3Int {
     int32_t y = 0;
     int32_t z = 0;
 
-    static constexpr Vector3Int zero() { return {0, 0, 0}; }
-    static constexpr Vector3Int one() { return {1, 1, 1}; }
+    static constexpr Vector3Int Zero() { return {0, 0, 0}; }
+    static constexpr Vector3Int One() { return {1, 1, 1}; }
 
     constexpr Vector3 ToVector3() const {
         return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};

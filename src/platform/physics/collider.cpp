@@ -16,9 +16,9 @@ Bounds WorldShape::ComputeBounds() const {
         const Vector3 r{radius, radius, radius};
         return {center - r, center + r};
     }
-    const Vector3 u0 = rotation * Vector3::right();
-    const Vector3 u1 = rotation * Vector3::up();
-    const Vector3 u2 = rotation * Vector3::forward();
+    const Vector3 u0 = rotation * Vector3::Right();
+    const Vector3 u1 = rotation * Vector3::Up();
+    const Vector3 u2 = rotation * Vector3::Forward();
     const Vector3 e = halfExtents;
     const Vector3 ext{
         Mathf::Abs(u0.x) * e.x + Mathf::Abs(u1.x) * e.y + Mathf::Abs(u2.x) * e.z,

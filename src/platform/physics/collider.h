@@ -36,7 +36,7 @@ struct WorldShape {
     Kind kind = Kind::Sphere;
     Vector3 center{};
     float radius = 0.0f;
-    Quaternion rotation = Quaternion::identity();
+    Quaternion rotation = Quaternion::Identity();
     Vector3 halfExtents{};
 
     Bounds ComputeBounds() const;

@@ -9,13 +9,13 @@
 namespace dg {
 
 // Every layer bit set: the default mask of the physics queries.
-constexpr int32_t kAllLayers = ~0;
+constexpr int32_t ALL_LAYERS = ~0;
 
 // The 32 physics layers: their names and the symmetric matrix of which layers' colliders
 // touch. Every pair collides until told otherwise. Queries ignore the matrix (their mask alone
 // decides); contacts obey it. Layer 0 is called "Default"; the others start unnamed.
 struct PhysicsSettings {
-    static constexpr int kLayerCount = 32;
+    static constexpr int LAYER_COUNT = 32;
 
     PhysicsSettings() {
         names_[0] = "Default";
@@ -27,13 +27,13 @@ struct PhysicsSettings {
     }
     // Empty for an unnamed or out-of-range layer.
     const std::string& LayerName(int layer) const {
-        static const std::string kNone;
-        return Valid(layer) ? names_[static_cast<size_t>(layer)] : kNone;
+        static const std::string NONE;
+        return Valid(layer) ? names_[static_cast<size_t>(layer)] : NONE;
     }
     // -1 for an empty or unknown name.
     int NameToLayer(std::string_view name) const {
         if (name.empty()) return -1;
-        for (int i = 0; i < kLayerCount; ++i) {
+        for (int i = 0; i < LAYER_COUNT; ++i) {
             if (names_[static_cast<size_t>(i)] == name) return i;
         }
         return -1;
@@ -54,10 +54,10 @@ struct PhysicsSettings {
     }
 
 private:
-    static bool Valid(int layer) { return layer >= 0 && layer < kLayerCount; }
+    static bool Valid(int layer) { return layer >= 0 && layer < LAYER_COUNT; }
 
-    std::array<std::string, kLayerCount> names_;
-    std::array<uint32_t, kLayerCount> collide_{};
+    std::array<std::string, LAYER_COUNT> names_;
+    std::array<uint32_t, LAYER_COUNT> collide_{};
 };
 
 namespace LayerMask {

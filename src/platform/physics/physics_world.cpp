@@ -20,28 +20,28 @@ namespace {
 
 // A collider covering more grid cells than this is kept out of the grid and tested against
 // everything (long border pieces, huge floors).
-constexpr int64_t kMaxCellsPerProxy = 32;
+constexpr int64_t MAX_CELLS_PER_PROXY = 32;
 
 // Reading poses and placing them in cells is done per collider, each on its own: with many
 // colliders the work is shared with the job workers (the step runs on the main thread, and
 // each collider writes only its own proxy), a few are read on the calling thread.
-constexpr size_t kParallelGrain = 1024;
+constexpr size_t PARALLEL_GRAIN = 1024;
 // The pair search is split into this many ranges of buckets of about equal entries: more
 // than the threads, as crowded buckets cost far more than sparse ones.
-constexpr size_t kPairRanges = 16;
+constexpr size_t PAIR_RANGES = 16;
 // How many colliders ahead the pose reads fetch the memory they will need.
-constexpr size_t kFetchAhead = 6;
+constexpr size_t FETCH_AHEAD = 6;
 // The grid is filled by at most this many chunks of colliders at once.
-constexpr size_t kGridChunks = 16;
+constexpr size_t GRID_CHUNKS = 16;
 
 template <class Fn>
 void ForEachIndex(size_t n, Fn&& fn) {
-    if (n < 2 * kParallelGrain) {
+    if (n < 2 * PARALLEL_GRAIN) {
         for (size_t i = 0; i < n; ++i)
             fn(i);
         return;
     }
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, n, kParallelGrain),
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, n, PARALLEL_GRAIN),
                       [&](const tbb::blocked_range<size_t>& range) {
                           for (size_t i = range.begin(); i != range.end(); ++i)
                               fn(i);
@@ -70,8 +70,8 @@ struct Obb {
 
 Obb ToObb(const WorldShape& s) {
     return {s.center,
-            {s.rotation * Vector3::right(), s.rotation * Vector3::up(),
-             s.rotation * Vector3::forward()},
+            {s.rotation * Vector3::Right(), s.rotation * Vector3::Up(),
+             s.rotation * Vector3::Forward()},
             {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z}};
 }
 
@@ -83,7 +83,7 @@ bool SphereSphere(Vector3 ca, float ra, Vector3 cb, float rb, Vector3* normal, f
     if (dist2 > sum * sum) return false;
     if (normal) {
         const float dist = std::sqrt(dist2);
-        *normal = dist > 1e-6f ? d / dist : Vector3::right();
+        *normal = dist > 1e-6f ? d / dist : Vector3::Right();
         *depth = sum - dist;
     }
     return true;
@@ -127,8 +127,8 @@ bool SphereBox(Vector3 center, float r, const Obb& box, Vector3* normal, float* 
 // Separating axis test over the 15 axes of two oriented boxes.
 bool BoxBox(const Obb& a, const Obb& b, Vector3* normal, float* depth) {
     const Vector3 d = b.c - a.c;
-    float best = Mathf::Infinity;
-    Vector3 bestAxis = Vector3::right();
+    float best = Mathf::INF;
+    Vector3 bestAxis = Vector3::Right();
     auto separated = [&](Vector3 axis) {
         const float len2 = axis.SqrMagnitude();
         if (len2 < 1e-8f) return false;  // parallel edges: covered by the face axes
@@ -195,7 +195,7 @@ bool RayShape(const Ray& ray, const WorldShape& s, float maxDistance, RaycastHit
     }
     const Obb box = ToObb(s);
     const Vector3 m = ray.origin - box.c;
-    float tMin = -Mathf::Infinity, tMax = Mathf::Infinity;
+    float tMin = -Mathf::INF, tMax = Mathf::INF;
     int axis = -1;
     float side = 0.0f;
     for (int i = 0; i < 3; ++i) {
@@ -266,11 +266,11 @@ Vector3 FreezeAxes(Vector3 v, int32_t constraints, int32_t xBit, int32_t yBit, i
     return v;
 }
 
-Vector3 FreezePosition(Vector3 v, int32_t c) {
-    return FreezeAxes(v, c, kFreezePositionX, kFreezePositionY, kFreezePositionZ);
+Vector3 WithFrozenPosition(Vector3 v, int32_t c) {
+    return FreezeAxes(v, c, FreezePositionX, FreezePositionY, FreezePositionZ);
 }
-Vector3 FreezeRotation(Vector3 v, int32_t c) {
-    return FreezeAxes(v, c, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ);
+Vector3 WithFrozenRotation(Vector3 v, int32_t c) {
+    return FreezeAxes(v, c, FreezeRotationX, FreezeRotationY, FreezeRotationZ);
 }
 
 }  // namespace
@@ -429,7 +429,7 @@ void PhysicsWorld::Integrate(float dt) {
     ForEachIndex(bodies_.size(), [&](size_t i) {
         Rigidbody* b = bodies_[i];
         const bool idle = b->isKinematic && !b->hasMovePosition_ && !b->hasMoveRotation_;
-        if (idle) b->force_ = b->torque_ = Vector3::zero();
+        if (idle) b->force_ = b->torque_ = Vector3::Zero();
         bodyWork_[i] = idle ? 0 : 1;
     });
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -440,23 +440,23 @@ void PhysicsWorld::Integrate(float dt) {
         if (b->hasMoveRotation_) t.SetRotation(b->moveRotation_);
         b->hasMovePosition_ = b->hasMoveRotation_ = false;
         const Vector3 force = b->force_, torque = b->torque_;
-        b->force_ = b->torque_ = Vector3::zero();
+        b->force_ = b->torque_ = Vector3::Zero();
         if (b->isKinematic) continue;
 
         Vector3 v = b->velocity + force * dt;
         if (b->useGravity) v += gravity * dt;
         if (b->drag > 0.0f) v *= 1.0f / (1.0f + b->drag * dt);
-        v = FreezePosition(v, b->constraints);
+        v = WithFrozenPosition(v, b->constraints);
         Vector3 w = b->angularVelocity + torque * dt;
         if (b->angularDrag > 0.0f) w *= 1.0f / (1.0f + b->angularDrag * dt);
-        w = FreezeRotation(w, b->constraints);
+        w = WithFrozenRotation(w, b->constraints);
         b->velocity = v;
         b->angularVelocity = w;
 
-        if (v != Vector3::zero()) t.SetPosition(t.Position() + v * dt);
+        if (v != Vector3::Zero()) t.SetPosition(t.Position() + v * dt);
         const float speed = w.Magnitude();
         if (speed > 0.0f) {
-            const Quaternion turn = Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed);
+            const Quaternion turn = Quaternion::AngleAxis(speed * dt * Mathf::RAD2_DEG, w / speed);
             t.SetRotation((turn * t.Rotation()).Normalized());
         }
     }
@@ -529,7 +529,7 @@ int64_t PhysicsWorld::PlaceProxy(uint32_t index) {
     r.cz1 = CellOf(b.max.z, inv);
     const int64_t cells =
         (static_cast<int64_t>(r.cx1) - r.cx0 + 1) * (static_cast<int64_t>(r.cz1) - r.cz0 + 1);
-    r.big = cells > kMaxCellsPerProxy;
+    r.big = cells > MAX_CELLS_PER_PROXY;
     return cells;
 }
 
@@ -543,12 +543,12 @@ void PhysicsWorld::FillProxy(uint32_t index, Collider& c) {
     p.layer = static_cast<uint8_t>(own.Layer());
     p.hooks = own.hooks_;
     if (p.body && &p.body->gameObject() != &own) p.hooks |= p.body->gameObject().hooks_;
-    p.flags = static_cast<uint8_t>((c.isTrigger ? kTrigger : 0) |
-                                   (p.body && !p.body->isKinematic ? kDynamic : 0));
+    p.flags = static_cast<uint8_t>((c.isTrigger ? TRIGGER : 0) |
+                                   (p.body && !p.body->isKinematic ? DYNAMIC : 0));
     r.shape = c.ComputeWorldShape();
     p.bounds = r.shape.ComputeBounds();
     if (r.shape.kind == WorldShape::Kind::Sphere) {
-        p.flags |= kSphere;
+        p.flags |= SPHERE;
         p.center = r.shape.center;
         p.radius = r.shape.radius;
     }
@@ -572,9 +572,9 @@ void PhysicsWorld::Sync() {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
         // must be here before the pointers in it can be followed).
-        if (i + 2 * kFetchAhead < count) __builtin_prefetch(colliders_[i + 2 * kFetchAhead]);
-        if (i + kFetchAhead < count) {
-            const Collider* ahead = colliders_[i + kFetchAhead];
+        if (i + 2 * FETCH_AHEAD < count) __builtin_prefetch(colliders_[i + 2 * FETCH_AHEAD]);
+        if (i + FETCH_AHEAD < count) {
+            const Collider* ahead = colliders_[i + FETCH_AHEAD];
             __builtin_prefetch(&ahead->gameObject());
             __builtin_prefetch(&ahead->transform());
             if (ahead->cachedBody_) __builtin_prefetch(ahead->cachedBody_);
@@ -618,7 +618,7 @@ void PhysicsWorld::BuildGrid() {
     // median is taken again when the number of colliders moved by an eighth, or now and then.
     const size_t drift = n > cellSizeCount_ ? n - cellSizeCount_ : cellSizeCount_ - n;
     const float placedWith = cellSize_;
-    if (n == 0 || drift * 8 > cellSizeCount_ || ++buildsSinceCellSize_ >= kCellSizeRefresh) {
+    if (n == 0 || drift * 8 > cellSizeCount_ || ++buildsSinceCellSize_ >= CELL_SIZE_REFRESH) {
         cellSize_ = 1.0f;
         cellSizeCount_ = n;
         buildsSinceCellSize_ = 0;
@@ -638,10 +638,10 @@ void PhysicsWorld::BuildGrid() {
     bigProxies_.clear();
     size_t entries = 0;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    uint32_t layerStart[PhysicsSettings::kLayerCount + 1] = {};
+    uint32_t layerStart[PhysicsSettings::LAYER_COUNT + 1] = {};
     for (size_t i = 0; i < n; ++i) {
         const ProxyRest& p = rest_[i];
-        ++layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::kLayerCount - 1) + 1];
+        ++layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1) + 1];
         if (p.big) {
             bigProxies_.push_back(static_cast<uint32_t>(i));
             continue;
@@ -675,11 +675,11 @@ void PhysicsWorld::BuildGrid() {
     // Filled layer by layer, so each bucket holds its entries grouped by layer and the pair
     // loop can skip whole groups whose layers never touch (a crowd of mobs on one layer is
     // not tested against itself, pair by pair).
-    for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+    for (int l = 0; l < PhysicsSettings::LAYER_COUNT; ++l)
         layerStart[l + 1] += layerStart[l];
     byLayer_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::kLayerCount - 1);
+        const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1);
         byLayer_[layerStart[layer]++] = static_cast<uint32_t>(i);
     }
     // A counting sort of the entries by bucket, in parallel over chunks of byLayer_: each
@@ -687,7 +687,7 @@ void PhysicsWorld::BuildGrid() {
     // the chunks before it. The grid is the same whatever the number of chunks, which is
     // kept low enough that the counts cost less than the entries.
     const size_t chunks =
-        std::clamp<size_t>(std::min(n / kParallelGrain, entries / buckets), 1, kGridChunks);
+        std::clamp<size_t>(std::min(n / PARALLEL_GRAIN, entries / buckets), 1, GRID_CHUNKS);
     chunkCursor_.assign(chunks * buckets, 0);
     const auto forEachChunk = [&](auto&& fn) {
         ForEachPart(chunks, [&](size_t c) {
@@ -727,8 +727,8 @@ void PhysicsWorld::BuildGrid() {
         for (int cx = p.cx0; cx <= p.cx1; ++cx) {
             for (int cz = p.cz0; cz <= p.cz1; ++cz) {
                 const uint32_t e = cursor[Bucket(cx, cz)]++;
-                const auto first = static_cast<uint8_t>((cx == p.cx0 ? kFirstColumn : 0) |
-                                                        (cz == p.cz0 ? kFirstRow : 0));
+                const auto first = static_cast<uint8_t>((cx == p.cx0 ? FIRST_COLUMN : 0) |
+                                                        (cz == p.cz0 ? FIRST_ROW : 0));
                 grid_[e] = {cx, cz, i, layer, first};
                 gridBounds_[e] = box;
             }
@@ -743,7 +743,7 @@ void PhysicsWorld::GatherPairs() {
     // grid is one range. (Ranges of equal cost, with a bucket costing the square of its
     // entries, share the work better among many threads, but at a crowded start a few lists
     // then meet far higher peaks, and each list keeps its peak.)
-    const size_t ranges = entries < 2 * kParallelGrain ? 1 : kPairRanges;
+    const size_t ranges = entries < 2 * PARALLEL_GRAIN ? 1 : PAIR_RANGES;
     if (pairLists_.size() < ranges) pairLists_.resize(ranges);
     for (size_t r = 0; r < ranges; ++r) {
         pairLists_[r].contacts.clear();
@@ -770,7 +770,7 @@ void PhysicsWorld::GatherPairs() {
 
 void PhysicsWorld::GatherRange(uint32_t firstBucket, uint32_t endBucket, PairList& out) const {
     // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
-    uint32_t runs[PhysicsSettings::kLayerCount + 1];
+    uint32_t runs[PhysicsSettings::LAYER_COUNT + 1];
     for (uint32_t b = firstBucket; b < endBucket; ++b) {
         const uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
         if (end - begin < 2) continue;
@@ -850,19 +850,19 @@ void PhysicsWorld::TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList&
 }
 
 void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
-    const Proxy& A = proxies_[i];
-    const Proxy& B = proxies_[j];
-    if (A.body == B.body) return;  // one body's own colliders, or two static ones
-    const bool trigger = ((A.flags | B.flags) & kTrigger) != 0;
-    if (!trigger && !((A.flags | B.flags) & kDynamic)) return;
-    if (!A.bounds.Intersects(B.bounds)) return;
-    if (!settings_.LayersCollide(A.layer, B.layer)) return;
+    const Proxy& a = proxies_[i];
+    const Proxy& b = proxies_[j];
+    if (a.body == b.body) return;  // one body's own colliders, or two static ones
+    const bool trigger = ((a.flags | b.flags) & TRIGGER) != 0;
+    if (!trigger && !((a.flags | b.flags) & DYNAMIC)) return;
+    if (!a.bounds.Intersects(b.bounds)) return;
+    if (!settings_.LayersCollide(a.layer, b.layer)) return;
     Vector3 normal{};
     float depth = 0.0f;
     Vector3* n = trigger ? nullptr : &normal;
     float* d = trigger ? nullptr : &depth;
-    const bool touch = (A.flags & B.flags & kSphere)
-                           ? SphereSphere(A.center, A.radius, B.center, B.radius, n, d)
+    const bool touch = (a.flags & b.flags & SPHERE)
+                           ? SphereSphere(a.center, a.radius, b.center, b.radius, n, d)
                            : Overlap(rest_[i].shape, rest_[j].shape, n, d);
     if (!touch) return;
     uint32_t solid = 0;
@@ -870,8 +870,8 @@ void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
         solid = static_cast<uint32_t>(out.solids.size());
         out.solids.push_back({normal, depth});
     }
-    out.contacts.push_back({(uint64_t{A.stamp} << 32) | B.stamp, A.collider, B.collider, A.body,
-                            B.body, i, solid, static_cast<uint16_t>(A.hooks | B.hooks), trigger});
+    out.contacts.push_back({(uint64_t{a.stamp} << 32) | b.stamp, a.collider, b.collider, a.body,
+                            b.body, i, solid, static_cast<uint16_t>(a.hooks | b.hooks), trigger});
 }
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
@@ -901,21 +901,23 @@ void PhysicsWorld::Separate() {
         if (a) push(a, -c.normal, c.depth * invA / sum);
         if (b) push(b, c.normal, c.depth * invB / sum);
 
-        const Vector3 va = a ? a->velocity : Vector3::zero();
-        const Vector3 vb = b ? b->velocity : Vector3::zero();
+        const Vector3 va = a ? a->velocity : Vector3::Zero();
+        const Vector3 vb = b ? b->velocity : Vector3::Zero();
         const float closing = Vector3::Dot(vb - va, c.normal);
         if (closing < 0.0f) {
             const float j = -closing / sum;
             if (a)
-                a->velocity = FreezePosition(a->velocity - c.normal * (j * invA), a->constraints);
+                a->velocity =
+                    WithFrozenPosition(a->velocity - c.normal * (j * invA), a->constraints);
             if (b)
-                b->velocity = FreezePosition(b->velocity + c.normal * (j * invB), b->constraints);
+                b->velocity =
+                    WithFrozenPosition(b->velocity + c.normal * (j * invB), b->constraints);
         }
     }
     for (Rigidbody* body : moved) {
         Transform& t = body->transform();
-        t.SetPosition(t.Position() + FreezePosition(body->correction_, body->constraints));
-        body->correction_ = Vector3::zero();
+        t.SetPosition(t.Position() + WithFrozenPosition(body->correction_, body->constraints));
+        body->correction_ = Vector3::Zero();
         body->corrected_ = false;
     }
 }
@@ -930,13 +932,13 @@ int64_t PhysicsWorld::FindByStamp(uint32_t stamp) const {
 uint16_t PhysicsWorld::HookOf(bool trigger, Phase phase) {
     switch (phase) {
         case Phase::Enter:
-            return trigger ? detail::kTriggerEnterHook : detail::kCollisionEnterHook;
+            return trigger ? detail::TriggerEnterHook : detail::CollisionEnterHook;
         case Phase::Stay:
-            return trigger ? detail::kTriggerStayHook : detail::kCollisionStayHook;
+            return trigger ? detail::TriggerStayHook : detail::CollisionStayHook;
         case Phase::Exit:
             break;
     }
-    return trigger ? detail::kTriggerExitHook : detail::kCollisionExitHook;
+    return trigger ? detail::TriggerExitHook : detail::CollisionExitHook;
 }
 
 // Events that no component on either side takes are not made: a crowd of triggers touching
@@ -967,13 +969,13 @@ void PhysicsWorld::MakeEvents() {
         const auto stampA = static_cast<uint32_t>(old.key >> 32);
         const auto stampB = static_cast<uint32_t>(old.key);
         if (hasLeft(stampA) || hasLeft(stampB)) return;
-        const int64_t a = FindByStamp(stampA);
-        const int64_t b = FindByStamp(stampB);
-        if (a < 0 || b < 0) return;
-        const Proxy& A = proxies_[static_cast<size_t>(a)];
-        const Proxy& B = proxies_[static_cast<size_t>(b)];
-        if ((A.hooks | B.hooks) & HookOf(old.trigger, Phase::Exit))
-            PushEvent(A.collider, B.collider, A.body, B.body, old.trigger, Phase::Exit);
+        const int64_t ia = FindByStamp(stampA);
+        const int64_t ib = FindByStamp(stampB);
+        if (ia < 0 || ib < 0) return;
+        const Proxy& a = proxies_[static_cast<size_t>(ia)];
+        const Proxy& b = proxies_[static_cast<size_t>(ib)];
+        if ((a.hooks | b.hooks) & HookOf(old.trigger, Phase::Exit))
+            PushEvent(a.collider, b.collider, a.body, b.body, old.trigger, Phase::Exit);
     };
     auto eventOf = [&](const Contact& c, Phase phase) {
         auto add = [&](Phase ph) {
@@ -1022,7 +1024,7 @@ void PhysicsWorld::Dispatch() {
     // What the calls to come read is fetched while these run: most calls are short, and
     // otherwise each would start by waiting for memory. An object, its list of components
     // and the components are fetched in turn, each once the one before should be here.
-    constexpr size_t kAhead = 4;
+    constexpr size_t AHEAD = 4;
     const auto fetchList = [](const GameObject* go) { __builtin_prefetch(go->components_.data()); };
     const auto fetchComponents = [](const GameObject* go) {
         const auto& list = go->components_;
@@ -1031,17 +1033,17 @@ void PhysicsWorld::Dispatch() {
     };
     const size_t count = events.size();
     for (size_t k = 0; k < count; ++k) {
-        if (k + 3 * kAhead < count) {
-            __builtin_prefetch(events[k + 3 * kAhead].objectA);
-            __builtin_prefetch(events[k + 3 * kAhead].objectB);
+        if (k + 3 * AHEAD < count) {
+            __builtin_prefetch(events[k + 3 * AHEAD].objectA);
+            __builtin_prefetch(events[k + 3 * AHEAD].objectB);
         }
-        if (k + 2 * kAhead < count) {
-            fetchList(events[k + 2 * kAhead].objectA);
-            fetchList(events[k + 2 * kAhead].objectB);
+        if (k + 2 * AHEAD < count) {
+            fetchList(events[k + 2 * AHEAD].objectA);
+            fetchList(events[k + 2 * AHEAD].objectB);
         }
-        if (k + kAhead < count) {
-            fetchComponents(events[k + kAhead].objectA);
-            fetchComponents(events[k + kAhead].objectB);
+        if (k + AHEAD < count) {
+            fetchComponents(events[k + AHEAD].objectA);
+            fetchComponents(events[k + AHEAD].objectB);
         }
         const Event& e = events[k];
         Deliver(*e.objectA, e.bodyObjectA, *e.b, e.trigger, e.phase);
@@ -1106,8 +1108,8 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                 const GridEntry& entry = grid_[e];
                 if (entry.cx != cx || entry.cz != cz) continue;
                 // Once per proxy: in the first cell it shares with the query.
-                const auto starts = static_cast<uint8_t>((cx == cx0 ? kFirstColumn : 0) |
-                                                         (cz == cz0 ? kFirstRow : 0));
+                const auto starts = static_cast<uint8_t>((cx == cx0 ? FIRST_COLUMN : 0) |
+                                                         (cz == cz0 ? FIRST_ROW : 0));
                 if (!FirstShared(entry.first, starts)) continue;
                 if (!Within(gridBounds_[e], query)) continue;
                 if (anyDisplaced && rest_[entry.proxy].displaced) continue;
@@ -1218,7 +1220,7 @@ int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
 // Rays are rare (a tap, a look): every collider's bounds are tested, no grid walk.
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int32_t mask) {
     std::vector<RaycastHit> hits;
-    if (ray.direction == Vector3::zero() || !(maxDistance >= 0.0f)) return hits;
+    if (ray.direction == Vector3::Zero() || !(maxDistance >= 0.0f)) return hits;
     SyncIfStale();
     std::vector<std::pair<RaycastHit, uint32_t>> found;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {

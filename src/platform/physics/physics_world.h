@@ -68,7 +68,7 @@ public:
     void SyncTransforms();
 
     // --- queries ----------------------------------------------------------------------------
-    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int32_t mask = kAllLayers);
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int32_t mask = ALL_LAYERS);
     // The same into `results` (emptied first), whose capacity is reused: no allocation once
     // it has held the most a caller meets.
     void OverlapSphere(Vector3 center, float radius, int32_t mask, std::vector<Collider*>& results);
@@ -80,17 +80,17 @@ public:
     // Fills `results` from the front; returns how many (the rest are dropped, slots past the
     // count keep what they held).
     int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
-                              int32_t mask = kAllLayers);
+                              int32_t mask = ALL_LAYERS);
     std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                      Quaternion orientation = Quaternion::identity(),
-                                      int32_t mask = kAllLayers);
+                                      Quaternion orientation = Quaternion::Identity(),
+                                      int32_t mask = ALL_LAYERS);
     int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
-                           Quaternion orientation = Quaternion::identity(),
-                           int32_t mask = kAllLayers);
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                 int32_t mask = kAllLayers);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
-                                       int32_t mask = kAllLayers);
+                           Quaternion orientation = Quaternion::Identity(),
+                           int32_t mask = ALL_LAYERS);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::INF,
+                 int32_t mask = ALL_LAYERS);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::INF,
+                                       int32_t mask = ALL_LAYERS);
 
     // --- state, for tests and benchmarks ---------------------------------------------------
     int ColliderCount() const;
@@ -114,9 +114,9 @@ private:
         uint32_t stamp;
         uint16_t hooks;  // the hooks overridden on its object and its body's object
         uint8_t layer;
-        uint8_t flags;  // kTrigger, kDynamic (has a body that is simulated), kSphere
+        uint8_t flags;  // TRIGGER, DYNAMIC (has a body that is simulated), SPHERE
     };
-    static constexpr uint8_t kTrigger = 1, kDynamic = 2, kSphere = 4;
+    static constexpr uint8_t TRIGGER = 1, DYNAMIC = 2, SPHERE = 4;
     struct ProxyRest {
         WorldShape shape;
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
@@ -135,10 +135,10 @@ private:
         // only in the first cell they share, where one of the two starts on both axes.
         uint8_t first;
     };
-    static constexpr uint8_t kFirstColumn = 1, kFirstRow = 2;
+    static constexpr uint8_t FIRST_COLUMN = 1, FIRST_ROW = 2;
     // Two sides (entries, or an entry and a query) meet in the first cell they share when,
     // on each axis, one of them starts there.
-    static bool FirstShared(uint8_t a, uint8_t b) { return (a | b) == (kFirstColumn | kFirstRow); }
+    static bool FirstShared(uint8_t a, uint8_t b) { return (a | b) == (FIRST_COLUMN | FIRST_ROW); }
     // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
     // value of one is at most the matching value of the other's (max x, max z, -min x,
     // -min z), one four-wide comparison. Most candidates of the pair and query loops are
@@ -242,8 +242,8 @@ private:
     int denseX0_ = 0, denseZ0_ = 0;
     int64_t denseWidth_ = 0, denseDepth_ = 0;  // 0: hashed cells
     float cellSize_ = 1.0f;
-    static constexpr int kCellSizeRefresh = 50;  // grid builds between two medians at most
-    size_t cellSizeCount_ = 0;                   // colliders when the median was last taken
+    static constexpr int CELL_SIZE_REFRESH = 50;  // grid builds between two medians at most
+    size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
     int buildsSinceCellSize_ = 0;
     bool stale_ = true;
     uint64_t syncedBulkVersion_ = ~0ull;

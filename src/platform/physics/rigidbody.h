@@ -19,16 +19,16 @@ enum class ForceMode {
 
 // Bits of Rigidbody::constraints. Frozen axes are world axes.
 enum RigidbodyConstraints : int32_t {
-    kFreezeNone = 0,
-    kFreezePositionX = 2,
-    kFreezePositionY = 4,
-    kFreezePositionZ = 8,
-    kFreezeRotationX = 16,
-    kFreezeRotationY = 32,
-    kFreezeRotationZ = 64,
-    kFreezePosition = 14,
-    kFreezeRotation = 112,
-    kFreezeAll = 126,
+    FreezeNone = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
 };
 
 // A simulated body. Once per physics step a dynamic body gets gravity (when useGravity) and
@@ -80,7 +80,7 @@ private:
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     Vector3 movePosition_{};
-    Quaternion moveRotation_ = Quaternion::identity();
+    Quaternion moveRotation_ = Quaternion::Identity();
 };
 
 }  // namespace dg

@@ -25,7 +25,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
-    const float tanHalf = Mathf::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = Mathf::Tan(fieldOfView * Mathf::DEG2_RAD * 0.5f);
     // Perspective divide by the view depth, as the projection does (w = view z).
     const float depth = view.z;
     const float ndcX = view.x / (depth * tanHalf * Aspect());
@@ -34,7 +34,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    const float tanHalf = Mathf::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = Mathf::Tan(fieldOfView * Mathf::DEG2_RAD * 0.5f);
     const float ndcX = screen.x / pixelWidth_ * 2.0f - 1.0f;
     const float ndcY = screen.y / pixelHeight_ * 2.0f - 1.0f;
     const float depth = screen.z;

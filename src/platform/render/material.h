@@ -12,7 +12,7 @@ namespace dg {
 // when it changes (recolouring all the pieces of a skin at once).
 struct Material {
     std::string name;
-    Color color = Color::white();  // main colour
+    Color color = Color::White();  // main colour
     Vector2 mainTextureOffset{};   // scrolls a pattern; the renderer may ignore it
 };
 

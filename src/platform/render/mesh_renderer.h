@@ -23,9 +23,9 @@ class MeshRenderer : public Component {
     DG_COMPONENT(MeshRenderer)
 public:
     MeshRenderer() = default;
-    MeshRenderer(RenderShape shape, Color color, Vector3 localScale = Vector3::one(),
-                 Vector3 localOffset = Vector3::zero(),
-                 Quaternion localRotation = Quaternion::identity())
+    MeshRenderer(RenderShape shape, Color color, Vector3 localScale = Vector3::One(),
+                 Vector3 localOffset = Vector3::Zero(),
+                 Quaternion localRotation = Quaternion::Identity())
         : shape(shape),
           color(color),
           localOffset(localOffset),
@@ -33,10 +33,10 @@ public:
           localRotation(localRotation) {}
 
     RenderShape shape = RenderShape::Box;
-    Color color = Color::white();  // alpha below 1 draws see-through
+    Color color = Color::White();  // alpha below 1 draws see-through
     Vector3 localOffset{};
-    Vector3 localScale = Vector3::one();
-    Quaternion localRotation = Quaternion::identity();
+    Vector3 localScale = Vector3::One();
+    Quaternion localRotation = Quaternion::Identity();
     float emissive = 0.0f;  // 0..1: toward a bright unlit flash
     // When set, its colour is used instead of `color`.
     SharedMaterial material;

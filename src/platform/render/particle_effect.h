@@ -17,7 +17,7 @@ class ParticleEffect : public Component {
     DG_COMPONENT(ParticleEffect)
 public:
     ParticleKind kind = ParticleKind::Puff;
-    Color color = Color::white();
+    Color color = Color::White();
     float size = 1.0f;      // world units across at full growth, times the object's scale
     float duration = 1.0f;  // seconds of frame time
     bool loop = false;

@@ -15,7 +15,7 @@ class SpriteRenderer : public Component {
     DG_COMPONENT(SpriteRenderer)
 public:
     std::string sprite;
-    Color color = Color::white();
+    Color color = Color::White();
     SharedMaterial material;  // tints the colour when set
     bool flipX = false;
     bool flipY = false;

@@ -108,15 +108,15 @@ private:
 
 namespace detail {
 enum HookBits : uint16_t {
-    kFixedUpdateHook = 1,
-    kUpdateHook = 2,
-    kLateUpdateHook = 4,
-    kTriggerEnterHook = 8,
-    kTriggerStayHook = 16,
-    kTriggerExitHook = 32,
-    kCollisionEnterHook = 64,
-    kCollisionStayHook = 128,
-    kCollisionExitHook = 256,
+    FixedUpdateHook = 1,
+    UpdateHook = 2,
+    LateUpdateHook = 4,
+    TriggerEnterHook = 8,
+    TriggerStayHook = 16,
+    TriggerExitHook = 32,
+    CollisionEnterHook = 64,
+    CollisionStayHook = 128,
+    CollisionExitHook = 256,
 };
 
 template <class T>
@@ -126,23 +126,23 @@ constexpr uint16_t HookMask() {
         if (!same) mask |= bit;
     };
     overrides(std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>,
-              kFixedUpdateHook);
-    overrides(std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>, kUpdateHook);
+              FixedUpdateHook);
+    overrides(std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>, UpdateHook);
     overrides(std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>,
-              kLateUpdateHook);
+              LateUpdateHook);
     overrides(std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>,
-              kTriggerEnterHook);
+              TriggerEnterHook);
     overrides(std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>,
-              kTriggerStayHook);
+              TriggerStayHook);
     overrides(std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>,
-              kTriggerExitHook);
+              TriggerExitHook);
     overrides(
         std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)>,
-        kCollisionEnterHook);
+        CollisionEnterHook);
     overrides(std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)>,
-              kCollisionStayHook);
+              CollisionStayHook);
     overrides(std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>,
-              kCollisionExitHook);
+              CollisionExitHook);
     return mask;
 }
 }  // namespace detail

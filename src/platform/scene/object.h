@@ -21,7 +21,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() { token_->alive = false; }
 
-    const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+    const std::shared_ptr<LifeToken>& Token() const { return token_; }
     // Read from the object itself: the hooks and contacts ask it of every component they
     // call, and the token lives in its own allocation.
     bool IsAlive() const { return alive_; }
@@ -45,11 +45,11 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), token_(p ? p->lifeToken() : nullptr) {}
-    Ref(T& p) : ptr_(&p), token_(p.lifeToken()) {}
+    Ref(T* p) : ptr_(p), token_(p ? p->Token() : nullptr) {}
+    Ref(T& p) : ptr_(&p), token_(p.Token()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other)
-        : ptr_(other.get()), token_(other.get() ? other.get()->lifeToken() : nullptr) {}
+        : ptr_(other.get()), token_(other.get() ? other.get()->Token() : nullptr) {}
 
     T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -9,9 +9,9 @@ namespace dg {
 namespace {
 // A frame longer than this is simulated as this long, so one stall cannot make the physics
 // run hundreds of steps to catch up.
-constexpr double kMaxCatchUp = 0.25;
+constexpr double MAX_CATCH_UP = 0.25;
 // Sums of float frame times drift; a step due within this margin runs now.
-constexpr double kStepSlack = 1e-7;
+constexpr double STEP_SLACK = 1e-7;
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, Clock delayClock)
@@ -179,9 +179,9 @@ void Scene::DisableComponent(Component& c) {
 }
 
 void Scene::RegisterHooks(Component& c) {
-    if (c.hooks_ & detail::kFixedUpdateHook) fixedList_.push_back(&c);
-    if (c.hooks_ & detail::kUpdateHook) updateList_.push_back(&c);
-    if (c.hooks_ & detail::kLateUpdateHook) lateList_.push_back(&c);
+    if (c.hooks_ & detail::FixedUpdateHook) fixedList_.push_back(&c);
+    if (c.hooks_ & detail::UpdateHook) updateList_.push_back(&c);
+    if (c.hooks_ & detail::LateUpdateHook) lateList_.push_back(&c);
 }
 
 // --- destroying -------------------------------------------------------------------------------
@@ -199,7 +199,7 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::NoteMoved(Transform& t) {
-    if (moved_.size() >= kMaxMoved) {  // past the point where walking the list pays
+    if (moved_.size() >= MAX_MOVED) {  // past the point where walking the list pays
         DropMoved();
         return;
     }
@@ -312,10 +312,10 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
     // Components registered during the pass have not started yet, so they wait. Most calls
     // are short (a crowd of mobs with nothing to do this frame): the components a few places
     // on are fetched while these run, or each call would start by waiting for memory.
-    constexpr size_t kAhead = 8;
+    constexpr size_t AHEAD = 8;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
+        if (i + AHEAD < count) __builtin_prefetch(list[i + AHEAD]);
         Component* c = list[i];
         if (c->live_ && c->started_ && c->IsAlive()) (c->*hook)();
     }
@@ -326,9 +326,9 @@ void Scene::Tick(float deltaTime) {
     time_.timeSinceLevelLoad += deltaTime;
     time_.frameCount++;
 
-    accumulator_ = std::min(accumulator_ + deltaTime, kMaxCatchUp);
+    accumulator_ = std::min(accumulator_ + deltaTime, MAX_CATCH_UP);
     const double step = time_.fixedDeltaTime;
-    while (accumulator_ + kStepSlack >= step) {
+    while (accumulator_ + STEP_SLACK >= step) {
         accumulator_ -= step;
         FlushStarts();
         RunHook(fixedList_, &Component::FixedUpdate);

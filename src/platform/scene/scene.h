@@ -150,7 +150,7 @@ private:
     uint64_t hierarchyVersion_ = 0;  // the last hierarchy stamp handed out
     // Transforms written since the physics last took the list; each at most once (its
     // movedEpoch_ equals moveEpoch_ while it is on the list).
-    static constexpr size_t kMaxMoved = 4096;
+    static constexpr size_t MAX_MOVED = 4096;
     std::vector<Transform*> moved_;
     uint64_t moveEpoch_ = 1;
 };

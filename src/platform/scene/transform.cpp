@@ -41,8 +41,8 @@ Vector3 UnscaleBy(Vector3 s, Vector3 v) {
 }
 }  // namespace
 
-const std::shared_ptr<LifeToken>& Transform::lifeToken() const {
-    return gameObject_->lifeToken();
+const std::shared_ptr<LifeToken>& Transform::Token() const {
+    return gameObject_->Token();
 }
 
 Vector3 Transform::LocalEulerAngles() const {
@@ -110,13 +110,13 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::Forward() const {
-    return Rotation() * Vector3::forward();
+    return Rotation() * Vector3::Forward();
 }
 Vector3 Transform::Right() const {
-    return Rotation() * Vector3::right();
+    return Rotation() * Vector3::Right();
 }
 Vector3 Transform::Up() const {
-    return Rotation() * Vector3::up();
+    return Rotation() * Vector3::Up();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -213,9 +213,9 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(*this)) return false;
     // The world pose to keep (not needed when the local values are kept: pools re-parent
     // every shot).
-    const Vector3 position = worldPositionStays ? Position() : Vector3::zero();
-    const Quaternion rotation = worldPositionStays ? Rotation() : Quaternion::identity();
-    const Vector3 scale = worldPositionStays ? LossyScale() : Vector3::one();
+    const Vector3 position = worldPositionStays ? Position() : Vector3::Zero();
+    const Quaternion rotation = worldPositionStays ? Rotation() : Quaternion::Identity();
+    const Vector3 scale = worldPositionStays ? LossyScale() : Vector3::One();
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

@@ -28,7 +28,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *gameObject_; }
-    const std::shared_ptr<LifeToken>& lifeToken() const;
+    const std::shared_ptr<LifeToken>& Token() const;
 
     // --- local pose ---------------------------------------------------------------------
     Vector3 LocalPosition() const { return localPosition_; }
@@ -79,8 +79,8 @@ public:
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     // Turns forward toward the target with world up as up. A target at our own position
     // keeps the current rotation.
-    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up());
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::Up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up());
 
     // --- hierarchy --------------------------------------------------------------------------
     Transform* Parent() const { return parent_; }
@@ -121,8 +121,8 @@ private:
     // lines for every collider the physics reads and every transform a job moves.
     Transform* parent_ = nullptr;
     Vector3 localPosition_{};
-    Quaternion localRotation_ = Quaternion::identity();
-    Vector3 localScale_ = Vector3::one();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
     uint64_t hierarchyStamp_ = 0;
     GameObject* gameObject_;
     std::vector<Transform*> children_;

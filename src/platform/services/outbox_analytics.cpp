@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // How much of an existing outbox is read back to find the last sequence number.
-constexpr std::streamoff kTailBytes = 64 * 1024;
+constexpr std::streamoff TAIL_BYTES = 64 * 1024;
 
 struct Tail {
     int64_t lastSequence = 0;
@@ -33,7 +33,7 @@ Tail ReadTail(const fs::path& file) {
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size <= 0) return tail;
-    std::streamoff start = size > kTailBytes ? size - kTailBytes : 0;
+    std::streamoff start = size > TAIL_BYTES ? size - TAIL_BYTES : 0;
     in.seekg(start);
     std::string text(static_cast<size_t>(size - start), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -69,7 +69,7 @@ int64_t NowMilliseconds() {
 }  // namespace
 
 OutboxAnalytics::OutboxAnalytics(fs::path dir, Log* log)
-    : dir_(std::move(dir)), file_(dir_ / kFileName), log_(log) {
+    : dir_(std::move(dir)), file_(dir_ / FILE_NAME), log_(log) {
     EnsureOpen();
 }
 
@@ -120,12 +120,12 @@ void OutboxAnalytics::Report(std::string_view event, const AnalyticsParams& para
         line["time_ms"] = NowMilliseconds();
         line["event"] = std::string(event);
         nlohmann::json& list = line["params"] = nlohmann::json::array();
-        for (const auto& [key, value] : params) {
+        for (const auto& param : params) {
             std::visit(
                 [&](const auto& v) {
-                    list.push_back(nlohmann::json::array({key, v}));
+                    list.push_back(nlohmann::json::array({param.first, v}));
                 },
-                value);
+                param.second);
         }
         // Bad UTF-8 in a name or text is replaced rather than failing the whole event.
         std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

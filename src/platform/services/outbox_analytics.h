@@ -19,7 +19,7 @@ class Log;
 // dropped (opening is retried at each event).
 class OutboxAnalytics final : public AnalyticsClient {
 public:
-    static constexpr const char* kFileName = "analytics-outbox.jsonl";
+    static constexpr const char* FILE_NAME = "analytics-outbox.jsonl";
 
     // log must outlive this object; null means stderr.
     explicit OutboxAnalytics(std::filesystem::path dir, Log* log = nullptr);

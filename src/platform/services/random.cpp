@@ -8,10 +8,10 @@ namespace dg {
 
 namespace {
 
-constexpr uint64_t kMultiplier = 6364136223846793005ULL;
-constexpr uint64_t kStream = 1442695040888963407ULL;
+constexpr uint64_t MULTIPLIER = 6364136223846793005ULL;
+constexpr uint64_t STREAM = 1442695040888963407ULL;
 // Value() works on a 2^24 grid: every step is a float exactly, and so are both ends.
-constexpr uint32_t kValueSteps = 1u << 24;
+constexpr uint32_t VALUE_STEPS = 1u << 24;
 
 uint64_t SplitMix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -36,7 +36,7 @@ Random Random::FromClock() {
 void Random::Seed(uint64_t seed) {
     // The reference PCG32 seeding, on one stream.
     state_ = 0;
-    increment_ = kStream | 1u;
+    increment_ = STREAM | 1u;
     NextUInt();
     state_ += SplitMix(seed);
     NextUInt();
@@ -49,7 +49,7 @@ Random Random::Split() {
 
 uint32_t Random::NextUInt() {
     uint64_t old = state_;
-    state_ = old * kMultiplier + increment_;
+    state_ = old * MULTIPLIER + increment_;
     auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     auto rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
@@ -80,7 +80,7 @@ int32_t Random::Range(int32_t a, int32_t b) {
 }
 
 float Random::Value() {
-    return static_cast<float>(Below(kValueSteps + 1)) / kValueSteps;
+    return static_cast<float>(Below(VALUE_STEPS + 1)) / VALUE_STEPS;
 }
 
 double Random::Signed() {

@@ -33,25 +33,23 @@ public:
 // Keeps every call in order; for tests.
 class RecordingVibration final : public Vibration {
 public:
-    enum class Kind { kDefault, kDuration, kPattern, kCancel };
+    enum class Kind { Default, Duration, Pattern, Cancel };
     struct Call {
-        Kind kind = Kind::kDefault;
-        int64_t milliseconds = 0;      // kDuration
-        std::vector<int64_t> pattern;  // kPattern
-        int32_t repeat = -1;           // kPattern
+        Kind kind = Kind::Default;
+        int64_t milliseconds = 0;      // Duration
+        std::vector<int64_t> pattern;  // Pattern
+        int32_t repeat = -1;           // Pattern
     };
 
-    void Vibrate() override { Add(Kind::kDefault); }
-    void Vibrate(int64_t milliseconds) override {
-        Add(Kind::kDuration).milliseconds = milliseconds;
-    }
+    void Vibrate() override { Add(Kind::Default); }
+    void Vibrate(int64_t milliseconds) override { Add(Kind::Duration).milliseconds = milliseconds; }
     void Vibrate(std::span<const int64_t> pattern, int32_t repeat) override {
-        Call& call = Add(Kind::kPattern);
+        Call& call = Add(Kind::Pattern);
         call.pattern.assign(pattern.begin(), pattern.end());
         call.repeat = repeat;
     }
     bool HasVibrator() const override { return true; }
-    void Cancel() override { Add(Kind::kCancel); }
+    void Cancel() override { Add(Kind::Cancel); }
 
     std::vector<Call> calls;
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Journals SQLite may keep next to the file; they belong to the file they were written for.
-constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr const char* JOURNAL_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.string() + std::string(suffix));
@@ -72,10 +72,10 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& f
 
     std::string problem;
     OpenStatus status = store->TryOpen(problem);
-    if (status == OpenStatus::kOk) return store;
+    if (status == OpenStatus::Ok) return store;
 
     const std::string name = file.string();
-    if (status == OpenStatus::kBusy) {
+    if (status == OpenStatus::Busy) {
         store->Close();
         store->Report("settings store " + name + ": " + problem +
                       " (is another copy of the game running?); settings are kept in memory "
@@ -109,7 +109,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         Close();
         bool transient =
             primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
-        return transient ? OpenStatus::kBusy : OpenStatus::kBad;
+        return transient ? OpenStatus::Busy : OpenStatus::Bad;
     };
 
     int rc =
@@ -135,7 +135,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
     if (verdict != "ok") {
         problem = "the file is damaged (" + verdict + ")";
         Close();
-        return OpenStatus::kBad;
+        return OpenStatus::Bad;
     }
 
     rc = sqlite3_exec(db_,
@@ -180,7 +180,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
     if (sqlite3_db_readonly(db_, "main") == 1) {
         problem = "the file is read-only";
         Close();
-        return OpenStatus::kBad;
+        return OpenStatus::Bad;
     }
 
     // WAL with a sync on every commit: a commit is on disk when it returns, and a process
@@ -199,7 +199,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         rc = sqlite3_prepare_v2(db_, statements[i], -1, targets[i], nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot prepare the settings statements");
     }
-    return OpenStatus::kOk;
+    return OpenStatus::Ok;
 }
 
 void SqliteSettingsStore::Close() {
@@ -235,7 +235,7 @@ fs::path SqliteSettingsStore::Replace(std::string& problem) {
         }
     }
     // A journal left beside the old file would be replayed into the new one.
-    for (const char* suffix : kJournalSuffixes) {
+    for (const char* suffix : JOURNAL_SUFFIXES) {
         fs::path journal = WithSuffix(file_, suffix);
         if (!Exists(journal)) continue;
         std::error_code ec;
@@ -249,7 +249,7 @@ fs::path SqliteSettingsStore::Replace(std::string& problem) {
     }
 
     std::string openProblem;
-    if (TryOpen(openProblem) != OpenStatus::kOk) {
+    if (TryOpen(openProblem) != OpenStatus::Ok) {
         problem = "could not create a fresh file: " + openProblem;
         return {};
     }

@@ -41,7 +41,7 @@ protected:
     void EraseAll() override;
 
 private:
-    enum class OpenStatus { kOk, kBusy, kBad };
+    enum class OpenStatus { Ok, Busy, Bad };
 
     SqliteSettingsStore(std::filesystem::path file, Log* log);
 

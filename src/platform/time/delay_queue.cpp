@@ -14,8 +14,8 @@ Clock SteadyClock() {
 
 void DelayQueue::After(int64_t milliseconds, std::function<void()> continuation) {
     if (!continuation) return;
-    pending_.push_back({clock_() + std::max<int64_t>(0, milliseconds), ++lastOrder_,
-                        std::move(continuation)});
+    pending_.push_back(
+        {clock_() + std::max<int64_t>(0, milliseconds), ++lastOrder_, std::move(continuation)});
 }
 
 void DelayQueue::RunDue() {
@@ -33,7 +33,8 @@ void DelayQueue::RunDue() {
     std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (auto& e : due) e.fn();
+    for (auto& e : due)
+        e.fn();
 }
 
 }  // namespace dg

@@ -16,15 +16,15 @@ struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) FrameHeader {
 };
 // The frame after the header must keep the alignment operator new promises.
 static_assert(sizeof(FrameHeader) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
-static_assert(RoutineFramePool::kStep % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
+static_assert(RoutineFramePool::STEP % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
-constexpr size_t kHeaderBytes = sizeof(FrameHeader);
+constexpr size_t HEADER_BYTES = sizeof(FrameHeader);
 
 size_t ClassOf(size_t bytes) {
-    return (bytes - 1) / RoutineFramePool::kStep;
+    return (bytes - 1) / RoutineFramePool::STEP;
 }
 size_t BlockBytes(size_t sizeClass) {
-    return (sizeClass + 1) * RoutineFramePool::kStep;
+    return (sizeClass + 1) * RoutineFramePool::STEP;
 }
 
 void Poison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
@@ -43,13 +43,13 @@ void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
 
 RoutineFramePool::~RoutineFramePool() {
     for (auto& chunk : chunks_)
-        Unpoison(chunk.get(), kChunkBytes);
+        Unpoison(chunk.get(), CHUNK_BYTES);
 }
 
 void* RoutineFramePool::Allocate(size_t size, const std::shared_ptr<RoutineFramePool>* pool) {
-    const size_t bytes = size + kHeaderBytes;
+    const size_t bytes = size + HEADER_BYTES;
     FrameHeader* header = nullptr;
-    if (pool && *pool && bytes <= kLargestBlock) {
+    if (pool && *pool && bytes <= LARGEST_BLOCK) {
         header = ::new ((*pool)->Take(bytes)) FrameHeader{*pool};
     } else {
         if (pool && *pool) (*pool)->heapAllocations_++;
@@ -60,7 +60,7 @@ void* RoutineFramePool::Allocate(size_t size, const std::shared_ptr<RoutineFrame
 
 void RoutineFramePool::Free(void* frame, size_t size) noexcept {
     FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
-    const size_t bytes = size + kHeaderBytes;
+    const size_t bytes = size + HEADER_BYTES;
     std::shared_ptr<RoutineFramePool> pool = std::move(header->pool);
     header->~FrameHeader();
     if (!pool) {
@@ -91,13 +91,13 @@ void RoutineFramePool::Give(void* memory, size_t bytes) {
 
 void RoutineFramePool::Refill(size_t sizeClass) {
     const size_t blockBytes = BlockBytes(sizeClass);
-    chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunkBytes));
+    chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(CHUNK_BYTES));
     heapAllocations_++;
     std::byte* chunk = chunks_.back().get();
-    for (size_t offset = 0; offset + blockBytes <= kChunkBytes; offset += blockBytes) {
+    for (size_t offset = 0; offset + blockBytes <= CHUNK_BYTES; offset += blockBytes) {
         free_[sizeClass] = ::new (chunk + offset) FreeBlock{free_[sizeClass]};
     }
-    Poison(chunk, kChunkBytes);
+    Poison(chunk, CHUNK_BYTES);
 }
 
 }  // namespace dg

@@ -20,9 +20,9 @@ namespace dg {
 // is poisoned, so a stale frame is still reported as a use after free.
 class RoutineFramePool {
 public:
-    static constexpr size_t kStep = 64;
-    static constexpr size_t kLargestBlock = 4096;
-    static constexpr size_t kChunkBytes = 16 * 1024;
+    static constexpr size_t STEP = 64;
+    static constexpr size_t LARGEST_BLOCK = 4096;
+    static constexpr size_t CHUNK_BYTES = 16 * 1024;
 
     RoutineFramePool() = default;
     ~RoutineFramePool();
@@ -43,13 +43,13 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    static constexpr size_t kClasses = kLargestBlock / kStep;
+    static constexpr size_t CLASSES = LARGEST_BLOCK / STEP;
 
     void* Take(size_t bytes);
     void Give(void* block, size_t bytes);
     void Refill(size_t sizeClass);
 
-    std::array<FreeBlock*, kClasses> free_{};  // into chunks_, not owning
+    std::array<FreeBlock*, CLASSES> free_{};  // into chunks_, not owning
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
     size_t heapAllocations_ = 0;
     size_t inUse_ = 0;

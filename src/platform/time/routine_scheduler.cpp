@@ -10,7 +10,7 @@ namespace dg {
 namespace {
 // Frame times are sums of float steps; without a little slack a 0.3 s wait at 60 fps would
 // sometimes take 19 frames instead of 18.
-constexpr double kWaitSlack = 1e-6;
+constexpr double WAIT_SLACK = 1e-6;
 }  // namespace
 
 namespace detail {
@@ -122,7 +122,7 @@ void RoutineScheduler::ResumeDue() {
     for (size_t i = 0; i < count; ++i) {
         detail::RoutineState& s = *states_[i];
         if (s.dead || s.running) continue;
-        if (frame < s.wakeFrame || now + kWaitSlack < s.wakeTime) continue;
+        if (frame < s.wakeFrame || now + WAIT_SLACK < s.wakeTime) continue;
         Step(s);
     }
     resumeDepth_--;

@@ -13,8 +13,8 @@ class Canvas : public Component {
 public:
     int sortOrder = 0;
 
-    static constexpr float kReferenceWidth = 1080.0f;
-    static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
 };
 
 }  // namespace dg

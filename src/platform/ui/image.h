@@ -22,7 +22,7 @@ public:
         : sprite(std::move(sprite)), color(color) {}
 
     std::string sprite;
-    Color color = Color::white();
+    Color color = Color::White();
     float fillAmount = 1.0f;  // 0..1
     FillMethod fillMethod = FillMethod::LeftToRight;
     float cornerRadius = 24.0f;  // canvas pixels; panels only

@@ -8,8 +8,8 @@ namespace dg {
 UiScreen UiScreen::Centered(Vector2 screenSize) {
     UiScreen s;
     s.size = screenSize;
-    s.canvasOrigin = {(screenSize.x - Canvas::kReferenceWidth) * 0.5f,
-                      (screenSize.y - Canvas::kReferenceHeight) * 0.5f};
+    s.canvasOrigin = {(screenSize.x - Canvas::REFERENCE_WIDTH) * 0.5f,
+                      (screenSize.y - Canvas::REFERENCE_HEIGHT) * 0.5f};
     return s;
 }
 
@@ -45,7 +45,7 @@ Rect ParentRect(const Transform& t, const UiScreen& screen) {
     for (const Transform* p = t.Parent(); p; p = p->Parent()) {
         if (auto* rt = p->gameObject().GetComponent<RectTransform>()) return rt->CanvasRect(screen);
     }
-    return {0.0f, 0.0f, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    return {0.0f, 0.0f, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
 }
 }  // namespace
 
@@ -60,7 +60,7 @@ void RectTransform::SetLocalPosition(Vector2 offset, const UiScreen& screen) {
     RectTransform* parentRt = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
     const Vector2 parentPivot = parentRt ? Vector2{parent.x + parent.width * parentRt->pivot.x,
                                                    parent.y + parent.height * parentRt->pivot.y}
-                                         : parent.center();
+                                         : parent.Center();
     const Vector2 boxMin{parent.x + parent.width * anchorMin.x,
                          parent.y + parent.height * anchorMin.y};
     const Vector2 boxMax{parent.x + parent.width * anchorMax.x,

@@ -35,13 +35,13 @@ class Text : public Component {
     DG_COMPONENT(Text)
 public:
     Text() = default;
-    explicit Text(std::string text, float fontSize = 48.0f, Color color = Color::white(),
+    explicit Text(std::string text, float fontSize = 48.0f, Color color = Color::White(),
                   TextAlignment alignment = TextAlignment::MiddleCenter)
         : text(std::move(text)), fontSize(fontSize), color(color), alignment(alignment) {}
 
     std::string text;
     float fontSize = 48.0f;  // canvas pixels
-    Color color = Color::white();
+    Color color = Color::White();
     TextAlignment alignment = TextAlignment::MiddleCenter;
     // Under a Canvas: break lines at spaces so that each fits the width of the rectangle.
     bool wordWrap = false;

@@ -44,9 +44,9 @@ struct Chapter {
 };
 
 const std::map<std::string, MobTemplate, std::less<>>& Templates() {
-    static const std::map<std::string, MobTemplate, std::less<>> templates{
+    static const std::map<std::string, MobTemplate, std::less<>> TEMPLATES{
         {"Shark", {"Shark"}}, {"Whale", {"Whale"}}, {"Golem", {"Golem"}}};
-    return templates;
+    return TEMPLATES;
 }
 
 const MobTemplate* FindTemplate(std::string_view name) {
@@ -64,7 +64,7 @@ Chapter ReadChapter(const AssetReader& root) {
                                                  {"ADDON", Side::ADDON}});
     chapter.spawnOffset = root.ReadVector3("_spawnOffset", Vector3(0, 0, 0));
     chapter.fog = root.ReadColor("_fog");
-    chapter.tint = root.ReadColor("_tint", Color::white());
+    chapter.tint = root.ReadColor("_tint", Color::White());
     chapter.angles = root.ReadFloats("_angles");
     chapter.levelCurve = root.ReadCurve("_levelCurve");
     chapter.curveMultiplier = root.ReadFloat("_curveMultiplier", 1.0f);
@@ -82,7 +82,7 @@ Chapter ReadChapter(const AssetReader& root) {
     return chapter;
 }
 
-constexpr const char* kChapter = R"({
+constexpr const char* CHAPTER = R"({
   "// note": "comments are members starting with //",
   "_chapterTime": "10:00",
   "_side": "LEFT",
@@ -101,7 +101,7 @@ constexpr const char* kChapter = R"({
 })";
 
 TEST(AssetReaderTest, ValidNestedDocumentLoads) {
-    Result<Chapter> result = ParseAsset(kChapter, "assets/chapter1.json", ReadChapter);
+    Result<Chapter> result = ParseAsset(CHAPTER, "assets/chapter1.json", ReadChapter);
     ASSERT_TRUE(result.Ok()) << result.Error().Message();
     const Chapter& c = result.Value();
 
@@ -111,7 +111,7 @@ TEST(AssetReaderTest, ValidNestedDocumentLoads) {
     EXPECT_EQ(c.spawnOffset.y, 2.5f);
     EXPECT_EQ(c.spawnOffset.z, -3.0f);
     EXPECT_EQ(c.fog, (Color{0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f}));
-    EXPECT_EQ(c.tint, Color::white()) << "absent optional field takes the default";
+    EXPECT_EQ(c.tint, Color::White()) << "absent optional field takes the default";
     EXPECT_EQ(c.angles, (std::vector<float>{0.0f, 45.5f, 90.0f}));
     EXPECT_EQ(c.curveMultiplier, 1.0f);
     EXPECT_EQ(c.finalBoss, nullptr);
@@ -134,8 +134,8 @@ TEST(AssetReaderTest, ValidNestedDocumentLoads) {
 
 TEST(AssetReaderTest, MessageNamesFileFieldAndProblem) {
     Result<Chapter> result =
-        ParseAsset(std::string(kChapter).replace(std::string(kChapter).find("\"_count\": 8"), 11,
-                                                 "\"_count\": \"8\""),
+        ParseAsset(std::string(CHAPTER).replace(std::string(CHAPTER).find("\"_count\": 8"), 11,
+                                                "\"_count\": \"8\""),
                    "assets/chapter1.json", ReadChapter);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().Message(),
@@ -156,7 +156,7 @@ class BadChapter : public testing::TestWithParam<BadDocument> {};
 
 TEST_P(BadChapter, GivesTheExactError) {
     const BadDocument& bad = GetParam();
-    std::string text = kChapter;
+    std::string text = CHAPTER;
     size_t at = text.find(bad.find);
     ASSERT_NE(at, std::string::npos) << bad.find;
     text.replace(at, std::string(bad.find).size(), bad.replace);
@@ -247,7 +247,7 @@ TEST(AssetReaderTest, FileProblems) {
     EXPECT_EQ(list.Error().Message(),
               (dir / "list.json").string() + ": expected an object, got an array");
 
-    std::ofstream(dir / "chapter.json") << kChapter;
+    std::ofstream(dir / "chapter.json") << CHAPTER;
     auto good = LoadAsset(dir / "chapter.json", ReadChapter);
     EXPECT_TRUE(good.Ok()) << good.Error().Message();
     fs::remove_all(dir);

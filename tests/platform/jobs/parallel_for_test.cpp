@@ -41,15 +41,15 @@ struct SteerJob {
 };
 
 TEST_F(JobsFixture, ParallelForMatchesASerialLoopAndVisitsEmptySlots) {
-    constexpr int kCount = 1000;
-    TransformAccessArray transforms(kCount);
+    constexpr int COUNT = 1000;
+    TransformAccessArray transforms(COUNT);
     std::vector<GameObject*> objects;
-    NativeArray<Vector3> directions(kCount), expected(kCount);
-    NativeArray<float> speeds(kCount);
-    EXPECT_EQ(directions[17], Vector3::zero());  // zero-initialised
+    NativeArray<Vector3> directions(COUNT), expected(COUNT);
+    NativeArray<float> speeds(COUNT);
+    EXPECT_EQ(directions[17], Vector3::Zero());  // zero-initialised
     GameObject& parent = scene().CreateObject("parent");
     parent.transform().SetPosition({3, 0, 0});
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < COUNT; ++i) {
         // Every 7th slot empty, every 5th object inactive, some under a moved parent.
         GameObject& go = scene().CreateObject("o", i % 3 == 0 ? &parent.transform() : nullptr);
         go.transform().SetPosition({float(i), 0, float(i % 13)});
@@ -59,17 +59,17 @@ TEST_F(JobsFixture, ParallelForMatchesASerialLoopAndVisitsEmptySlots) {
         directions[i] = expected[i] = Vector3(0, 0, 1);
         speeds[i] = 1.0f + i % 4;
     }
-    std::vector<Vector3> start(kCount);
-    for (int i = 0; i < kCount; ++i)
+    std::vector<Vector3> start(COUNT);
+    for (int i = 0; i < COUNT; ++i)
         start[i] = objects[i]->transform().Position();
 
     std::atomic<int> visits = 0;
     SteerJob job{&directions, &speeds, 0.1f, &visits};
     for (int frame = 0; frame < 3; ++frame)
         Complete(ScheduleParallelFor(transforms, job));
-    EXPECT_EQ(visits.load(), 3 * kCount);
+    EXPECT_EQ(visits.load(), 3 * COUNT);
 
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < COUNT; ++i) {
         Vector3 pos = start[i];
         for (int frame = 0; frame < 3 && i % 7 != 0; ++frame) {
             expected[i] = (expected[i] + Vector3(1, 0, 0.5f) * 0.1f).Normalized();

@@ -41,7 +41,7 @@ TEST(AnimationCurveTest, LinearConstantAndClampOutsideKeys) {
     EXPECT_EQ(line.Evaluate(0.0f), 0.0f);
     EXPECT_EQ(line.Evaluate(50.0f), 10.0f);
     EXPECT_EQ(line.Evaluate(std::nanf("")), 0.0f);
-    EXPECT_EQ(line.length(), 2);
+    EXPECT_EQ(line.Length(), 2);
     const AnimationCurve flat = AnimationCurve::Constant(0.0f, 4.0f, 6.0f);
     EXPECT_EQ(flat.Evaluate(2.0f), 6.0f);
     EXPECT_EQ(flat.Evaluate(9.0f), 6.0f);
@@ -53,7 +53,7 @@ TEST(AnimationCurveTest, AddKeyKeepsTimeOrder) {
     EXPECT_EQ(c.AddKey(0.0f, 0.0f), 0);
     EXPECT_EQ(c.AddKey(1.0f, 10.0f), 1);
     EXPECT_EQ(c.AddKey(1.0f, 99.0f), -1);  // time already taken
-    ASSERT_EQ(c.length(), 3);
+    ASSERT_EQ(c.Length(), 3);
     EXPECT_EQ(c.keys[1].value, 10.0f);
     EXPECT_EQ(c.Evaluate(1.0f), 10.0f);
     const AnimationCurve unsorted({{1.0f, 1.0f}, {0.0f, 0.0f}});

@@ -60,7 +60,7 @@ TEST(MathfTest, AngleWrapping) {
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0.0f, 180.0f), 180.0f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(350.0f, 10.0f, 30.0f), 10.0f);
-    EXPECT_FLOAT_EQ(Mathf::Atan2(1.0f, 0.0f) * Mathf::Rad2Deg, 90.0f);
+    EXPECT_FLOAT_EQ(Mathf::Atan2(1.0f, 0.0f) * Mathf::RAD2_DEG, 90.0f);
 }
 
 }  // namespace

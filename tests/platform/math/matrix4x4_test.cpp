@@ -8,7 +8,7 @@ namespace dg {
 namespace {
 
 testing::AssertionResult NearIdentity(const Matrix4x4& m, float tol = 1e-5f) {
-    const Matrix4x4 id = Matrix4x4::identity();
+    const Matrix4x4 id = Matrix4x4::Identity();
     for (int i = 0; i < 16; ++i)
         if (Mathf::Abs(m.m[i] - id.m[i]) > tol)
             return testing::AssertionFailure() << "element " << i << " is " << m.m[i];
@@ -43,7 +43,7 @@ TEST(Matrix4x4Test, TrsMatchesScaleRotateTranslateAndInverts) {
 }
 
 TEST(Matrix4x4Test, TransposeAndSingularInverse) {
-    const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), Vector3::one());
+    const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), Vector3::One());
     EXPECT_EQ(m.Transpose()(3, 0), m(0, 3));
     const Matrix4x4 back = m.Transpose().Transpose();
     for (int i = 0; i < 16; ++i)
@@ -64,7 +64,7 @@ TEST(Matrix4x4Test, PerspectiveMapsNearAndFarToMinusAndPlusOne) {
     EXPECT_LT(mid, 1.0f);
     // A point on the top edge of the view cone lands on y = +1 (up stays up), and the right
     // edge on x = +1.
-    const float halfHeight = Mathf::Tan(fov * 0.5f * Mathf::Deg2Rad);
+    const float halfHeight = Mathf::Tan(fov * 0.5f * Mathf::DEG2_RAD);
     const Vector3 top = p.MultiplyPoint({0, halfHeight * 10.0f, 10.0f});
     EXPECT_NEAR(top.y, 1.0f, 1e-5f);
     const Vector3 right = p.MultiplyPoint({halfHeight * aspect * 10.0f, 0, 10.0f});
@@ -77,9 +77,9 @@ TEST(Matrix4x4Test, OrthoAndLookAt) {
     EXPECT_TRUE(Near(o.MultiplyPoint({0, 0, 11}), {0, 0, 1}));
 
     const Vector3 eye{0, 10, -10};
-    const Matrix4x4 cam = Matrix4x4::LookAt(eye, Vector3::zero());
-    EXPECT_TRUE(Near(cam.MultiplyPoint3x4({0, 0, std::sqrt(200.0f)}), Vector3::zero(), 1e-4f));
-    EXPECT_TRUE(Near(cam.Inverse().MultiplyPoint3x4(eye), Vector3::zero(), 1e-4f));
+    const Matrix4x4 cam = Matrix4x4::LookAt(eye, Vector3::Zero());
+    EXPECT_TRUE(Near(cam.MultiplyPoint3x4({0, 0, std::sqrt(200.0f)}), Vector3::Zero(), 1e-4f));
+    EXPECT_TRUE(Near(cam.Inverse().MultiplyPoint3x4(eye), Vector3::Zero(), 1e-4f));
 }
 
 }  // namespace

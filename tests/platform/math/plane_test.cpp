@@ -10,20 +10,20 @@ namespace {
 TEST(PlaneTest, ConstructionAndSignedDistance) {
     // Ground at y = 2, built from an unnormalised normal.
     const Plane p({0.0f, 5.0f, 0.0f}, Vector3{7.0f, 2.0f, -3.0f});
-    EXPECT_EQ(p.normal, Vector3::up());
+    EXPECT_EQ(p.normal, Vector3::Up());
     EXPECT_EQ(p.distance, -2.0f);
     EXPECT_EQ(p.GetDistanceToPoint({0.0f, 5.0f, 0.0f}), 3.0f);
     EXPECT_EQ(p.GetDistanceToPoint({0.0f, -1.0f, 0.0f}), -3.0f);
     EXPECT_TRUE(p.GetSide({0.0f, 3.0f, 0.0f}));
     EXPECT_FALSE(p.GetSide({0.0f, 1.0f, 0.0f}));
     const Plane q({0.0f, 3.0f, 0.0f}, -2.0f);
-    EXPECT_EQ(q.normal, Vector3::up());
+    EXPECT_EQ(q.normal, Vector3::Up());
     EXPECT_EQ(q.GetDistanceToPoint({0.0f, 2.0f, 0.0f}), 0.0f);
     EXPECT_TRUE(Near(p.ClosestPointOnPlane({1.0f, 9.0f, 1.0f}), {1.0f, 2.0f, 1.0f}));
 }
 
 TEST(PlaneTest, Raycast) {
-    const Plane ground(Vector3::up(), Vector3::zero());
+    const Plane ground(Vector3::Up(), Vector3::Zero());
     struct Case {
         Vector3 origin;
         Vector3 direction;

@@ -22,13 +22,13 @@ TEST(QuaternionTest, HandednessAndEulerOrder) {
         Vector3 out;
     };
     const Case cases[] = {
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // yaw: +z toward +x
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},   // positive pitch looks down
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},       // roll: +x toward +y
-        {{0, 30, 0}, Vector3::forward(), {0.5f, 0.0f, std::sqrt(3.0f) / 2.0f}},
+        {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},  // yaw: +z toward +x
+        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},   // positive pitch looks down
+        {{0, 0, 90}, Vector3::Right(), Vector3::Up()},       // roll: +x toward +y
+        {{0, 30, 0}, Vector3::Forward(), {0.5f, 0.0f, std::sqrt(3.0f) / 2.0f}},
         // z, then x, then y: the order decides these two.
-        {{90, 90, 0}, Vector3::right(), Vector3::back()},
-        {{0, 90, 90}, Vector3::right(), Vector3::up()},
+        {{90, 90, 0}, Vector3::Right(), Vector3::Back()},
+        {{0, 90, 90}, Vector3::Right(), Vector3::Up()},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.in, c.out)) << c.euler;
@@ -37,7 +37,7 @@ TEST(QuaternionTest, HandednessAndEulerOrder) {
     EXPECT_TRUE(SameRotation(q, Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) *
                                     Quaternion::Euler(0, 0, 40)));
     EXPECT_TRUE(
-        SameRotation(Quaternion::AngleAxis(90, Vector3::up()), Quaternion::Euler(0, 90, 0)));
+        SameRotation(Quaternion::AngleAxis(90, Vector3::Up()), Quaternion::Euler(0, 90, 0)));
 }
 
 TEST(QuaternionTest, ProductAppliesRightOperandFirst) {
@@ -46,13 +46,13 @@ TEST(QuaternionTest, ProductAppliesRightOperandFirst) {
     const Vector3 v{0.3f, -1.2f, 2.0f};
     EXPECT_TRUE(Near((a * b) * v, a * (b * v)));
     EXPECT_TRUE(Near(a.Inverse() * (a * v), v));
-    EXPECT_TRUE(SameRotation(a * Quaternion::Inverse(a), Quaternion::identity()));
+    EXPECT_TRUE(SameRotation(a * Quaternion::Inverse(a), Quaternion::Identity()));
 }
 
 TEST(QuaternionTest, IdentityReadsExactlyZero) {
-    for (const Quaternion q : {Quaternion::identity(), Quaternion::Euler(0, 0, 0), Quaternion{}}) {
+    for (const Quaternion q : {Quaternion::Identity(), Quaternion::Euler(0, 0, 0), Quaternion{}}) {
         const Vector3 e = q.EulerAngles();
-        EXPECT_EQ(e, Vector3::zero());
+        EXPECT_EQ(e, Vector3::Zero());
         EXPECT_FALSE(std::signbit(e.x) || std::signbit(e.y) || std::signbit(e.z));
     }
 }
@@ -102,28 +102,28 @@ TEST(QuaternionTest, EulerReadsStayInRangeAndRebuildTheRotation) {
 }
 
 TEST(QuaternionTest, LookRotation) {
-    EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()).EulerAngles(), Vector3::zero());
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()).EulerAngles(), Vector3::Zero());
     const Quaternion tiny = Quaternion::LookRotation({1e-6f, 0, 0});
     EXPECT_TRUE(tiny.x == 0 && tiny.y == 0 && tiny.z == 0 && tiny.w == 1);
-    EXPECT_EQ(Quaternion::LookRotation(Vector3::forward()).EulerAngles(), Vector3::zero());
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Forward()).EulerAngles(), Vector3::Zero());
     EXPECT_TRUE(
-        SameRotation(Quaternion::LookRotation(Vector3::right()), Quaternion::Euler(0, 90, 0)));
+        SameRotation(Quaternion::LookRotation(Vector3::Right()), Quaternion::Euler(0, 90, 0)));
 
     const Vector3 d{2.0f, -1.0f, -3.0f};
     const Quaternion q = Quaternion::LookRotation(d);
-    EXPECT_TRUE(Near(q * Vector3::forward(), d.Normalized()));
-    EXPECT_NEAR((q * Vector3::right()).y, 0.0f, 1e-6f);  // no roll: right stays level
-    EXPECT_GT((q * Vector3::up()).y, 0.0f);
+    EXPECT_TRUE(Near(q * Vector3::Forward(), d.Normalized()));
+    EXPECT_NEAR((q * Vector3::Right()).y, 0.0f, 1e-6f);  // no roll: right stays level
+    EXPECT_GT((q * Vector3::Up()).y, 0.0f);
 
-    const Vector3 back = Quaternion::LookRotation(Vector3::back()) * Vector3::up();
-    EXPECT_TRUE(Near(back, Vector3::up()));
+    const Vector3 back = Quaternion::LookRotation(Vector3::Back()) * Vector3::Up();
+    EXPECT_TRUE(Near(back, Vector3::Up()));
 
     // Along the up axis there is no unique roll; it must still be a valid turn onto forward.
-    for (const Vector3 f : {Vector3::up(), Vector3::down(), Vector3{0, 5, 0}}) {
+    for (const Vector3 f : {Vector3::Up(), Vector3::Down(), Vector3{0, 5, 0}}) {
         const Quaternion v = Quaternion::LookRotation(f);
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
                     std::isfinite(v.w));
-        EXPECT_TRUE(Near(v * Vector3::forward(), f.Normalized()));
+        EXPECT_TRUE(Near(v * Vector3::Forward(), f.Normalized()));
     }
 }
 
@@ -131,7 +131,7 @@ TEST(QuaternionTest, LookRotation) {
 // (an up of length 2 goes the long way), sign included, all the way round.
 TEST(QuaternionTest, LookRotationOnTheGroundMatchesTheFullBasis) {
     for (int deg = 0; deg < 360; deg += 5) {
-        const float a = static_cast<float>(deg) * Mathf::Deg2Rad;
+        const float a = static_cast<float>(deg) * Mathf::DEG2_RAD;
         const Vector3 f{3.0f * Mathf::Sin(a), 0.0f, 3.0f * Mathf::Cos(a)};
         const Quaternion fast = Quaternion::LookRotation(f);
         const Quaternion full = Quaternion::LookRotation(f, {0.0f, 2.0f, 0.0f});
@@ -143,11 +143,11 @@ TEST(QuaternionTest, LookRotationOnTheGroundMatchesTheFullBasis) {
 }
 
 TEST(QuaternionTest, FromToRotation) {
-    const Vector3 pairs[][2] = {{Vector3::forward(), Vector3::right()},
+    const Vector3 pairs[][2] = {{Vector3::Forward(), Vector3::Right()},
                                 {{1, 2, 3}, {-3, 0.5f, 2}},
-                                {Vector3::forward(), Vector3::back()},
-                                {Vector3::right(), Vector3::left()},
-                                {Vector3::up(), {0, 3, 0}}};
+                                {Vector3::Forward(), Vector3::Back()},
+                                {Vector3::Right(), Vector3::Left()},
+                                {Vector3::Up(), {0, 3, 0}}};
     for (const auto& p : pairs) {
         const Quaternion q = Quaternion::FromToRotation(p[0], p[1]);
         EXPECT_TRUE(Near(q * p[0].Normalized(), p[1].Normalized())) << p[0] << " -> " << p[1];
@@ -185,7 +185,7 @@ TEST(QuaternionTest, EqualityIsApproximate) {
     EXPECT_TRUE(a == Quaternion::Euler(0, 10.01f, 0));
     EXPECT_TRUE(a != Quaternion::Euler(0, 11, 0));
     EXPECT_EQ(Quaternion{}.w, 1.0f);
-    EXPECT_TRUE(Quaternion(0, 0, 0, 0).Normalized() == Quaternion::identity());
+    EXPECT_TRUE((Quaternion{0, 0, 0, 0}).Normalized() == Quaternion::Identity());
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace dg {
 namespace {
 
 TEST(Vector2Test, NormalizedIsZeroForTinyVectors) {
-    EXPECT_EQ(Vector2(0.9e-5f, 0.0f).Normalized(), Vector2::zero());
-    EXPECT_EQ(Vector2(3.0f, 4.0f).Normalized(), Vector2(0.6f, 0.8f));
+    EXPECT_EQ((Vector2{0.9e-5f, 0.0f}).Normalized(), Vector2::Zero());
+    EXPECT_EQ((Vector2{3.0f, 4.0f}).Normalized(), (Vector2{0.6f, 0.8f}));
 }
 
 TEST(Vector2Test, LerpClampsAndMoveTowardsStopsAtTarget) {

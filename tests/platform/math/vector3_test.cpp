@@ -8,12 +8,12 @@ namespace dg {
 namespace {
 
 TEST(Vector3Test, NormalizedIsZeroAtOrBelowTheThreshold) {
-    EXPECT_EQ(Vector3::zero().Normalized(), Vector3::zero());
-    EXPECT_EQ(Vector3(0.9e-5f, 0.0f, 0.0f).Normalized(), Vector3::zero());
+    EXPECT_EQ(Vector3::Zero().Normalized(), Vector3::Zero());
+    EXPECT_EQ(Vector3(0.9e-5f, 0.0f, 0.0f).Normalized(), Vector3::Zero());
     EXPECT_EQ(Vector3(1.1e-5f, 0.0f, 0.0f).Normalized(), Vector3(1.0f, 0.0f, 0.0f));
     Vector3 v{0.0f, 0.0f, -2.0f};
     v.Normalize();
-    EXPECT_EQ(v, Vector3::back());
+    EXPECT_EQ(v, Vector3::Back());
 }
 
 TEST(Vector3Test, MoveTowardsRule) {
@@ -40,10 +40,10 @@ TEST(Vector3Test, MoveTowardsRule) {
 }
 
 TEST(Vector3Test, CrossIsLeftHandedWithTheUsualFormula) {
-    EXPECT_EQ(Vector3::Cross(Vector3::right(), Vector3::up()), Vector3::forward());
-    EXPECT_EQ(Vector3::Cross(Vector3::up(), Vector3::forward()), Vector3::right());
-    EXPECT_EQ(Vector3::Cross(Vector3::forward(), Vector3::right()), Vector3::up());
-    EXPECT_FLOAT_EQ(Vector3::SignedAngle(Vector3::forward(), Vector3::right(), Vector3::up()),
+    EXPECT_EQ(Vector3::Cross(Vector3::Right(), Vector3::Up()), Vector3::Forward());
+    EXPECT_EQ(Vector3::Cross(Vector3::Up(), Vector3::Forward()), Vector3::Right());
+    EXPECT_EQ(Vector3::Cross(Vector3::Forward(), Vector3::Right()), Vector3::Up());
+    EXPECT_FLOAT_EQ(Vector3::SignedAngle(Vector3::Forward(), Vector3::Right(), Vector3::Up()),
                     90.0f);
 }
 
@@ -56,12 +56,12 @@ TEST(Vector3Test, Helpers) {
     EXPECT_EQ(Vector3::Scale(b, {0.5f, 2.0f, -1.0f}), Vector3(1.0f, 8.0f, -6.0f));
     EXPECT_TRUE(Near(Vector3::ClampMagnitude({0.0f, 30.0f, 40.0f}, 5.0f), {0.0f, 3.0f, 4.0f}));
     EXPECT_EQ(Vector3::ClampMagnitude({0.0f, 3.0f, 0.0f}, 5.0f), Vector3(0.0f, 3.0f, 0.0f));
-    EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::forward(), {1.0f, 0.0f, 1.0f}), 45.0f);
-    EXPECT_EQ(Vector3::Angle(Vector3::zero(), Vector3::up()), 0.0f);
+    EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::Forward(), {1.0f, 0.0f, 1.0f}), 45.0f);
+    EXPECT_EQ(Vector3::Angle(Vector3::Zero(), Vector3::Up()), 0.0f);
     EXPECT_EQ(Vector3::Project({3.0f, 4.0f, 5.0f}, {0.0f, 2.0f, 0.0f}), Vector3(0.0f, 4.0f, 0.0f));
-    EXPECT_EQ(Vector3::ProjectOnPlane({3.0f, 4.0f, 5.0f}, Vector3::up()),
+    EXPECT_EQ(Vector3::ProjectOnPlane({3.0f, 4.0f, 5.0f}, Vector3::Up()),
               Vector3(3.0f, 0.0f, 5.0f));
-    EXPECT_EQ(Vector3::Project({3.0f, 4.0f, 5.0f}, Vector3::zero()), Vector3::zero());
+    EXPECT_EQ(Vector3::Project({3.0f, 4.0f, 5.0f}, Vector3::Zero()), Vector3::Zero());
     EXPECT_EQ(Vector3::Min({1, 5, 3}, {4, 2, 6}), Vector3(1, 2, 3));
     EXPECT_EQ(Vector3::Max({1, 5, 3}, {4, 2, 6}), Vector3(4, 5, 6));
     EXPECT_FLOAT_EQ(Vector3::Distance({1, 1, 1}, {1, 4, 5}), 5.0f);

@@ -277,7 +277,7 @@ private:
 // overlapping pairs, each once, in registration order (the earlier collider's side first);
 // when half of it moves, the pairs that ended and began are told, again in that order.
 TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
-    constexpr int kCount = 3000;
+    constexpr int COUNT = 3000;
     PairLog::Log enters, exits;
     std::vector<Vector3> at;
     std::vector<float> radius;
@@ -287,7 +287,7 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / 16777216.0f;
     };
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < COUNT; ++i) {
         // Denser toward the middle, as a crowd around the craft.
         const float r = 30.0f * random01() * random01();
         const float a = 6.2831853f * random01();
@@ -303,9 +303,9 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
         objects.push_back(&go);
     }
     const auto touching = [&] {
-        std::vector<std::vector<bool>> t(kCount, std::vector<bool>(kCount, false));
-        for (int i = 0; i < kCount; ++i) {
-            for (int j = i + 1; j < kCount; ++j)
+        std::vector<std::vector<bool>> t(COUNT, std::vector<bool>(COUNT, false));
+        for (int i = 0; i < COUNT; ++i) {
+            for (int j = i + 1; j < COUNT; ++j)
                 t[i][j] = Vector3::Distance(at[i], at[j]) <= radius[i] + radius[j];
         }
         return t;
@@ -313,8 +313,8 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
     // Each pair (i < j) where `now` holds and `then` does not, both sides, in pair order.
     const auto pairs = [&](const auto& now, const auto& then) {
         PairLog::Log out;
-        for (int i = 0; i < kCount; ++i) {
-            for (int j = i + 1; j < kCount; ++j) {
+        for (int i = 0; i < COUNT; ++i) {
+            for (int j = i + 1; j < COUNT; ++j) {
                 if (!now[i][j] || (then && (*then)[i][j])) continue;
                 out.push_back({i, j});
                 out.push_back({j, i});
@@ -329,7 +329,7 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
     EXPECT_EQ(enters, expected);
     EXPECT_TRUE(exits.empty());
 
-    for (int i = 1; i < kCount; i += 2) {
+    for (int i = 1; i < COUNT; i += 2) {
         at[i].x += 0.7f;
         objects[i]->transform().SetPosition(at[i]);
     }

@@ -99,9 +99,9 @@ TEST_F(Queries, EveryKindOfWriteBetweenStepsIsSeenByTheNextQuery) {
     EXPECT_EQ(at({-9, 0, 5}, 1 << 8), Found{"a"});
     EXPECT_EQ(at({-9, 0, 5}, ~(1 << 8)), Found{});
 
-    a.transform().SetLocalScale(Vector3::one() * 150.0f);  // now covering the whole grid
+    a.transform().SetLocalScale(Vector3::One() * 150.0f);  // now covering the whole grid
     EXPECT_EQ(at({40, 0, 40}, 1 << 8), Found{"a"});
-    a.transform().SetLocalScale(Vector3::one());
+    a.transform().SetLocalScale(Vector3::One());
     EXPECT_EQ(at({40, 0, 40}, 1 << 8), Found{});
 
     // A write that bypasses the setters, as job workers do, tells the scene instead.
@@ -149,7 +149,7 @@ TEST_F(Queries, OrientedBoxOverlap) {
     EXPECT_EQ(Names(physics().OverlapBox({0.65f, 0, 3}, {0.1f, 0.1f, 0.1f})),
               (std::vector<std::string>{"turned"}));
     // The object's scale stretches the box.
-    turned.transform().SetRotation(Quaternion::identity());
+    turned.transform().SetRotation(Quaternion::Identity());
     turned.transform().SetLocalScale({2, 1, 1});
     EXPECT_EQ(physics().OverlapSphere({0.95f, 0, 3}, 0.01f).size(), 1u);
 }
@@ -179,7 +179,7 @@ TEST_F(Queries, RaycastAllIsOrderedByDistanceThenRegistration) {
     EXPECT_TRUE(physics().Raycast(Ray({0, 0, 6}, {0, 0, 1}), hit));
     EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
-    EXPECT_FALSE(physics().Raycast(ray, hit, Mathf::Infinity, 0));
+    EXPECT_FALSE(physics().Raycast(ray, hit, Mathf::INF, 0));
 }
 
 TEST(PhysicsSettings, LayerNamesAndMasks) {

@@ -18,7 +18,7 @@ TEST_F(Bodies, FreeBodyDriftsWithDragAndKeepsItsFrozenAxes) {
     body.useGravity = true;  // even with gravity, a frozen y stays put
     body.drag = 1;
     body.angularDrag = 1;
-    body.constraints = kFreezePositionY | kFreezeRotationX | kFreezeRotationZ;
+    body.constraints = FreezePositionY | FreezeRotationX | FreezeRotationZ;
     ASSERT_EQ(body.constraints, 84);
     body.mass = 2;
     body.AddForce({4, 3, 0}, ForceMode::Impulse);
@@ -84,7 +84,7 @@ TEST_F(Bodies, ForceModesGravityAndKinematicSwitch) {
     Step();
     EXPECT_NEAR(go.transform().Position().x, -4.7f, 1e-5f);
     shot.MovePosition({1, 2, 3});
-    shot.velocity = Vector3::zero();
+    shot.velocity = Vector3::Zero();
     Step();
     EXPECT_EQ(go.transform().Position(), Vector3(1, 2, 3));
 }

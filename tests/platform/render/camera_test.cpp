@@ -16,7 +16,7 @@ struct CameraViewTest : ::testing::Test {
         // on a 1080 x 1920 target.
         GameObject& go = scene().CreateObject("Camera");
         go.transform().SetPosition({0.0f, 30.0f, -18.0f});
-        go.transform().LookAt(Vector3::zero());
+        go.transform().LookAt(Vector3::Zero());
         camera = &go.AddComponent<Camera>();
     }
     Scene& scene() { return *engine.ActiveScene(); }
@@ -31,7 +31,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance, const char* what) {
 }
 
 TEST_F(CameraViewTest, ProjectsThroughTheCentreAndKeepsScreenDirections) {
-    const Vector3 centre = camera->WorldToScreenPoint(Vector3::zero());
+    const Vector3 centre = camera->WorldToScreenPoint(Vector3::Zero());
     EXPECT_NEAR(centre.x, 540.0f, 0.05f);
     EXPECT_NEAR(centre.y, 960.0f, 0.05f);
     EXPECT_NEAR(centre.z, std::sqrt(30.0f * 30.0f + 18.0f * 18.0f), 1e-3f);  // view depth
@@ -43,7 +43,7 @@ TEST_F(CameraViewTest, ProjectsThroughTheCentreAndKeepsScreenDirections) {
     EXPECT_LT(camera->WorldToScreenPoint({0, 0, -5}).y, 940.0f);
 
     // A point on the view's top edge at the vertical field of view.
-    camera->transform().SetPositionAndRotation(Vector3::zero(), Quaternion::identity());
+    camera->transform().SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
     const float halfHeight = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
     EXPECT_NEAR(camera->WorldToScreenPoint({0, halfHeight, 10}).y, 1920.0f, 0.1f);
 }
@@ -85,7 +85,7 @@ TEST_F(CameraViewTest, FrustumPlanesEncloseWhatIsOnScreen) {
     };
     for (const Plane& plane : planes)
         EXPECT_NEAR(plane.normal.Magnitude(), 1.0f, 1e-5f);
-    EXPECT_TRUE(inside(Vector3::zero()));
+    EXPECT_TRUE(inside(Vector3::Zero()));
     EXPECT_TRUE(inside(camera->ScreenToWorldPoint({10, 10, 50})));
     EXPECT_TRUE(inside(camera->ScreenToWorldPoint({1070, 1910, 900})));
     EXPECT_FALSE(inside(camera->ScreenToWorldPoint({-10, 960, 50})));    // left of the screen
@@ -96,7 +96,7 @@ TEST_F(CameraViewTest, FrustumPlanesEncloseWhatIsOnScreen) {
     EXPECT_FALSE(inside(camera->transform().Position() - camera->transform().Forward()));
 
     // A ray from inside meets the left plane where the screen's left edge is.
-    const Ray ray(Vector3::zero(), Vector3::left());
+    const Ray ray(Vector3::Zero(), Vector3::Left());
     float enter = 0.0f;
     ASSERT_TRUE(planes[0].Raycast(ray, enter));
     EXPECT_NEAR(camera->WorldToScreenPoint(ray.GetPoint(enter)).x, 0.0f, 0.05f);

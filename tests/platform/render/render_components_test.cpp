@@ -61,20 +61,20 @@ TEST_F(RenderComponentsTest, AnEffectDeactivatesItsObjectWhenDoneAndReplaysOnReu
 }
 
 TEST_F(RenderComponentsTest, SharedMaterialRecoloursEveryRendererAndSubPosesCompose) {
-    SharedMaterial skin = MakeMaterial(Color::red());
+    SharedMaterial skin = MakeMaterial(Color::Red());
     GameObject& go = scene().CreateObject("Module");
     go.transform().SetPosition({10, 0, 0});
     go.transform().SetLocalScale({2, 2, 2});
-    auto& plate = go.AddComponent<MeshRenderer>(RenderShape::Box, Color::gray());
-    auto& barrel = go.AddComponent<MeshRenderer>(RenderShape::Cylinder, Color::gray(),
+    auto& plate = go.AddComponent<MeshRenderer>(RenderShape::Box, Color::Gray());
+    auto& barrel = go.AddComponent<MeshRenderer>(RenderShape::Cylinder, Color::Gray(),
                                                  Vector3{0.2f, 1, 0.2f}, Vector3{0, 0.5f, 0});
-    EXPECT_EQ(plate.EffectiveColor(), Color::gray());
+    EXPECT_EQ(plate.EffectiveColor(), Color::Gray());
     plate.material = barrel.material = skin;
-    skin->color = Color::blue();
-    EXPECT_EQ(plate.EffectiveColor(), Color::blue());
-    EXPECT_EQ(barrel.EffectiveColor(), Color::blue());
+    skin->color = Color::Blue();
+    EXPECT_EQ(plate.EffectiveColor(), Color::Blue());
+    EXPECT_EQ(barrel.EffectiveColor(), Color::Blue());
     // The barrel's offset is in the object's (scaled) space.
-    const Vector3 p = barrel.ModelMatrix().MultiplyPoint3x4(Vector3::zero());
+    const Vector3 p = barrel.ModelMatrix().MultiplyPoint3x4(Vector3::Zero());
     EXPECT_NEAR(p.x, 10.0f, 1e-5f);
     EXPECT_NEAR(p.y, 1.0f, 1e-5f);
 }

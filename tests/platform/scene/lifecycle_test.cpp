@@ -184,8 +184,8 @@ TEST_F(SceneFixture, PrefabCopyExistsWholeBeforeAwakeAndCopiesAreDistinct) {
         s.CreateObject("Body", &root.transform());
         return root;
     });
-    GameObject& a = scene().Instantiate(prefab, Vector3{1, 0, 2}, Quaternion::identity());
-    GameObject& b = scene().Instantiate(prefab, Vector3{5, 0, 0}, Quaternion::identity());
+    GameObject& a = scene().Instantiate(prefab, Vector3{1, 0, 2}, Quaternion::Identity());
+    GameObject& b = scene().Instantiate(prefab, Vector3{5, 0, 0}, Quaternion::Identity());
     EXPECT_NE(&a, &b);
     EXPECT_TRUE(a.GetComponent<Parent>()->sawChild);
     EXPECT_FALSE(a.GetComponent<Parent>()->Started());

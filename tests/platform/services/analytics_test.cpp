@@ -57,7 +57,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<std::string> Lines() const {
-        std::ifstream in(dir_ / OutboxAnalytics::kFileName);
+        std::ifstream in(dir_ / OutboxAnalytics::FILE_NAME);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
@@ -105,7 +105,7 @@ TEST_F(OutboxAnalyticsTest, SequenceContinuesAfterARestartAndATornLine) {
     OutboxAnalytics(dir_, &log_).Report("a", {});
     OutboxAnalytics(dir_, &log_).Report("b", {});
     // A crash in the middle of a line.
-    std::ofstream(dir_ / OutboxAnalytics::kFileName, std::ios::app) << R"({"seq":3,"eve)";
+    std::ofstream(dir_ / OutboxAnalytics::FILE_NAME, std::ios::app) << R"({"seq":3,"eve)";
     OutboxAnalytics(dir_, &log_).Report("c", {});
 
     std::vector<std::string> lines = Lines();

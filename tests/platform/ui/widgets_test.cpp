@@ -28,7 +28,7 @@ struct UiWidgetsTest : ::testing::Test {
     Button& MakeButton(const char* name, Vector2 centre, int* clicks, Transform* parent = nullptr) {
         GameObject& go = scene().CreateObject(name, parent ? parent : &canvas->transform());
         go.AddComponent<RectTransform>(Vector2{0, 0}, centre, Vector2{400, 200});
-        go.AddComponent<Image>(Color::white());
+        go.AddComponent<Image>(Color::White());
         auto& button = go.AddComponent<Button>();
         button.onClick.Add([clicks] { ++*clicks; });
         return button;
@@ -112,18 +112,18 @@ TEST_F(UiWidgetsTest, RectanglesFollowAnchorsPivotsAndTheScreen) {
     Rect r = rt.CanvasRect();
     EXPECT_FLOAT_EQ(r.x, 40);
     EXPECT_FLOAT_EQ(r.width, 1000);
-    EXPECT_FLOAT_EQ(r.yMax(), 1900);
+    EXPECT_FLOAT_EQ(r.YMax(), 1900);
     EXPECT_FLOAT_EQ(r.height, 120);
 
     // A child at the bar's left, and its local position put at the bar's pivot.
     GameObject& icon = scene().CreateObject("Icon", &bar.transform());
     auto& irt = icon.AddComponent<RectTransform>(Vector2{0, 0.5f}, Vector2{60, 0}, Vector2{80, 80});
     Rect ir = irt.CanvasRect();
-    EXPECT_FLOAT_EQ(ir.center().x, 100);
-    EXPECT_FLOAT_EQ(ir.center().y, 1840);
+    EXPECT_FLOAT_EQ(ir.Center().x, 100);
+    EXPECT_FLOAT_EQ(ir.Center().y, 1840);
     irt.SetLocalPosition({0, 0});
-    EXPECT_FLOAT_EQ(irt.CanvasRect().center().x, 540);
-    EXPECT_FLOAT_EQ(irt.CanvasRect().yMax(), 1900 + 40);
+    EXPECT_FLOAT_EQ(irt.CanvasRect().Center().x, 540);
+    EXPECT_FLOAT_EQ(irt.CanvasRect().YMax(), 1900 + 40);
 
     // Overlay mode: the world position is a screen point; on a wider screen the canvas is
     // centred, so the same screen point is further left on the canvas.
@@ -131,9 +131,9 @@ TEST_F(UiWidgetsTest, RectanglesFollowAnchorsPivotsAndTheScreen) {
     auto& art = arrow.AddComponent<RectTransform>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{50, 50});
     art.screenSpacePosition = true;
     arrow.transform().SetPosition({900, 300, 0});
-    EXPECT_FLOAT_EQ(art.CanvasRect().center().x, 900);
+    EXPECT_FLOAT_EQ(art.CanvasRect().Center().x, 900);
     const UiScreen wide = UiScreen::Centered({1920, 1920});
-    EXPECT_FLOAT_EQ(art.CanvasRect(wide).center().x, 900 - 420);
+    EXPECT_FLOAT_EQ(art.CanvasRect(wide).Center().x, 900 - 420);
 
     UiLayout layout;
     layout.Build(scene(), screen);
