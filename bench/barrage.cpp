@@ -31,7 +31,7 @@ int Barrage::InFlight() const {
 
 void Barrage::LateUpdate() {
     BulletSystem* system = bullets.get();
-    if (!system || muzzles_.empty() || GameConfig::Pause()) return;
+    if (!system || muzzles_.empty() || GameConfig::Pause(engine())) return;
     for (int missing = target - InFlight(); missing > 0; --missing) {
         const Muzzle& m = muzzles_[next_];
         next_ = (next_ + 1) % muzzles_.size();

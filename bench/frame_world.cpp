@@ -43,7 +43,7 @@ public:
     static constexpr float SPEED = FrameWorld::CRAFT_SPEED;
     static constexpr float LANE = FrameWorld::LANE;
     void Update() override {
-        if (GameConfig::Pause()) return;
+        if (GameConfig::Pause(engine())) return;
         Transform& t = transform();
         Vector3 p = t.Position();
         if (p.x > LANE) heading_ = -1.0f;
@@ -91,7 +91,7 @@ FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
     GameLayers::Apply(engine_.physicsSettings());
     engine_.RegisterScene("Frame", nullptr);
     engine_.LoadScene(0);
-    GameConfig::SetPause(false);
+    GameConfig::SetPause(engine(), false);
     BuildServices();
     BuildWeapons();
     BuildCraft();

@@ -135,7 +135,7 @@ bool Autopilot::AnswerUpgrade(Scene& scene) {
             return true;
         }
     }
-    if (!GameConfig::Pause()) return false;
+    if (!GameConfig::Pause(engine_)) return false;
     Camera* camera = Camera::Main(scene);
     if (!camera) return false;
     const auto tap = [&](const Component& point) {

@@ -152,7 +152,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         sceneRenderer.DrawLabels(*layer, mapping);
         uiRenderer.Draw(engine.ActiveScene(), *layer, mapping, input.Interface());
         // While paused (cards, pause menu) the stick steers nothing, so it is not shown.
-        if (!GameConfig::Pause()) uiRenderer.DrawJoystick(engine.joystick(), mapping);
+        if (!GameConfig::Pause(engine)) uiRenderer.DrawJoystick(engine.joystick(), mapping);
         layer->Render();
     };
 

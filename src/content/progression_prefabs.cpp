@@ -529,7 +529,7 @@ Progression BuildProgression(Scene& scene, const ProgressionSetup& setup) {
     if (setup.prefabs) generator.bonuses = setup.prefabs->Bonuses();
     out.bonuses = &generator;
 
-    GlobalUI* ui = setup.ui ? setup.ui : GlobalUI::instance.get();
+    GlobalUI* ui = setup.ui ? setup.ui : scene.Service<GlobalUI>();
     if (!ui) ui = scene.FindObjectOfType<GlobalUI>();
     if (ui) AddUpgradeCards(scene, *ui, setup.cards);
     scene.EndBuild();

@@ -103,9 +103,9 @@ void StatShop::Open() {
     if (hudPanel) hudPanel->SetActive(false);
     shopPanel->SetActive(true);
     // The shop view is relative to the current one, so it is entered only from the menu's.
-    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetShopMode();
+    if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetShopMode();
     // Keys and the stick would otherwise drive the craft out of the showroom view.
-    if (InputSystem* input = InputSystem::instance.get()) input->Lock();
+    if (InputSystem* input = scene().Service<InputSystem>()) input->Lock();
     Refresh();
 }
 
@@ -114,8 +114,8 @@ void StatShop::Back() {
     shopPanel->SetActive(false);
     if (menuPanel) menuPanel->SetActive(true);
     if (hudPanel) hudPanel->SetActive(true);
-    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
-    if (InputSystem* input = InputSystem::instance.get()) input->Unlock();
+    if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
+    if (InputSystem* input = scene().Service<InputSystem>()) input->Unlock();
 }
 
 void StatShop::Refresh() {

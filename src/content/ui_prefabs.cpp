@@ -282,7 +282,8 @@ void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pa
     GameObject& row = Placed(scene, "Vibration", b, TOP, {0.0f, -460.0f}, {640.0f, 130.0f});
     Toggle& toggle = row.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(true);
-    toggle.onValueChanged.Add([](bool on) { GameConfig::SetVibration(on); });
+    toggle.onValueChanged.Add(
+        [&engine = scene.engine()](bool on) { GameConfig::SetVibration(engine, on); });
     Label(scene, row.transform(), "Label", "VIBRATION", {0.0f, 0.5f}, {200.0f, 0.0f},
           {400.0f, 110.0f}, 60.0f, Color::White(), TextAlignment::MiddleLeft);
     ui.vibrationToggle = &toggle;

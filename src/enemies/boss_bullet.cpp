@@ -17,7 +17,7 @@ void BossBullet::Initialize(Vector3 direction, int32_t damage, float speed, floa
 }
 
 void BossBullet::Update() {
-    if (Rigidbody* body = body_.get()) body->isKinematic = GameConfig::Pause();
+    if (Rigidbody* body = body_.get()) body->isKinematic = GameConfig::Pause(engine());
     timer_ -= time().deltaTime;
     if (timer_ <= 0.0f) scene().Destroy(&gameObject());
 }

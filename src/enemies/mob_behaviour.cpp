@@ -4,6 +4,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/outline.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "progression/experience_pool.h"
 
 namespace dg {
@@ -41,7 +42,7 @@ Routine MobBehaviour::Blinks() {
 }
 
 void MobBehaviour::Die() {
-    ExperiencePool* pool = ExperiencePool::instance.get();
+    ExperiencePool* pool = scene().Service<ExperiencePool>();
     if (!pool) return;
     ExperienceObject* orb = pool->Pop();
     if (!orb) return;

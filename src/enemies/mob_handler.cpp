@@ -6,6 +6,7 @@
 #include "platform/math/mathf.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "scenery/deaths_pool.h"
 #include "services/game_config.h"
 #include "ship/base_module.h"
@@ -14,12 +15,12 @@
 namespace dg {
 
 void MobHandler::LateUpdate() {
-    if (!updatesBehaviour_ || GameConfig::Pause()) return;
+    if (!updatesBehaviour_ || GameConfig::Pause(engine())) return;
     if (MobBehaviour* body = behaviour_.get()) body->UpdateBehaviour(time().deltaTime);
 }
 
 void MobHandler::OnTriggerStay(Collider& other) {
-    if (GameConfig::Pause()) return;
+    if (GameConfig::Pause(engine())) return;
     cooldown_ -= time().fixedDeltaTime;
     // The cooldown first: it stops most calls, and the body is a trip to memory.
     if (cooldown_ > 0.0f || destroyed) return;
@@ -35,7 +36,7 @@ void MobHandler::OnTriggerStay(Collider& other) {
 void MobHandler::DecreaseHealth(float amount) {
     if (destroyed) return;
     health_ -= amount;
-    TextPool::ShowPopup(std::to_string(Mathf::TruncToInt(amount)), transform().Position());
+    TextPool::ShowPopup(scene(), std::to_string(Mathf::TruncToInt(amount)), transform().Position());
     OnDamageCollected.Invoke(amount, health_);
     MobBehaviour* body = behaviour_.get();
     if (body) body->Blink();
@@ -43,7 +44,7 @@ void MobHandler::DecreaseHealth(float amount) {
 
     gameObject().SetActive(false);
     destroyed = true;
-    if (DeathsPool* deaths = DeathsPool::instance.get()) {
+    if (DeathsPool* deaths = scene().Service<DeathsPool>()) {
         if (ExplosionParticle* effect = deaths->Pop()) {
             effect->SetPool(deaths);
             effect->transform().SetPosition(transform().Position());

@@ -7,6 +7,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/services/random.h"
 #include "services/camera_config.h"
 #include "services/game_config.h"
@@ -83,7 +84,7 @@ void MobMovingSystem::StartMoving() {
 }
 
 void MobMovingSystem::Update() {
-    if (!generated_ || GameConfig::Pause()) return;
+    if (!generated_ || GameConfig::Pause(engine())) return;
     DirectionJob direction;
     direction.directions = &directions_;
     direction.positions = &positions_;
@@ -106,9 +107,9 @@ Routine MobMovingSystem::CheckObjectsClose(float timer) {
 }
 
 void MobMovingSystem::ReturnStrays() {
-    if (GameConfig::Pause() || !playerTransform || !generated_) return;
+    if (GameConfig::Pause(engine()) || !playerTransform || !generated_) return;
     const Vector3 p = playerTransform->Position();
-    const CameraConfig* camera = CameraConfig::instance.get();
+    const CameraConfig* camera = scene().Service<CameraConfig>();
     const float s = camera ? camera->distance / 80.0f : 1.0f;
     for (const MobData& data : mobData_) {
         if (data.mobHandler->destroyed) continue;

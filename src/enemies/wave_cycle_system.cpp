@@ -27,7 +27,7 @@ void WaveCycleSystem::ChapterEnds(ChapterConfig& /*config*/) {
     WaveManager* manager = waveManager_.get();
     const Vector3 craft = manager && manager->playerTransform ? manager->playerTransform->Position()
                                                               : transform().Position();
-    TextPool::ShowPopup(NEW_CHAPTER_TEXT, craft);
+    TextPool::ShowPopup(scene(), NEW_CHAPTER_TEXT, craft);
 }
 
 void WaveCycleSystem::MinutePassed(ChapterConfig& config, int minute) {

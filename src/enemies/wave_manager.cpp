@@ -42,7 +42,7 @@ void WaveManager::StartChapter() {
 }
 
 void WaveManager::Update() {
-    if (GameConfig::Pause() || !active_ || !chapter) return;
+    if (GameConfig::Pause(engine()) || !active_ || !chapter) return;
     const float dt = time().deltaTime;
     waveTimer_ += dt;
     spawnTimer_ -= dt;
@@ -81,7 +81,7 @@ void WaveManager::Update() {
 }
 
 void WaveManager::UpdateChapterTimer() {
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (ui && ui->timerText) ui->timerText->text = FloatToStringTime(chapterTimer_);
 }
 

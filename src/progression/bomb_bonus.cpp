@@ -17,8 +17,8 @@ void BombBonus::Execute(MainModule& /*mainModule*/) {
         if (!mob) continue;
         mob->DecreaseHealth(damage);
     }
-    if (GlobalUI* ui = GlobalUI::instance.get()) ui->Flash();
-    TextPool::ShowPopup(MESSAGE, at);
+    if (GlobalUI* ui = scene().Service<GlobalUI>()) ui->Flash();
+    TextPool::ShowPopup(scene(), MESSAGE, at);
 }
 
 void BombBonus::Collect() {

@@ -19,7 +19,7 @@ void BonusGenerator::ResetTimer() {
 }
 
 void BonusGenerator::Update() {
-    if (!generating_ || GameConfig::Pause()) return;
+    if (!generating_ || GameConfig::Pause(engine())) return;
     timer_ -= time().deltaTime;
     if (timer_ > 0.0f || bonuses.empty()) return;
 

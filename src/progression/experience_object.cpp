@@ -2,6 +2,7 @@
 
 #include "platform/math/mathf.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "progression/experience_pool.h"
 
 namespace dg {
@@ -24,7 +25,7 @@ void ExperienceObject::ApplySize() {
 }
 
 void ExperienceObject::Collect() {
-    ExperiencePool* pool = ExperiencePool::instance.get();
+    ExperiencePool* pool = scene().Service<ExperiencePool>();
     if (!pool) {
         gameObject().SetActive(false);
         return;

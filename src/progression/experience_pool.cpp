@@ -1,11 +1,11 @@
 #include "progression/experience_pool.h"
 
+#include "platform/scene/scene.h"
+
 namespace dg {
 
-Ref<ExperiencePool> ExperiencePool::instance;
-
 void ExperiencePool::Awake() {
-    if (!instance) instance = this;
+    scene().services().Offer(*this);
 }
 
 void ExperiencePool::Start() {
@@ -13,7 +13,7 @@ void ExperiencePool::Start() {
 }
 
 void ExperiencePool::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 }  // namespace dg

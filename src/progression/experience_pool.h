@@ -9,8 +9,6 @@ namespace dg {
 class ExperiencePool : public Pool<ExperienceObject> {
     DG_COMPONENT(ExperiencePool)
 public:
-    static Ref<ExperiencePool> instance;
-
     int count = 0;
     const Prefab* prefab = nullptr;
 

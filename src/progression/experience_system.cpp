@@ -1,5 +1,6 @@
 #include "progression/experience_system.h"
 
+#include "platform/scene/scene.h"
 #include "progression/experience_object.h"
 #include "progression/ship_collect_system.h"
 #include "progression/unit_listener.h"
@@ -40,7 +41,7 @@ void ExperienceSystem::AddExperience(float experience) {
         OnLevelReached.Invoke(currentLevel_);
     }
     // After the listeners, so a level-up shows an empty bar against the new threshold.
-    if (GlobalUI* ui = GlobalUI::instance.get()) {
+    if (GlobalUI* ui = scene().Service<GlobalUI>()) {
         if (LevelPanelUI* panel = ui->levelPanelUi.get())
             panel->SetExperience(currentExperience_, experienceForLevel_);
     }

@@ -8,7 +8,7 @@ namespace dg {
 
 void HealBonus::Execute(MainModule& mainModule) {
     mainModule.RecoverShipBy(healthAmount);
-    TextPool::ShowPopup(MESSAGE, transform().Position());
+    TextPool::ShowPopup(scene(), MESSAGE, transform().Position());
 }
 
 void HealBonus::Collect() {

@@ -12,7 +12,7 @@ namespace dg {
 void MagnetBonus::Execute(MainModule& mainModule) {
     Transform& core = mainModule.transform();
     Ref<ExperienceSystem> experience(mainModule.GetComponent<ExperienceSystem>());
-    MovementSystem* movement = MovementSystem::instance.get();
+    MovementSystem* movement = scene().Service<MovementSystem>();
     for (ExperienceObject* orb : scene().FindObjectsOfType<ExperienceObject>()) {
         if (!orb->collectable) continue;  // already claimed by the sweep: it keeps its glide
         orb->collectable = false;
@@ -25,13 +25,13 @@ void MagnetBonus::Execute(MainModule& mainModule) {
             o->Collect();
         };
         if (movement) {
-            movement->MoveToLocal(orb->transform(), Vector3::Zero(), MovementSystem::lerp,
-                                  PULL_SPEED, arrive, 0.0f);
+            movement->MoveToLocal(orb->transform(), Vector3::Zero(), movement->Lerp(), PULL_SPEED,
+                                  arrive, 0.0f);
         } else {
             arrive();
         }
     }
-    TextPool::ShowPopup(MESSAGE, transform().Position());
+    TextPool::ShowPopup(scene(), MESSAGE, transform().Position());
 }
 
 void MagnetBonus::Collect() {

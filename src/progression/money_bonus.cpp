@@ -24,7 +24,7 @@ std::string MoneyBonus::Message(int32_t coins) {
 
 void MoneyBonus::ShowText(float multiplier) {
     const int32_t coins = Mathf::TruncToInt(static_cast<float>(amount) * multiplier);
-    TextPool::ShowPopup(Message(coins), transform().Position());
+    TextPool::ShowPopup(scene(), Message(coins), transform().Position());
 }
 
 }  // namespace dg

@@ -110,9 +110,9 @@ void ShipCollectSystem::Claim(WorldObject& object, BaseModule& module) {
     auto arrive = [self, claimed] {
         if (auto* me = self.get()) me->Arrive(claimed);
     };
-    if (MovementSystem* movement = MovementSystem::instance.get()) {
-        movement->MoveToLocal(object.transform(), Vector3::Zero(), MovementSystem::lerp,
-                              GLIDE_SPEED, arrive, 0.0f);
+    if (MovementSystem* movement = scene().Service<MovementSystem>()) {
+        movement->MoveToLocal(object.transform(), Vector3::Zero(), movement->Lerp(), GLIDE_SPEED,
+                              arrive, 0.0f);
     } else {
         arrive();  // nothing to glide with: the pickup lands at once
     }

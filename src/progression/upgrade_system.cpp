@@ -99,7 +99,7 @@ void UpgradeSystem::Start() {
 
 void UpgradeSystem::Update() {
     if (upgrading_ || levels_.empty()) return;
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (ui && LuckWheelOpen(*ui)) return;
     DequeueLevel();
 }
@@ -109,8 +109,8 @@ void UpgradeSystem::LevelUp(int32_t level) {
 }
 
 void UpgradeSystem::DequeueLevel() {
-    GameConfig::SetPause(true);
-    GlobalUI* ui = GlobalUI::instance.get();
+    GameConfig::SetPause(engine(), true);
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (ui) SetActive(ui->upgradePanel, true);
     const std::vector<const UpgradeData*> cards =
         Kit().GetRandomSet(restrictedUpgrades_, engine().random());
@@ -128,11 +128,11 @@ void UpgradeSystem::DequeueLevel() {
 }
 
 void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
-    if (GlobalUI* ui = GlobalUI::instance.get()) SetActive(ui->upgradePanel, false);
+    if (GlobalUI* ui = scene().Service<GlobalUI>()) SetActive(ui->upgradePanel, false);
     RemoveMobs();
     if (upgrade.name == UpgradeData::HEAL) {
         if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(HEAL_AMOUNT);
-        GameConfig::SetPause(false);
+        GameConfig::SetPause(engine(), false);
         upgrading_ = false;
         return;
     }
@@ -155,9 +155,9 @@ void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
 }
 
 Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUnit> toUpgradeUnit) {
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (ui) SetActive(ui->controlPanel, false);
-    if (CameraConfig* view = CameraConfig::instance.get()) view->SetUpgradeMode();
+    if (CameraConfig* view = scene().Service<CameraConfig>()) view->SetUpgradeMode();
 
     Ref<GameObject> part;
     if (dg::UpgradeUnit* unit = toUpgradeUnit.get()) {
@@ -188,16 +188,16 @@ Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUn
     }
     if (rig && part) rig->SetTarget(&part->transform());
     for (float shown = 0.0f; shown < SHOW_SECONDS;) {
-        if (CameraConfig* view = CameraConfig::instance.get()) view->distance = SHOW_DISTANCE;
+        if (CameraConfig* view = scene().Service<CameraConfig>()) view->distance = SHOW_DISTANCE;
         co_await NextFrame();
         shown += time().deltaTime;
     }
 
     if (rig) rig->ResetTarget();
     if (auto* player = GetComponent<PlayerController>()) player->UpdateCamera();
-    if ((ui = GlobalUI::instance.get())) SetActive(ui->controlPanel, true);
-    GameConfig::SetPause(false);
-    if (CameraConfig* view = CameraConfig::instance.get()) view->SetNormalMode();
+    if ((ui = scene().Service<GlobalUI>())) SetActive(ui->controlPanel, true);
+    GameConfig::SetPause(engine(), false);
+    if (CameraConfig* view = scene().Service<CameraConfig>()) view->SetNormalMode();
     upgrading_ = false;
 }
 

@@ -1,18 +1,17 @@
 #include "scenery/deaths_pool.h"
 
+#include "platform/scene/scene.h"
+
 namespace dg {
 
-Ref<DeathsPool> DeathsPool::instance;
-
 void DeathsPool::Awake() {
-    if (instance && instance.get() != this) scene().Destroy(instance.get());
-    instance = this;
+    if (DeathsPool* previous = scene().services().Replace(*this)) scene().Destroy(previous);
 }
 void DeathsPool::Start() {
     if (templ) Create(count, *templ);
 }
 void DeathsPool::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 }  // namespace dg

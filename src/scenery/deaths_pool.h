@@ -9,8 +9,6 @@ namespace dg {
 class DeathsPool : public Pool<ExplosionParticle> {
     DG_COMPONENT(DeathsPool)
 public:
-    static Ref<DeathsPool> instance;
-
     int count = 0;
     const Prefab* templ = nullptr;
 

@@ -1,19 +1,18 @@
 #include "scenery/explosion_pool.h"
 
-namespace dg {
+#include "platform/scene/scene.h"
 
-Ref<ExplosionPool> ExplosionPool::instance;
+namespace dg {
 
 // The last pool created wins; the earlier component goes (its object stays).
 void ExplosionPool::Awake() {
-    if (instance && instance.get() != this) scene().Destroy(instance.get());
-    instance = this;
+    if (ExplosionPool* previous = scene().services().Replace(*this)) scene().Destroy(previous);
 }
 void ExplosionPool::Start() {
     if (templ) Create(count, *templ);
 }
 void ExplosionPool::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 }  // namespace dg

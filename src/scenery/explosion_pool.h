@@ -10,8 +10,6 @@ namespace dg {
 class ExplosionPool : public Pool<ExplosionParticle> {
     DG_COMPONENT(ExplosionPool)
 public:
-    static Ref<ExplosionPool> instance;
-
     int count = 0;
     const Prefab* templ = nullptr;  // the effect template, carrying an ExplosionParticle
 

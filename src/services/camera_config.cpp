@@ -4,18 +4,15 @@
 
 namespace dg {
 
-Ref<CameraConfig> CameraConfig::instance;
-
 void CameraConfig::Awake() {
-    if (instance && instance.get() != this) scene().Destroy(instance.get());
-    instance = this;
+    if (CameraConfig* previous = scene().services().Replace(*this)) scene().Destroy(previous);
     stockPosition_ = offsetPosition;
     stockRotation_ = offsetRotation;
     stockDistance_ = lastDistance_ = distance;
 }
 
 void CameraConfig::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 void CameraConfig::SetMenuMode() {

@@ -10,8 +10,6 @@ namespace dg {
 class CameraConfig : public Component {
     DG_COMPONENT(CameraConfig)
 public:
-    static Ref<CameraConfig> instance;
-
     // Authored.
     float distance = 20.0f;    // current distance of the camera from the rig
     float speedMoving = 3.0f;  // smoothing rate of rig and camera, per second

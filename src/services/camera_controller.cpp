@@ -2,12 +2,13 @@
 
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/scene/scene.h"
 #include "services/camera_config.h"
 
 namespace dg {
 
 void CameraController::Start() {
-    CameraConfig* config = CameraConfig::instance.get();
+    CameraConfig* config = scene().Service<CameraConfig>();
     if (cam && config) cam->SetLocalPosition(-cam->Forward() * config->distance);
     if (cam) startCamPosition_ = cam->LocalPosition();
     startEulerRotation_ = transform().LocalEulerAngles();
@@ -16,7 +17,7 @@ void CameraController::Start() {
 
 void CameraController::Update() {
     Transform* target = followingTarget.get();
-    CameraConfig* config = CameraConfig::instance.get();
+    CameraConfig* config = scene().Service<CameraConfig>();
     if (!target || !config) return;
     const float dt = time().deltaTime;
     const float s = config->speedMoving;

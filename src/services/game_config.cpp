@@ -5,25 +5,25 @@
 
 namespace dg {
 
-bool GameConfig::pause = false;
-bool GameConfig::hasVibration = false;
-Ref<GameConfig> GameConfig::current;
-
-void GameConfig::SetVibration(bool vibration) {
-    hasVibration = vibration;
-    if (current) current->engine().store().SetInt(VIBRATION_KEY, vibration ? 1 : 0);
+bool GameConfig::Pause(const Engine& engine) {
+    return engine.GamePaused();
 }
 
-void GameConfig::Awake() {
-    current = this;
+void GameConfig::SetPause(Engine& engine, bool pause) {
+    engine.SetGamePaused(pause);
+}
+
+bool GameConfig::HasVibration(const Engine& engine) {
+    return engine.VibrationEnabled();
+}
+
+void GameConfig::SetVibration(Engine& engine, bool vibration) {
+    engine.SetVibrationEnabled(vibration);
+    engine.store().SetInt(VIBRATION_KEY, vibration ? 1 : 0);
 }
 
 void GameConfig::Start() {
-    hasVibration = engine().store().GetInt(VIBRATION_KEY, 1) == 1;
-}
-
-void GameConfig::OnDestroy() {
-    if (current.get() == this) current.reset();
+    engine().SetVibrationEnabled(engine().store().GetInt(VIBRATION_KEY, 1) == 1);
 }
 
 }  // namespace dg

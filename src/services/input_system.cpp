@@ -7,16 +7,13 @@
 
 namespace dg {
 
-Ref<InputSystem> InputSystem::instance;
-
 void InputSystem::Awake() {
-    if (instance && instance.get() != this) scene().Destroy(instance.get());
-    instance = this;
+    if (InputSystem* previous = scene().services().Replace(*this)) scene().Destroy(previous);
     if (!joystick) joystick = &engine().joystick();
 }
 
 void InputSystem::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 Vector3 InputSystem::GetDirection(Vector3 firstAxis, Vector3 secondAxis) const {

@@ -13,8 +13,6 @@ class FloatingJoystick;
 class InputSystem : public Component {
     DG_COMPONENT(InputSystem)
 public:
-    static Ref<InputSystem> instance;
-
     // Authored; the engine's on-screen joystick when left empty.
     FloatingJoystick* joystick = nullptr;
 

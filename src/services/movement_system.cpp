@@ -10,10 +10,6 @@
 
 namespace dg {
 
-Ref<MovementSystem> MovementSystem::instance;
-MovementSystem::MovingPtr MovementSystem::towards;
-MovementSystem::MovingPtr MovementSystem::lerp;
-
 // --- step rules -------------------------------------------------------------------------------
 
 float MovementSystem::MovingRule::DeltaTime() const {
@@ -50,16 +46,15 @@ Vector3 MovementSystem::LerpMoving::GetPosition(Vector3 position, Vector3 target
 // --- the system ---------------------------------------------------------------------------------
 
 void MovementSystem::Awake() {
-    if (instance && instance.get() != this) scene().Destroy(instance.get());
-    instance = this;
+    if (MovementSystem* previous = scene().services().Replace(*this)) scene().Destroy(previous);
     changePositionTasks_.clear();
     changeRotationTasks_.clear();
-    towards = std::make_shared<TowardsMoving>(this);
-    lerp = std::make_shared<LerpMoving>(this);
+    towards_ = std::make_shared<TowardsMoving>(this);
+    lerp_ = std::make_shared<LerpMoving>(this);
 }
 
 void MovementSystem::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 void MovementSystem::MoveToWorld(Transform& transform, Transform& target, MovingPtr movingType,

@@ -66,10 +66,9 @@ public:
 
     using MovingPtr = std::shared_ptr<const IMoving>;
 
-    static Ref<MovementSystem> instance;
-    // Made anew by each system on creation.
-    static MovingPtr towards;
-    static MovingPtr lerp;
+    // The two step rules, made anew by each system on creation (they read its frame time).
+    const MovingPtr& Towards() const { return towards_; }
+    const MovingPtr& Lerp() const { return lerp_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -100,6 +99,8 @@ public:
     }
 
 private:
+    MovingPtr towards_;
+    MovingPtr lerp_;
     enum class Where { Local, World, FollowTarget };
     using TaskList = std::vector<std::shared_ptr<TransformTask>>;
 

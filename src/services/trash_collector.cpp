@@ -5,16 +5,13 @@
 
 namespace dg {
 
-Ref<TrashCollector> TrashCollector::instance;
-
 void TrashCollector::Awake() {
-    if (instance && instance.get() != this) scene().Destroy(instance.get());
-    instance = this;
+    if (TrashCollector* previous = scene().services().Replace(*this)) scene().Destroy(previous);
     objects_.clear();
 }
 
 void TrashCollector::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 void TrashCollector::Add(GameObject& object) {

@@ -14,8 +14,6 @@ class GameObject;
 class TrashCollector : public Component {
     DG_COMPONENT(TrashCollector)
 public:
-    static Ref<TrashCollector> instance;
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -103,7 +103,7 @@ void BaseModule::ChangeFreeState() {
 
 void BaseModule::ChangeDestroyedState() {
     gameObject().SetActive(false);
-    if (TrashCollector::instance) TrashCollector::instance->Add(gameObject());
+    if (TrashCollector* trash = scene().Service<TrashCollector>()) trash->Add(gameObject());
 }
 
 void BaseModule::SetState(ModuleState state) {
@@ -129,7 +129,7 @@ void BaseModule::DecreaseHealth(int32_t amount) {
         return;
     health -= amount;
     OnDamageCollected.Invoke(amount, health);
-    if (amount >= 1 && GameConfig::HasVibration()) VibratorWrapper::Vibrate(engine(), 50);
+    if (amount >= 1 && GameConfig::HasVibration(engine())) VibratorWrapper::Vibrate(engine(), 50);
     if (health <= 0) DestroyModule();
 }
 

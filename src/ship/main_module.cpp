@@ -71,7 +71,7 @@ void MainModule::Adopt() {
 }
 
 void MainModule::FixedUpdate() {
-    if (GameConfig::Pause()) return;
+    if (GameConfig::Pause(engine())) return;
     const float step = time().fixedDeltaTime;
     // The count is read again before every call: modules lost during the pass shift the rest.
     for (size_t i = 0; i < connectedModules_.size(); ++i) {
@@ -123,9 +123,9 @@ void MainModule::StartGlide(BaseModule& module, Vector3 position) {
     auto arrived = [self = Ref<MainModule>(this), m = Ref<BaseModule>(&module)] {
         if (self) self->OnArrived(m);
     };
-    if (MovementSystem::instance) {
-        MovementSystem::instance->MoveToLocal(module.transform(), position, MovementSystem::lerp,
-                                              GLIDE_SPEED, arrived, 0.0f);
+    if (MovementSystem* movement = scene().Service<MovementSystem>()) {
+        movement->MoveToLocal(module.transform(), position, movement->Lerp(), GLIDE_SPEED, arrived,
+                              0.0f);
     } else {
         // Without a motion system the module snaps into place; otherwise `connecting` would
         // never clear and the craft would never take another module.
@@ -188,8 +188,9 @@ void MainModule::ConnectAddon(BaseAddon& addon, BaseModule* toModule) {
     ResetBody(addon);
     StartGlide(addon, side.position);
     addon.transform().SetLocalRotation(Quaternion::Identity());
-    if (Transform* body = addon.transform().Find("Body"); body && MovementSystem::instance) {
-        MovementSystem::instance->RotateToLocal(*body, Vector3::Zero(), GLIDE_SPEED, [] {});
+    MovementSystem* movement = scene().Service<MovementSystem>();
+    if (Transform* body = addon.transform().Find("Body"); body && movement) {
+        movement->RotateToLocal(*body, Vector3::Zero(), GLIDE_SPEED, [] {});
     }
     // Reported before it is listed (listeners do not find the addon on the grid yet).
     OnModuleConnected.Invoke(&addon, Side::ADDON);

@@ -4,6 +4,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "services/camera_config.h"
 #include "services/camera_target.h"
 #include "services/game_config.h"
@@ -32,11 +33,11 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::LateUpdate() {
     Vector3 direction{};
-    if (InputSystem* input = InputSystem::instance.get()) {
+    if (InputSystem* input = scene().Service<InputSystem>()) {
         direction = input->GetDirection(Vector3::Right(), Vector3::Forward());
     }
     const Input& pointer = engine().input();
-    const bool move = pointer.PointerHeld() && !GameConfig::Pause();
+    const bool move = pointer.PointerHeld() && !GameConfig::Pause(engine());
     UpdateShip(direction, move);
     if (pointer.PointerReleased()) ResetShip();
 }
@@ -58,7 +59,7 @@ void PlayerController::UpdateCamera() {
     const Vector3 first = main->FirstGridPoint();
     const Vector3 last = main->LastGridPoint();
     const float d = std::max(last.x - first.x, last.z - first.z);
-    if (CameraConfig* config = CameraConfig::instance.get())
+    if (CameraConfig* config = scene().Service<CameraConfig>())
         config->ChangeInGameDistance(d / 45.0f + 1.0f);
     if (CameraTarget* target = cameraTarget.get()) target->transform().SetLocalPosition(m);
 }

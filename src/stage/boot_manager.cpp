@@ -1,14 +1,14 @@
 #include "stage/boot_manager.h"
 
+#include "platform/scene/scene.h"
+
 #include "platform/scene/engine.h"
 #include "platform/services/log.h"
 
 namespace dg {
 
-Ref<BootManager> BootManager::instance;
-
 void BootManager::Awake() {
-    instance = this;
+    scene().services().Replace(*this);
 }
 
 void BootManager::Start() {
@@ -16,7 +16,7 @@ void BootManager::Start() {
 }
 
 void BootManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 }  // namespace dg

@@ -10,8 +10,6 @@ namespace dg {
 class BootManager : public Component {
     DG_COMPONENT(BootManager)
 public:
-    static Ref<BootManager> instance;
-
     std::string sceneToLoad;
 
     void Awake() override;

@@ -1,5 +1,7 @@
 #include "stage/global_ui.h"
 
+#include "platform/scene/scene.h"
+
 #include "enemies/chapter_config.h"
 #include "platform/render/animator.h"
 #include "platform/scene/engine.h"
@@ -8,10 +10,8 @@
 
 namespace dg {
 
-Ref<GlobalUI> GlobalUI::instance;
-
 void GlobalUI::Awake() {
-    if (!instance) instance = this;
+    scene().services().Offer(*this);
 }
 
 void GlobalUI::Start() {
@@ -22,7 +22,7 @@ void GlobalUI::Start() {
 }
 
 void GlobalUI::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 void GlobalUI::UpdateMoneyText(int money) {

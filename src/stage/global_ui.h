@@ -28,8 +28,6 @@ class UpgradeCardUI;
 class GlobalUI : public Component {
     DG_COMPONENT(GlobalUI)
 public:
-    static Ref<GlobalUI> instance;
-
     static constexpr float LOADING_FADE_SPEED = 6.0f;  // alpha per second
     static constexpr float CARD_SPACING = 305.0f;      // canvas pixels between card centres
 

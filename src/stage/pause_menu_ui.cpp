@@ -12,15 +12,15 @@ void PauseMenuUI::Update() {
 
 void PauseMenuUI::Open() {
     if (!panel || IsOpen()) return;
-    wasPaused_ = GameConfig::Pause();
-    GameConfig::SetPause(true);
+    wasPaused_ = GameConfig::Pause(engine());
+    GameConfig::SetPause(engine(), true);
     panel->SetActive(true);
 }
 
 void PauseMenuUI::Resume() {
     if (!IsOpen()) return;
     panel->SetActive(false);
-    GameConfig::SetPause(wasPaused_);
+    GameConfig::SetPause(engine(), wasPaused_);
 }
 
 void PauseMenuUI::Toggle() {

@@ -1,6 +1,7 @@
 #include "stage/popup_text.h"
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "stage/text_pool.h"
 
 namespace dg {
@@ -13,7 +14,7 @@ void PopupText::Show(const std::string& message, Vector3 position) {
 
 Routine PopupText::Active() {
     co_await Wait(LIFETIME);
-    if (TextPool* pool = TextPool::instance.get()) {
+    if (TextPool* pool = scene().Service<TextPool>()) {
         pool->Push(this);
     } else {
         gameObject().SetActive(false);

@@ -35,8 +35,8 @@ void StageManager::Awake() {
 }
 
 void StageManager::Start() {
-    GameConfig::SetPause(false);
-    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
+    GameConfig::SetPause(engine(), false);
+    if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
     FindReferences();
 
     const Ref<StageManager> self(this);
@@ -61,7 +61,7 @@ void StageManager::Start() {
             if (self) self->ChapterEnd(chapter);
         });
     }
-    if (GlobalUI* ui = GlobalUI::instance.get(); ui && ui->bestTimeText) {
+    if (GlobalUI* ui = scene().Service<GlobalUI>(); ui && ui->bestTimeText) {
         const float best = engine().store().GetFloat(BEST_TIME_KEY, 0.0f);
         ui->bestTimeText->text =
             "BEST TIME - <color=yellow>" + GlobalUI::FloatToStringTime(best) + "</color>";
@@ -84,7 +84,7 @@ void StageManager::FindReferences() {
     if (!chapterConfig && waveManager) chapterConfig = waveManager->chapter;
 
     // The coin label belongs to the interface; the currency system only knows its own field.
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (CurrencySystem* currency = currencySystem.get(); currency && ui && ui->moneyText) {
         if (!currency->moneyText) currency->moneyText = ui->moneyText;
         ui->UpdateMoneyText(currency->Coins());
@@ -94,12 +94,12 @@ void StageManager::FindReferences() {
 void StageManager::StartStage() {
     if (state_ != StageState::Menu) return;
     state_ = StageState::Starting;
-    if (InputSystem* input = InputSystem::instance.get()) input->Unlock();
-    GameConfig::SetPause(false);
-    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetNormalMode();
-    if (TrashCollector* trash = TrashCollector::instance.get()) trash->Clean();
+    if (InputSystem* input = scene().Service<InputSystem>()) input->Unlock();
+    GameConfig::SetPause(engine(), false);
+    if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetNormalMode();
+    if (TrashCollector* trash = scene().Service<TrashCollector>()) trash->Clean();
 
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (!ui) {
         RunStarted();
         return;
@@ -148,8 +148,8 @@ void StageManager::SaveBestTime() {
 void StageManager::GameOver() {
     StopAllRoutines();
     state_ = StageState::Over;
-    if (InputSystem* input = InputSystem::instance.get()) input->Lock();
-    GameConfig::SetPause(true);
+    if (InputSystem* input = scene().Service<InputSystem>()) input->Lock();
+    GameConfig::SetPause(engine(), true);
     if (WaveManager* waves = waveManager.get()) waves->Stop();
     SaveBestTime();
 
@@ -158,7 +158,7 @@ void StageManager::GameOver() {
     AnalyticLevelEvent::SendEndTime(engine(), Mathf::TruncToInt(time),
                                     experience ? experience->Level() : 0);
 
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (!ui) return;
     if (ui->loseStatisticsPanel) {
         const CurrencySystem* currency = currencySystem.get();
@@ -171,10 +171,10 @@ void StageManager::GameOver() {
 
 void StageManager::CompleteStage() {
     state_ = StageState::Completed;
-    if (InputSystem* input = InputSystem::instance.get()) input->Lock();
-    GameConfig::SetPause(true);
-    if (CameraConfig* camera = CameraConfig::instance.get()) camera->SetMenuMode();
-    if (GlobalUI* ui = GlobalUI::instance.get()) {
+    if (InputSystem* input = scene().Service<InputSystem>()) input->Lock();
+    GameConfig::SetPause(engine(), true);
+    if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
+    if (GlobalUI* ui = scene().Service<GlobalUI>()) {
         // The luck wheel is hidden here too once chests and their wheel exist.
         SetActive(ui->upgradePanel, false);
         SetActive(ui->completeStagePanel, true);
@@ -188,7 +188,7 @@ void StageManager::PlayerLevelUp(int32_t level) {
         experience->SetExperienceForLevel(
             chapterConfig->GetLevelByTime(static_cast<float>(level) / LEVELS_PER_CURVE));
     }
-    GlobalUI* ui = GlobalUI::instance.get();
+    GlobalUI* ui = scene().Service<GlobalUI>();
     if (ui && ui->levelPanelUi) ui->levelPanelUi->SetLevel(level + 1);
 }
 
@@ -202,7 +202,7 @@ void StageManager::ChapterEnd(ChapterConfig& /*chapter*/) {
 
 Routine StageManager::BotsDiplaying() {
     while (true) {
-        if (GlobalUI* ui = GlobalUI::instance.get())
+        if (GlobalUI* ui = scene().Service<GlobalUI>())
             ui->SetDestroyedBots(countBots - destroyedBots);
         co_await Wait(BOTS_PERIOD);
     }

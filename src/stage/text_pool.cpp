@@ -1,11 +1,11 @@
 #include "stage/text_pool.h"
 
+#include "platform/scene/scene.h"
+
 namespace dg {
 
-Ref<TextPool> TextPool::instance;
-
 void TextPool::Awake() {
-    instance = this;
+    scene().services().Replace(*this);
 }
 
 void TextPool::Start() {
@@ -13,11 +13,11 @@ void TextPool::Start() {
 }
 
 void TextPool::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
-bool TextPool::ShowPopup(const std::string& text, Vector3 position) {
-    TextPool* pool = instance.get();
+bool TextPool::ShowPopup(Scene& scene, const std::string& text, Vector3 position) {
+    TextPool* pool = scene.Service<TextPool>();
     if (!pool) return false;
     PopupText* popup = pool->Pop();
     if (!popup) return false;

@@ -12,8 +12,6 @@ namespace dg {
 class TextPool : public Pool<PopupText> {
     DG_COMPONENT(TextPool)
 public:
-    static Ref<TextPool> instance;
-
     int count = 0;
     const Prefab* prefab = nullptr;
 
@@ -23,7 +21,7 @@ public:
 
     // Takes a popup and shows `text` at `position`; false (and nothing shown) when the pool
     // of the scene is missing or empty.
-    static bool ShowPopup(const std::string& text, Vector3 position);
+    static bool ShowPopup(Scene& scene, const std::string& text, Vector3 position);
 };
 
 }  // namespace dg

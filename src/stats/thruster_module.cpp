@@ -1,6 +1,7 @@
 #include "stats/thruster_module.h"
 
 #include "platform/math/quaternion.h"
+#include "platform/scene/scene.h"
 #include "progression/unit_listener.h"
 #include "services/input_system.h"
 
@@ -19,7 +20,7 @@ void ThrusterModule::Upgrade(std::span<const float> upgradeParams) {
 
 void ThrusterModule::UpdateModule(float delta) {
     Transform* spinner = propeller.get();
-    InputSystem* input = InputSystem::instance.get();
+    InputSystem* input = scene().Service<InputSystem>();
     if (!spinner || !input) return;
     const Quaternion heading = Quaternion::Euler(input->GetRotation(Vector3::Up()));
     spinner->SetLocalRotation(Quaternion::Lerp(spinner->LocalRotation(), heading, delta * 5.0f));

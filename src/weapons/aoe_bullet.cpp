@@ -29,7 +29,7 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
 }
 
 void AOEBullet::ShowExplosion(Vector3 point) {
-    ExplosionPool* pool = ExplosionPool::instance.get();
+    ExplosionPool* pool = scene().Service<ExplosionPool>();
     if (!pool) return;
     if (ExplosionParticle* effect = pool->Pop()) {
         effect->SetPool(pool);

@@ -20,7 +20,7 @@ public:
 
 protected:
     // Shows one explosion at `point` when the explosion pool has one to give.
-    static void ShowExplosion(Vector3 point);
+    void ShowExplosion(Vector3 point);
     // A projectile that has arrived goes back to its pool, or is simply hidden without one.
     void ReturnTo(BulletPool* pool);
 };

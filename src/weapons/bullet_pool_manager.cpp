@@ -1,8 +1,8 @@
 #include "weapons/bullet_pool_manager.h"
 
-namespace dg {
+#include "platform/scene/scene.h"
 
-Ref<BulletPoolManager> BulletPoolManager::instance;
+namespace dg {
 
 BulletPool* BulletPoolManager::GetPool(int index) const {
     if (index < 0 || index >= static_cast<int>(bulletPools.size())) return nullptr;
@@ -10,11 +10,11 @@ BulletPool* BulletPoolManager::GetPool(int index) const {
 }
 
 void BulletPoolManager::Awake() {
-    if (!instance) instance = this;
+    scene().services().Offer(*this);
 }
 
 void BulletPoolManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    scene().services().Remove(*this);
 }
 
 }  // namespace dg

@@ -20,7 +20,6 @@ public:
     static constexpr int MOB_BULLET_POOL = 5;
 
     // The manager that registered first (while it lives).
-    static Ref<BulletPoolManager> instance;
 
     // Entry i is the pool of index i.
     std::vector<Ref<BulletPool>> bulletPools;

@@ -6,6 +6,7 @@
 #include "platform/jobs/parallel_for.h"
 #include "platform/math/quaternion.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "services/game_config.h"
 #include "weapons/bullet_pool_manager.h"
 
@@ -56,7 +57,7 @@ void BulletSystem::StartMoving() {
 }
 
 void BulletSystem::Update() {
-    if (!generated_ || GameConfig::Pause()) return;
+    if (!generated_ || GameConfig::Pause(engine())) return;
     BulletMoveJob job{&positions_, &directions_, time().deltaTime};
     Complete(ScheduleParallelFor(transformAccessArray_, job));
 }
@@ -119,7 +120,7 @@ void BulletSystem::SetBulletParams(Vector3 direction, Vector3 position, float sp
 }
 
 bool BulletSystem::Fire(const BulletShot& shot) {
-    BulletPoolManager* manager = BulletPoolManager::instance.get();
+    BulletPoolManager* manager = scene().Service<BulletPoolManager>();
     BulletPool* pool = manager ? manager->GetPool(shot.pool) : nullptr;
     if (!pool) return false;
     BulletBehaviour* visual = pool->Pop();

@@ -3,6 +3,7 @@
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/services/random.h"
 #include "weapons/bullet_pool_manager.h"
 #include "weapons/rocket.h"
@@ -17,7 +18,7 @@ void RocketModule::UpdateModule(float delta) {
     const Vector3 p = transform().Position();
     const std::vector<Vector3> points =
         GetPoints(count, p, 90.0f - angle - angleRange, 90.0f - angle + angleRange);
-    BulletPoolManager* manager = BulletPoolManager::instance.get();
+    BulletPoolManager* manager = scene().Service<BulletPoolManager>();
     BulletPool* pool = manager ? manager->GetPool(BulletPoolManager::ROCKET_POOL) : nullptr;
     Random& random = engine().random();
     for (int i = 0; i < count; ++i) {

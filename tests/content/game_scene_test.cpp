@@ -29,7 +29,6 @@ struct GameSceneRun {
         RegisterGameScenes(engine, std::move(options));
         engine.LoadScene(BOOT_SCENE_NAME);
     }
-    ~GameSceneRun() { GameConfig::SetPause(false); }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s / FRAME); ++i)
             engine.Tick(FRAME);

@@ -39,7 +39,6 @@ struct ShopRun {
         engine.LoadScene(BOOT_SCENE_NAME);
         Frames(30);
     }
-    ~ShopRun() { GameConfig::SetPause(false); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -87,8 +86,8 @@ TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
     EXPECT_TRUE(run.Tap("MenuPanel/Box/UpgradesButton"));
     EXPECT_TRUE(shop.ActiveSelf());
     EXPECT_FALSE(menu.ActiveSelf());
-    EXPECT_EQ(CameraConfig::instance->distance, CameraConfig::MENU_DISTANCE - 10.0f);
-    EXPECT_TRUE(InputSystem::instance->IsLocked());
+    EXPECT_EQ(run.scene().Service<CameraConfig>()->distance, CameraConfig::MENU_DISTANCE - 10.0f);
+    EXPECT_TRUE(run.scene().Service<InputSystem>()->IsLocked());
     EXPECT_EQ(run.Find("ShopPanel/Balance/Money").GetComponent<Text>()->text, "100");
     // The space between the rows is the shop's too: a drag there steers nothing.
     EXPECT_TRUE(run.pointer.Press(run.scene(), {540.0f, 1300.0f}, {}));
@@ -118,9 +117,9 @@ TEST(MenuStatShop, BuysADamageLevelFromTheMenuAndKeepsItForTheNextRun) {
     EXPECT_TRUE(run.Tap("ShopPanel/BackButton"));
     EXPECT_FALSE(shop.ActiveSelf());
     EXPECT_TRUE(menu.ActiveSelf());
-    EXPECT_EQ(CameraConfig::instance->distance, CameraConfig::MENU_DISTANCE);
-    EXPECT_EQ(CameraConfig::instance->offsetRotation, Vector3::Zero());
-    EXPECT_FALSE(InputSystem::instance->IsLocked());
+    EXPECT_EQ(run.scene().Service<CameraConfig>()->distance, CameraConfig::MENU_DISTANCE);
+    EXPECT_EQ(run.scene().Service<CameraConfig>()->offsetRotation, Vector3::Zero());
+    EXPECT_FALSE(run.scene().Service<InputSystem>()->IsLocked());
 
     run.engine.LoadScene(GAME_SCENE_NAME);
     run.Frames(3);

@@ -29,10 +29,9 @@ struct EnemyScene : ::testing::Test {
         GameLayers::Apply(engine.physicsSettings());
         engine.RegisterScene("Enemies", nullptr);
         engine.LoadScene(0);
-        GameConfig::SetPause(false);
+        GameConfig::SetPause(engine, false);
         craft = &scene().CreateObject("Craft").transform();
     }
-    ~EnemyScene() override { GameConfig::SetPause(false); }
 
     Scene& scene() { return *engine.ActiveScene(); }
     void Frames(int n) {

@@ -117,7 +117,7 @@ TEST_F(Mobs, ContactDamageTruncatedEveryPointThreeSeconds) {
         EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], 0.3f, 0.021f);
     EXPECT_EQ(module.Health(), start - 12 * static_cast<int32_t>(hitTimes.size()));
 
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(engine, true);
     const size_t before = hitTimes.size();
     for (int i = 0; i < 30; ++i)
         engine.Tick(0.02f);
@@ -130,7 +130,7 @@ TEST_F(Mobs, BossBulletLivesItsTimerEvenWhilePaused) {
     shot.GetComponent<BossBullet>()->Initialize({1, 0, 0}, 7, 15, 5);
     EXPECT_FLOAT_EQ(shot.GetComponent<Rigidbody>()->velocity.x, 15.0f);
     Frames(60);
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(engine, true);
     Frames(2);
     EXPECT_TRUE(shot.GetComponent<Rigidbody>()->isKinematic);
     Frames(4 * 60 - 4);

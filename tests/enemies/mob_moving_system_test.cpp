@@ -92,7 +92,7 @@ TEST_F(Movement, DiagonalStrayVanishesWithoutAnOrb) {
 
 TEST_F(Movement, PausedGameStandsStill) {
     MobData mob = Fill("MobCrab", {200, 0, 0}, 3, nullptr, {1, 0, 0});
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(engine, true);
     Frames(30);
     EXPECT_EQ(mob.mobTransform->Position(), (Vector3{200, 0, 0}));
 }

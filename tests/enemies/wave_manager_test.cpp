@@ -141,10 +141,10 @@ TEST_F(Waves, TimersStandWhilePausedOrInactive) {
     StartChapter({{10.0f, 5, {"MobCrab"}}});
     Frames(60);
     const float t = manager->GetTime();
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(engine, true);
     Frames(300);
     EXPECT_FLOAT_EQ(manager->GetTime(), t);
-    GameConfig::SetPause(false);
+    GameConfig::SetPause(engine, false);
     manager->SetActive(false);  // a boss fight
     Frames(300);
     EXPECT_FLOAT_EQ(manager->GetTime(), t);

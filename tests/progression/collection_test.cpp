@@ -207,10 +207,10 @@ TEST(CollectionBonusGenerator, SpawnsOnACircleOnlyWhileRunningAndUnpaused) {
     EXPECT_NEAR(Vector3::Distance(first->transform().Position(), w.main->transform().Position()),
                 10.0f, 1e-4f);
 
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(w.engine, true);
     w.Frames(120);
     EXPECT_EQ(count(), 1u);
-    GameConfig::SetPause(false);
+    GameConfig::SetPause(w.engine, false);
     gen.SetPause(true);
     w.Frames(120);
     EXPECT_EQ(count(), 1u);

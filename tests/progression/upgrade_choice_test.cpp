@@ -95,7 +95,7 @@ TEST(UpgradeChoiceLayout, CardsAreCentredInARow) {
         w.kit.upgradeData.resize(static_cast<size_t>(c.cards));
         w.upgrades->LevelUp(1);
         w.Frame();
-        EXPECT_TRUE(GameConfig::Pause());
+        EXPECT_TRUE(GameConfig::Pause(w.engine));
         EXPECT_TRUE(w.ui->upgradePanel->ActiveSelf());
         const auto shown = w.Shown();
         ASSERT_EQ(shown.size(), c.x.size());
@@ -117,7 +117,7 @@ TEST(UpgradeChoiceFlow, ATapOnAGridPointPlacesTheModuleWhichTheCraftConnects) {
     EXPECT_FALSE(w.ui->upgradePanel->ActiveSelf());
     EXPECT_TRUE(w.gridPoint->gameObject().ActiveSelf());  // free cell: shown
     w.Frames(30);
-    EXPECT_TRUE(GameConfig::Pause());  // waiting for the tap as long as it takes
+    EXPECT_TRUE(GameConfig::Pause(w.engine));  // waiting for the tap as long as it takes
 
     w.Tap(w.gridPoint->transform().Position());
     DamageModule* placed = w.scene().FindObjectOfType<DamageModule>();
@@ -125,10 +125,10 @@ TEST(UpgradeChoiceFlow, ATapOnAGridPointPlacesTheModuleWhichTheCraftConnects) {
     EXPECT_EQ(placed->GetComponent<UpgradeUnit>()->UpgradeType(), "Booster");
     EXPECT_FALSE(w.gridPoint->gameObject().ActiveSelf());
     w.Frames(30);
-    EXPECT_TRUE(GameConfig::Pause());  // still showing the part
+    EXPECT_TRUE(GameConfig::Pause(w.engine));  // still showing the part
     EXPECT_EQ(placed->State(), BaseModule::ModuleState::Connected);
     w.Frames(40);
-    EXPECT_FALSE(GameConfig::Pause());
+    EXPECT_FALSE(GameConfig::Pause(w.engine));
     EXPECT_FALSE(w.upgrades->InUpgrading());
     EXPECT_TRUE(w.upgrades->HasUnit("Booster"));
 }
@@ -149,7 +149,7 @@ TEST(UpgradeChoiceUnique, WithdrawnAtTheLastLevelAndRestoredWhenTheUnitLeaves) {
     w.cards[0]->Select();  // raises the unit at once: its last level
     EXPECT_EQ(w.upgrades->Restricted(), (std::vector<const UpgradeData*>{&card}));
     w.Frames(70);
-    EXPECT_FALSE(GameConfig::Pause());
+    EXPECT_FALSE(GameConfig::Pause(w.engine));
 
     w.upgrades->LevelUp(2);
     w.Frame();
@@ -158,7 +158,7 @@ TEST(UpgradeChoiceUnique, WithdrawnAtTheLastLevelAndRestoredWhenTheUnitLeaves) {
     w.main->DecreaseHealth(50);
     w.cards[0]->Select();
     EXPECT_EQ(w.main->Health(), 80);
-    EXPECT_FALSE(GameConfig::Pause());
+    EXPECT_FALSE(GameConfig::Pause(w.engine));
 
     w.Lose(unit);
     EXPECT_TRUE(w.upgrades->Restricted().empty());

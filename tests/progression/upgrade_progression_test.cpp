@@ -277,7 +277,7 @@ TEST(UpgradeChoiceRoom, APickPushesMobsNearAnyUnitAwayFromTheCraft) {
     ASSERT_LT((b - pushed(nearBoth)).Magnitude(), 3.0f);
     EXPECT_NEAR((both.transform().Position() - pushed(pushed(nearBoth))).Magnitude(), 0.0f, 1e-4f);
     EXPECT_EQ(far.transform().Position(), outside);
-    EXPECT_FALSE(GameConfig::Pause());  // heal: straight back to the run
+    EXPECT_FALSE(GameConfig::Pause(w.engine));  // heal: straight back to the run
 }
 
 // A non-unique card while the craft has units of its kind: both ways are open.
@@ -311,9 +311,9 @@ TEST(UpgradeChoiceNonUnique, ATapEitherRaisesTheTappedUnitOrPlacesANewModule) {
                         : free.front()->transform().Position());
         EXPECT_FALSE(low.levelUpObject->ActiveSelf());
         EXPECT_TRUE(w.ShownGridPoints().empty());
-        EXPECT_TRUE(GameConfig::Pause());  // the camera shows the result first
+        EXPECT_TRUE(GameConfig::Pause(w.engine));  // the camera shows the result first
         w.FinishShowing();
-        EXPECT_FALSE(GameConfig::Pause());
+        EXPECT_FALSE(GameConfig::Pause(w.engine));
         EXPECT_FALSE(w.upgrades->InUpgrading());
         EXPECT_EQ(low.Level(), tapMarker ? 1 : 0);
         EXPECT_EQ(top.Level(), top.GetMaxLevel() - 1);
@@ -333,7 +333,7 @@ TEST(UpgradeChoiceUnits, OnlyUnitsThatCanRiseAreListedAndUniqueOnesWithdrawAtThe
     // Raised outside the card flow (the luck wheel's way): no pause, no panel.
     while (magnetUnit.HasUpgrades())
         w.upgrades->UpgradeUnit(magnetUnit);
-    EXPECT_FALSE(GameConfig::Pause());
+    EXPECT_FALSE(GameConfig::Pause(w.engine));
     EXPECT_FALSE(w.ui->upgradePanel->ActiveSelf());
     EXPECT_EQ(w.upgrades->GetUpgradeUnits(), (std::vector<UpgradeUnit*>{&w.UnitOf(gun)}));
     EXPECT_EQ(w.upgrades->Restricted(), (std::vector<const UpgradeData*>{&w.Card("Magnet")}));
@@ -418,7 +418,7 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     w.Frames(40);  // swept in: a level, and the choice opens
     EXPECT_EQ(w.experience->Level(), 1);
     ASSERT_TRUE(w.upgrades->InUpgrading());
-    EXPECT_TRUE(GameConfig::Pause());
+    EXPECT_TRUE(GameConfig::Pause(w.engine));
     EXPECT_TRUE(w.ui->upgradePanel->ActiveSelf());
 
     const std::vector<UpgradeCardUI*> shown = w.ShownCards();
@@ -434,7 +434,7 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
         EXPECT_EQ(card.upgradeText->ActiveSelf(), card.Data()->name == "ForwardTurret");
     }
     w.Frames(20);
-    EXPECT_TRUE(GameConfig::Pause());  // the run waits for the choice
+    EXPECT_TRUE(GameConfig::Pause(w.engine));  // the run waits for the choice
 
     // The first card's slot is tapped; the craft has no unique unit, so every card places.
     const UpgradeData& picked = *shown[0]->Data();
@@ -453,12 +453,12 @@ TEST(UpgradeChoiceScenario, OrbsRaiseALevelThePausedPanelOffersCardsAndATapPlace
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetComponent<UpgradeUnit>()->UpgradeType(), picked.name);
     w.Frames(30);
-    EXPECT_TRUE(GameConfig::Pause());  // still showing it
+    EXPECT_TRUE(GameConfig::Pause(w.engine));  // still showing it
     EXPECT_EQ(placed->State(), BaseModule::ModuleState::Connected);
     EXPECT_EQ(w.main->Modules().size(), before + 1);
     w.FinishShowing();
     EXPECT_NEAR((placed->transform().Position() - cell).Magnitude(), 0.0f, 0.1f);
-    EXPECT_FALSE(GameConfig::Pause());
+    EXPECT_FALSE(GameConfig::Pause(w.engine));
     EXPECT_TRUE(w.config->IsNormalMode());
     EXPECT_TRUE(w.ui->controlPanel->ActiveSelf());
     EXPECT_TRUE(w.upgrades->HasUnit(picked.name));

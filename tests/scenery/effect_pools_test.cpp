@@ -36,13 +36,13 @@ TEST_F(EffectPools, SecondExplosionPoolReplacesTheFirst) {
         });
     };
     ExplosionPool* first = make();
-    EXPECT_EQ(ExplosionPool::instance.get(), first);
+    EXPECT_EQ(scene().Service<ExplosionPool>(), first);
     Ref<ExplosionPool> firstRef = first;
     ExplosionPool* second = make();
-    EXPECT_EQ(ExplosionPool::instance.get(), second);
+    EXPECT_EQ(scene().Service<ExplosionPool>(), second);
     Frames(1);
     EXPECT_FALSE(firstRef);
-    EXPECT_EQ(ExplosionPool::instance.get(), second);
+    EXPECT_EQ(scene().Service<ExplosionPool>(), second);
     EXPECT_EQ(second->IdleCount(), 2);
 }
 

@@ -26,7 +26,7 @@ struct CameraFixture : ::testing::Test {
 };
 
 TEST_F(CameraFixture, ViewSequenceKeepsTheRunDistanceAcrossOtherViews) {
-    EXPECT_EQ(CameraConfig::instance.get(), config);
+    EXPECT_EQ(scene().Service<CameraConfig>(), config);
     config->SetMenuMode();
     EXPECT_FLOAT_EQ(config->distance, 30.0f);
     config->SetNormalMode();
@@ -68,7 +68,7 @@ TEST_F(CameraFixture, SecondConfigReplacesTheFirst) {
     GameObject& first = config->gameObject();
     GameObject& other = scene().CreateObject("Other");
     auto& second = other.AddComponent<CameraConfig>();
-    EXPECT_EQ(CameraConfig::instance.get(), &second);
+    EXPECT_EQ(scene().Service<CameraConfig>(), &second);
     engine.Tick(0.01f);
     EXPECT_EQ(first.GetComponent<CameraConfig>(), nullptr);  // only the component goes
     EXPECT_TRUE(first.IsAlive());

@@ -23,7 +23,6 @@ struct GameFlagsTest : ::testing::Test {
         engine.RegisterScene("Flags", nullptr);
         engine.LoadScene("Flags");
     }
-    ~GameFlagsTest() override { GameConfig::SetPause(false); }
     Scene& scene() { return *engine.ActiveScene(); }
     Engine engine;
     RecordingVibration* vibration = nullptr;
@@ -34,11 +33,11 @@ TEST_F(GameFlagsTest, VibrationIsOnExactlyWhenTheStoredValueIsOne) {
                                             std::optional<int>{0}, std::optional<int>{2}}) {
         engine.store().DeleteAll();
         if (stored) engine.store().SetInt("Vibration", *stored);
-        GameConfig::SetVibration(!(stored.value_or(1) == 1));  // start from the other state
+        engine.SetVibrationEnabled(stored.value_or(1) != 1);  // start from the other state
         GameObject& go = scene().CreateObject("Config");
         go.AddComponent<GameConfig>();
         scene().FlushStarts();
-        EXPECT_EQ(GameConfig::HasVibration(), stored.value_or(1) == 1) << stored.value_or(-1);
+        EXPECT_EQ(GameConfig::HasVibration(engine), stored.value_or(1) == 1) << stored.value_or(-1);
         scene().Destroy(&go);
         engine.Tick(0.01f);
     }
@@ -46,14 +45,14 @@ TEST_F(GameFlagsTest, VibrationIsOnExactlyWhenTheStoredValueIsOne) {
 
 TEST_F(GameFlagsTest, SettingVibrationPersistsItAndPauseIsAPlainFlag) {
     scene().CreateObject("Config").AddComponent<GameConfig>();
-    GameConfig::SetVibration(false);
+    GameConfig::SetVibration(engine, false);
     EXPECT_EQ(engine.store().GetInt("Vibration", -1), 0);
-    GameConfig::SetVibration(true);
+    GameConfig::SetVibration(engine, true);
     EXPECT_EQ(engine.store().GetInt("Vibration", -1), 1);
-    GameConfig::SetPause(true);
-    EXPECT_TRUE(GameConfig::Pause());
-    GameConfig::SetPause(false);
-    EXPECT_FALSE(GameConfig::Pause());
+    GameConfig::SetPause(engine, true);
+    EXPECT_TRUE(GameConfig::Pause(engine));
+    GameConfig::SetPause(engine, false);
+    EXPECT_FALSE(GameConfig::Pause(engine));
 }
 
 TEST_F(GameFlagsTest, TheWrapperForwardsEveryCallToThePlatformVibrator) {
@@ -97,11 +96,11 @@ TEST_F(GameFlagsTest, ReCreatingTheCollectorLeavesExactlyOne) {
     scene().CreateObject("Trash").AddComponent<TrashCollector>();
     TrashCollector& second = scene().CreateObject("Trash2").AddComponent<TrashCollector>();
     engine.Tick(0.01f);
-    EXPECT_EQ(TrashCollector::instance.get(), &second);
+    EXPECT_EQ(scene().Service<TrashCollector>(), &second);
     EXPECT_EQ(scene().FindObjectsOfType<TrashCollector>().size(), 1u);
     engine.LoadScene("Flags");  // a reload: the old instance reads as none
     engine.Tick(0.01f);
-    EXPECT_FALSE(TrashCollector::instance);
+    EXPECT_FALSE(scene().Service<TrashCollector>());
 }
 
 }  // namespace

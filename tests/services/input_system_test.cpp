@@ -51,7 +51,7 @@ TEST_F(InputSystemTest, LockedInputReadsZeroWhateverTheStickShows) {
 
 TEST_F(InputSystemTest, ANewSystemReplacesTheRegisteredOneAndDefaultsToTheEngineStick) {
     InputSystem& second = engine.ActiveScene()->CreateObject("Input2").AddComponent<InputSystem>();
-    EXPECT_EQ(InputSystem::instance.get(), &second);
+    EXPECT_EQ(engine.ActiveScene()->Service<InputSystem>(), &second);
     EXPECT_EQ(second.joystick, &engine.joystick());
     engine.Tick(0.01f);
     EXPECT_EQ(engine.ActiveScene()->FindObjectsOfType<InputSystem>().size(), 1u);

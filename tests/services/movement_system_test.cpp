@@ -39,7 +39,7 @@ TEST_F(MovementSystemTest, LerpCoversASixthPerFrameAndSnapsWithinASixthOfAUnit) 
     Transform& t = Thing();
     bool arrived = false;
     system->MoveToLocal(
-        t, {10, 0, 0}, MovementSystem::lerp, 10, [&] { arrived = true; }, 0);
+        t, {10, 0, 0}, system->Lerp(), 10, [&] { arrived = true; }, 0);
     // First step inside the call: 1/6 of the way.
     EXPECT_NEAR(t.LocalPosition().x, 10.0f / 6.0f, 1e-4f);
     float last = t.LocalPosition().x;
@@ -60,12 +60,12 @@ TEST_F(MovementSystemTest, LerpCoversASixthPerFrameAndSnapsWithinASixthOfAUnit) 
 }
 
 TEST_F(MovementSystemTest, TowardsNeverOvershoots) {
-    const MovementSystem::IMoving& towards = *MovementSystem::towards;
+    const MovementSystem::IMoving& towards = *system->Towards();
     engine.Tick(FRAME);
     EXPECT_EQ(towards.GetPosition({0, 0, 0}, {0.1f, 0, 0}, 60), Vector3(0.1f, 0, 0));
     EXPECT_NEAR(towards.GetPosition({0, 0, 0}, {3, 0, 4}, 60).x, 0.6f, 1e-5f);
     // The shifted form is the constant-speed step in both rules.
-    EXPECT_EQ(MovementSystem::lerp->GetPosition({0, 0, 0}, {3, 0, 4}, 60, {9, 9, 9}),
+    EXPECT_EQ(system->Lerp()->GetPosition({0, 0, 0}, {3, 0, 4}, 60, {9, 9, 9}),
               towards.GetPosition({0, 0, 0}, {3, 0, 4}, 60));
 }
 
@@ -73,9 +73,9 @@ TEST_F(MovementSystemTest, ASecondMotionCancelsTheFirstSilently) {
     Transform& t = Thing();
     std::vector<int> calls;
     system->MoveToLocal(
-        t, {5, 0, 0}, MovementSystem::lerp, 10, [&] { calls.push_back(1); }, 0);
+        t, {5, 0, 0}, system->Lerp(), 10, [&] { calls.push_back(1); }, 0);
     system->MoveToLocal(
-        t, {0, 0, 5}, MovementSystem::towards, 10, [&] { calls.push_back(2); }, 0);
+        t, {0, 0, 5}, system->Towards(), 10, [&] { calls.push_back(2); }, 0);
     EXPECT_EQ(system->PositionTasks().size(), 1u);
     Run([&] { return !calls.empty(); });
     engine.Tick(FRAME);
@@ -88,7 +88,7 @@ TEST_F(MovementSystemTest, PositionAndRotationRunSideBySideAndTheTurnTakes46Fram
     bool moved = false;
     int turnedAt = -1, frame = 0;
     system->MoveToLocal(
-        t, {1, 0, 0}, MovementSystem::lerp, 10, [&] { moved = true; }, 0);
+        t, {1, 0, 0}, system->Lerp(), 10, [&] { moved = true; }, 0);
     system->RotateToLocal(t, {0, 0, 0}, 10, [&] { turnedAt = frame; });
     EXPECT_EQ(system->PositionTasks().size(), 1u);
     EXPECT_EQ(system->RotationTasks().size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(MovementSystemTest, WorldMotionFollowsAMovingTarget) {
     Transform& target = Thing({10, 0, 0});
     bool arrived = false;
     system->MoveToWorld(
-        t, target, MovementSystem::towards, 30, [&] { arrived = true; }, 0);
+        t, target, system->Towards(), 30, [&] { arrived = true; }, 0);
     target.SetPosition({10, 0, 5});
     Run([&] { return arrived; });
     EXPECT_EQ(t.Position(), Vector3(10, 0, 5));
@@ -126,7 +126,7 @@ TEST_F(MovementSystemTest, AMotionAlreadyThereCallsBackInsideTheCallAndStaysList
     Transform& t = Thing({2, 0, 0});
     int calls = 0;
     system->MoveToWorld(
-        t, Vector3(2, 0, 0), MovementSystem::lerp, 10, [&] { ++calls; }, 0);
+        t, Vector3(2, 0, 0), system->Lerp(), 10, [&] { ++calls; }, 0);
     EXPECT_EQ(calls, 1);
     EXPECT_NE(system->GetPositionTaskByTransform(t), nullptr);
     system->KillPositionTask(t);
@@ -138,7 +138,7 @@ TEST_F(MovementSystemTest, KillingStopsWithoutCallbackAndKillingNothingIsHarmles
     Transform& idle = Thing();
     int calls = 0;
     system->MoveToLocal(
-        t, {5, 0, 0}, MovementSystem::lerp, 10, [&] { ++calls; }, 0);
+        t, {5, 0, 0}, system->Lerp(), 10, [&] { ++calls; }, 0);
     system->KillPositionTask(idle);
     system->KillRotationTask(t);
     system->KillPositionTask(std::shared_ptr<TransformTask>());
@@ -153,7 +153,7 @@ TEST_F(MovementSystemTest, AMovedObjectDestroyedMidwayEndsItsMotionQuietly) {
     Transform& t = Thing();
     int calls = 0;
     system->MoveToLocal(
-        t, {5, 0, 0}, MovementSystem::lerp, 10, [&] { ++calls; }, 0);
+        t, {5, 0, 0}, system->Lerp(), 10, [&] { ++calls; }, 0);
     scene().Destroy(&t.gameObject());
     for (int i = 0; i < 5; ++i)
         engine.Tick(FRAME);
@@ -165,9 +165,9 @@ TEST_F(MovementSystemTest, ANewSystemReplacesTheOldOneAndItsMotionsStop) {
     Transform& t = Thing();
     int calls = 0;
     system->MoveToLocal(
-        t, {5, 0, 0}, MovementSystem::lerp, 10, [&] { ++calls; }, 0);
+        t, {5, 0, 0}, system->Lerp(), 10, [&] { ++calls; }, 0);
     MovementSystem& second = scene().CreateObject("Movement2").AddComponent<MovementSystem>();
-    EXPECT_EQ(MovementSystem::instance.get(), &second);
+    EXPECT_EQ(scene().Service<MovementSystem>(), &second);
     for (int i = 0; i < 60; ++i)
         engine.Tick(FRAME);
     EXPECT_EQ(calls, 0);

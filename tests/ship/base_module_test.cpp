@@ -94,14 +94,14 @@ TEST_F(BaseModuleTest, DamageIsTakenOnlyWhenAttachedAndVibratesOnRealHits) {
     m.DecreaseHealth(10);  // free: ignored
     EXPECT_EQ(m.Health(), 100);
     m.SetState(BaseModule::ModuleState::Connected);
-    GameConfig::SetVibration(true);
+    GameConfig::SetVibration(world.engine, true);
     m.DecreaseHealth(-5);
     m.DecreaseHealth(0);
     EXPECT_TRUE(world.vibration->calls.empty());
     m.DecreaseHealth(30);
     ASSERT_EQ(world.vibration->calls.size(), 1u);
     EXPECT_EQ(world.vibration->calls[0].milliseconds, 50);
-    GameConfig::SetVibration(false);
+    GameConfig::SetVibration(world.engine, false);
     m.DecreaseHealth(80);
     EXPECT_EQ(world.vibration->calls.size(), 1u);
     EXPECT_EQ(damage, (std::vector<std::pair<int, int>>{{0, 100}, {30, 70}, {80, -10}}));
@@ -158,7 +158,7 @@ TEST_F(BaseModuleTest, DestroyedModulesAreHiddenUnderTheTrashCollector) {
     CargoModule& m = Watched();
     m.SetState(BaseModule::ModuleState::Destroyed);
     EXPECT_FALSE(m.gameObject().ActiveSelf());
-    EXPECT_EQ(m.transform().Parent(), &TrashCollector::instance->transform());
+    EXPECT_EQ(m.transform().Parent(), &world.scene().Service<TrashCollector>()->transform());
 }
 
 TEST_F(BaseModuleTest, TurningSidesKeepsLengthTwoAndLeavesUpSides) {

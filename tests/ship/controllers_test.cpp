@@ -69,12 +69,12 @@ TEST(PlayerSteering, FullAndHalfDeflectionOverOneSecond) {
 TEST(PlayerSteering, PauseStopsTheCraftButReleaseStillSettlesIt) {
     ControllerWorld w;
     w.main->transform().SetPosition({0, 0.7f, 0});
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(w.engine, true);
     w.Steer({1, 0}, 30);
     EXPECT_FLOAT_EQ(w.main->transform().Position().x, 0.0f);
     w.Release();
     EXPECT_FLOAT_EQ(w.main->transform().Position().y, 0.0f);
-    GameConfig::SetPause(false);
+    GameConfig::SetPause(w.engine, false);
     // No momentum: letting go stops it at once.
     w.Steer({0, 1}, 10);
     w.Release();
@@ -91,7 +91,8 @@ TEST(PlayerSteering, EveryModuleChangeRecentresTheCameraTargetAndDistance) {
     EXPECT_EQ(w.player->ModulesCount(), 1);
     const Vector3 middle = w.player->cameraTarget->transform().LocalPosition();
     EXPECT_NEAR(std::abs(middle.x) + std::abs(middle.z), 1.0f, 1e-4f);  // half a cell
-    EXPECT_NEAR(CameraConfig::instance->LastDistance(), 20.0f * (2.0f / 45.0f + 1.0f), 1e-3f);
+    EXPECT_NEAR(w.scene().Service<CameraConfig>()->LastDistance(), 20.0f * (2.0f / 45.0f + 1.0f),
+                1e-3f);
 }
 
 TEST(BotCrafts, StayWherePlaced) {

@@ -49,10 +49,9 @@ struct CraftWorld {
         services.AddComponent<GameConfig>();
         services.AddComponent<MovementSystem>();
         services.AddComponent<TrashCollector>();
-        GameConfig::SetPause(false);
+        GameConfig::SetPause(engine, false);
         Frame();  // services start
     }
-    ~CraftWorld() { GameConfig::SetPause(false); }
 
     Scene& scene() { return *engine.ActiveScene(); }
     void Frame(float dt = FRAME) { engine.Tick(dt); }

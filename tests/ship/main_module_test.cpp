@@ -269,10 +269,10 @@ TEST_F(MainModuleTest, EveryModuleIsDrivenOncePerPhysicsStepUnlessPaused) {
     world.scene().time().fixedDeltaTime = 0.02f;
     world.Frame(0.02f);
     EXPECT_EQ(m[0]->steps, (std::vector<float>{0.02f}));
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(world.engine, true);
     world.Frame(0.02f);
     EXPECT_EQ(m[1]->steps.size(), 1u);
-    GameConfig::SetPause(false);
+    GameConfig::SetPause(world.engine, false);
     (void)main;
 }
 

@@ -10,10 +10,10 @@ using Popups = test::EnemyScene;
 
 TEST_F(Popups, AtMostCountShowAndEachGoesAfterOneSecond) {
     AddEffectPools(2, 0, 0);
-    EXPECT_TRUE(TextPool::ShowPopup("7", {1, 0, 2}));
+    EXPECT_TRUE(TextPool::ShowPopup(scene(), "7", {1, 0, 2}));
     Frames(30);
-    EXPECT_TRUE(TextPool::ShowPopup("8", {0, 0, 0}));
-    EXPECT_FALSE(TextPool::ShowPopup("dropped", {0, 0, 0}));
+    EXPECT_TRUE(TextPool::ShowPopup(scene(), "8", {0, 0, 0}));
+    EXPECT_FALSE(TextPool::ShowPopup(scene(), "dropped", {0, 0, 0}));
     EXPECT_EQ(textPool->IdleCount(), 0);
 
     std::vector<PopupText*> shown = scene().FindObjectsOfType<PopupText>();

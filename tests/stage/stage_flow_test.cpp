@@ -35,8 +35,8 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     Open();
     // The menu: not paused, the camera's menu view, no mobs, the stored best time (none yet).
     EXPECT_EQ(stage->State(), State::Menu);
-    EXPECT_FALSE(GameConfig::Pause());
-    EXPECT_FALSE(CameraConfig::instance->IsNormalMode());
+    EXPECT_FALSE(GameConfig::Pause(engine));
+    EXPECT_FALSE(scene().Service<CameraConfig>()->IsNormalMode());
     EXPECT_TRUE(ui->menuPanel->ActiveSelf());
     EXPECT_FALSE(ui->levelPanelUi->gameObject().ActiveSelf());
     EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>00:00</color>");
@@ -54,7 +54,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_FALSE(ui->menuPanel->ActiveSelf());
     EXPECT_TRUE(ui->levelPanelUi->gameObject().ActiveSelf());
     EXPECT_TRUE(ui->loadingPanel->ActiveSelf());
-    EXPECT_TRUE(CameraConfig::instance->IsNormalMode());
+    EXPECT_TRUE(scene().Service<CameraConfig>()->IsNormalMode());
     EXPECT_FALSE(waveManager->Active());  // not before the screen is covered
     StartRun();
     EXPECT_FLOAT_EQ(coverAtStart, 1.0f);
@@ -92,8 +92,8 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     Die();
 
     EXPECT_EQ(stage->State(), State::Over);
-    EXPECT_TRUE(GameConfig::Pause());
-    EXPECT_TRUE(InputSystem::instance->IsLocked());
+    EXPECT_TRUE(GameConfig::Pause(engine));
+    EXPECT_TRUE(scene().Service<InputSystem>()->IsLocked());
     EXPECT_FALSE(movement->Enabled());  // the mobs stop
     EXPECT_TRUE(ui->gameOverPanel->ActiveSelf());
 
@@ -122,8 +122,8 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     const float survived = waveManager->GetTime();
     PlayAgain();
     EXPECT_EQ(stage->State(), State::Menu);
-    EXPECT_FALSE(GameConfig::Pause());
-    EXPECT_FALSE(InputSystem::instance->IsLocked());
+    EXPECT_FALSE(GameConfig::Pause(engine));
+    EXPECT_FALSE(scene().Service<InputSystem>()->IsLocked());
     EXPECT_TRUE(ui->menuPanel->ActiveSelf());
     EXPECT_FALSE(ui->gameOverPanel->ActiveSelf());
     EXPECT_EQ(waveManager->GetTime(), 0.0f);
@@ -246,23 +246,23 @@ TEST_F(StageRun, ThePauseMenuPausesAndGivesBackThePauseItFound) {
     const float before = waveManager->GetTime();
     esc();
     EXPECT_TRUE(pauseMenu->IsOpen());
-    EXPECT_TRUE(GameConfig::Pause());
+    EXPECT_TRUE(GameConfig::Pause(engine));
     const float paused = waveManager->GetTime();
     EXPECT_LE(paused - before, FRAME * 1.5f);  // only the frame that read the key
     Frames(10);
     EXPECT_EQ(waveManager->GetTime(), paused);  // the run stands still
     esc();
     EXPECT_FALSE(pauseMenu->IsOpen());
-    EXPECT_FALSE(GameConfig::Pause());
+    EXPECT_FALSE(GameConfig::Pause(engine));
 
     // Opened over a card choice, which had paused the game itself: it stays paused after.
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(engine, true);
     Tap("GamePanel/PauseButton");
     EXPECT_TRUE(pauseMenu->IsOpen());
     Tap("PauseMenu/Box/ResumeButton");
     EXPECT_FALSE(pauseMenu->IsOpen());
-    EXPECT_TRUE(GameConfig::Pause());
-    GameConfig::SetPause(false);
+    EXPECT_TRUE(GameConfig::Pause(engine));
+    GameConfig::SetPause(engine, false);
 
     // The vibration switch shows the stored choice and writes the new one.
     esc();
@@ -271,7 +271,7 @@ TEST_F(StageRun, ThePauseMenuPausesAndGivesBackThePauseItFound) {
     EXPECT_TRUE(vibration.IsOn());
     vibration.Click();
     EXPECT_EQ(engine.store().GetInt(GameConfig::VIBRATION_KEY, -1), 0);
-    EXPECT_FALSE(GameConfig::HasVibration());
+    EXPECT_FALSE(GameConfig::HasVibration(engine));
 
     EXPECT_FALSE(pauseMenu->QuitRequested());
     Tap("PauseMenu/Box/QuitButton");

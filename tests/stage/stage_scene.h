@@ -45,10 +45,9 @@ struct StageScene : ::testing::Test {
 
     StageScene() {
         GameLayers::Apply(engine.physicsSettings());
-        GameConfig::SetPause(false);
+        GameConfig::SetPause(engine, false);
         engine.RegisterScene("StageTest", [this](Scene& s) { Build(s); });
     }
-    ~StageScene() override { GameConfig::SetPause(false); }
 
     void Open() { engine.LoadScene(0); }
 

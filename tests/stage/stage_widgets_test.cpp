@@ -146,10 +146,10 @@ TEST(StageBoot, BootLoadsTheGameSceneByNameAndTheResenderIndexOne) {
     engine.RegisterScene(
         "Stray", [](Scene& s) { s.CreateObject("Resender").AddComponent<BootSceneResender>(); });
     engine.LoadScene("Boot");
-    EXPECT_EQ(BootManager::instance->sceneToLoad, "Game");
+    EXPECT_EQ(engine.ActiveScene()->Service<BootManager>()->sceneToLoad, "Game");
     engine.Tick(0.016f);
     EXPECT_EQ(engine.ActiveScene()->Name(), "Game");
-    EXPECT_FALSE(BootManager::instance);
+    EXPECT_FALSE(engine.ActiveScene()->Service<BootManager>());
 
     engine.LoadScene("Stray");
     engine.Tick(0.016f);  // the switch to the stray scene

@@ -62,7 +62,7 @@ struct PassiveCraft {
         services.AddComponent<MovementSystem>();
         services.AddComponent<TrashCollector>();
         services.AddComponent<InputSystem>();
-        GameConfig::SetPause(false);
+        GameConfig::SetPause(engine, false);
 
         scene().BeginBuild();
         main = &ModuleBuilder::BuildCraft(scene(), "Player", {});
@@ -77,7 +77,6 @@ struct PassiveCraft {
         scene().EndBuild();
         Frame();
     }
-    ~PassiveCraft() { GameConfig::SetPause(false); }
 
     Scene& scene() { return *engine.ActiveScene(); }
     void Frame() { engine.Tick(FRAME); }

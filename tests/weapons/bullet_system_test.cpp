@@ -136,7 +136,7 @@ TEST_F(Bullets, PausedBulletsStandStillButAgeAndRetireOnTheFourteenthPass) {
     AddWeapons(2);  // the first ageing pass ran at start
     ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {0, 0, 0}, {0, 0, 1}, 5, 1)));
     const BulletHandler& h = *bullets->Bullets()[0].bulletHandler;
-    GameConfig::SetPause(true);
+    GameConfig::SetPause(engine, true);
     Frames(13 * 30);  // 13 passes: 2 - 13 x 0.15 = 0.05 is left
     EXPECT_FALSE(h.destroyed);
     EXPECT_NEAR(h.Timer(), 0.05f, 1e-4f);
@@ -146,7 +146,7 @@ TEST_F(Bullets, PausedBulletsStandStillButAgeAndRetireOnTheFourteenthPass) {
     // An idle record keeps ageing without effect; firing sets its life back.
     const float idle = bullets->Bullets()[1].bulletHandler->Timer();
     EXPECT_LT(idle, -2.0f);
-    GameConfig::SetPause(false);
+    GameConfig::SetPause(engine, false);
     ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 5, 1)));
     EXPECT_FLOAT_EQ(bullets->Bullets()[0].bulletHandler->Timer(), 2.0f);
 }

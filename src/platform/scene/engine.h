@@ -44,6 +44,14 @@ public:
     PhysicsSettings& physicsSettings() { return physicsSettings_; }
     const PhysicsSettings& physicsSettings() const { return physicsSettings_; }
 
+    // The game's pause and vibration choice: kept here, not in statics, because they outlive
+    // a scene switch and must not be shared by two engines in one process. The engine itself
+    // never reads them (its clock never stops).
+    bool GamePaused() const { return gamePaused_; }
+    void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    bool VibrationEnabled() const { return vibrationEnabled_; }
+    void SetVibrationEnabled(bool enabled) { vibrationEnabled_ = enabled; }
+
     void SetRandom(std::unique_ptr<Random> random);
     void SetLog(std::unique_ptr<Log> log);
     void SetStore(std::unique_ptr<SettingsStore> store);
@@ -85,6 +93,8 @@ private:
     PhysicsSettings physicsSettings_;
     Clock delayClock_;
     double simulatedMs_ = 0.0;
+    bool gamePaused_ = false;
+    bool vibrationEnabled_ = false;
 
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;

@@ -11,6 +11,7 @@
 #include "platform/math/vector3.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/prefab.h"
+#include "platform/scene/service_registry.h"
 #include "platform/time/delay_queue.h"
 #include "platform/time/routine_scheduler.h"
 #include "platform/time/time.h"
@@ -44,6 +45,12 @@ public:
     RoutineScheduler& routines() { return routines_; }
     DelayQueue& delays() { return delays_; }
     PhysicsWorld& physics() { return *physics_; }
+    // The scene-wide services (one per type); gone with the scene.
+    ServiceRegistry& services() { return services_; }
+    template <class T>
+    T* Service() const {
+        return services_.Get<T>();
+    }
 
     // --- creating and destroying ---------------------------------------------------------
     // A new empty, active object (at the parent's origin when a parent is given).
@@ -126,6 +133,7 @@ private:
     RoutineScheduler routines_;
     DelayQueue delays_;
     std::unique_ptr<PhysicsWorld> physics_;
+    ServiceRegistry services_;
     double accumulator_ = 0.0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
