@@ -16,6 +16,7 @@
 #include "app/ui_renderer.h"
 #include "app/window.h"
 #include "content/game_scenes.h"
+#include "interface/pause_menu_ui.h"
 #include "platform/audio/audio_device.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
@@ -24,7 +25,6 @@
 #include "platform/services/random.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "services/game_config.h"
-#include "stage/pause_menu_ui.h"
 
 namespace dg {
 

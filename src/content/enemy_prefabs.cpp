@@ -6,6 +6,7 @@
 #include "enemies/mini_boss_behaviour.h"
 #include "enemies/mob_behaviour.h"
 #include "enemies/mob_handler.h"
+#include "interface/popup_text.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/animator.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/text.h"
 #include "progression/experience_object.h"
 #include "scenery/explosion_particle.h"
-#include "stage/popup_text.h"
 
 namespace dg {
 

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "interface/flash_ui.h"
+#include "interface/global_ui.h"
+#include "interface/level_panel_ui.h"
+#include "interface/lose_statistics_panel.h"
+#include "interface/pause_menu_ui.h"
 #include "meta/stat_upgrade_panel_ui.h"
 #include "platform/render/animator.h"
 #include "platform/scene/game_object.h"
@@ -14,11 +19,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "services/game_config.h"
-#include "stage/flash_ui.h"
-#include "stage/global_ui.h"
-#include "stage/level_panel_ui.h"
-#include "stage/lose_statistics_panel.h"
-#include "stage/pause_menu_ui.h"
 #include "stage/stage_manager.h"
 
 namespace dg {

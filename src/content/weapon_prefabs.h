@@ -8,7 +8,7 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/scene/prefab.h"
-#include "progression/unit_level_table.h"
+#include "ship/unit_level_table.h"
 
 namespace dg {
 

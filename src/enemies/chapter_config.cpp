@@ -8,14 +8,6 @@
 
 namespace dg {
 
-std::string FloatToStringTime(float time) {
-    const int32_t minutes = Mathf::TruncToInt(time / 60.0f);
-    const int32_t seconds = Mathf::TruncToInt(time) % 60;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-    return text;
-}
-
 void Enemy::IncreaseParamsBy(float multiplier) {
     health_ *= multiplier;
     damage_ *= multiplier;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "meta/number_format.h"
 #include "platform/math/animation_curve.h"
 
 namespace dg {
@@ -11,9 +12,6 @@ namespace dg {
 class Prefab;
 class PatternBase;
 class Random;
-
-// Minutes and seconds, each at least two digits: 75.9 -> "01:15", 6000 -> "100:00".
-std::string FloatToStringTime(float time);
 
 // One row of a chapter's enemy table: the parameters of one mob kind.
 class Enemy {

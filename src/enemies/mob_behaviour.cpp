@@ -1,11 +1,11 @@
 #include "enemies/mob_behaviour.h"
 
+#include "enemies/experience_drop.h"
 #include "enemies/mob_handler.h"
 #include "platform/render/animator.h"
 #include "platform/render/outline.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "progression/experience_pool.h"
 
 namespace dg {
 
@@ -42,12 +42,8 @@ Routine MobBehaviour::Blinks() {
 }
 
 void MobBehaviour::Die() {
-    ExperiencePool* pool = scene().Service<ExperiencePool>();
-    if (!pool) return;
-    ExperienceObject* orb = pool->Pop();
-    if (!orb) return;
-    orb->SetLevel(experience_);
-    orb->transform().SetPosition(transform().Position());
+    if (ExperienceDrop* drop = scene().Service<ExperienceDrop>())
+        drop->Drop(transform().Position(), experience_);
 }
 
 void MobBehaviour::OnBordersExit() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/mob_pool.h"
+#include "interface/text_pool.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/game_object.h"
@@ -10,7 +11,6 @@
 #include "scenery/deaths_pool.h"
 #include "services/game_config.h"
 #include "ship/base_module.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "enemies/mob_behaviour.h"
-#include "enemies/pool.h"
+#include "platform/scene/pool.h"
 
 namespace dg {
 

@@ -1,9 +1,9 @@
 #include "enemies/wave_cycle_system.h"
 
 #include "enemies/wave_manager.h"
+#include "interface/text_pool.h"
 #include "platform/scene/engine.h"
 #include "platform/services/log.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 

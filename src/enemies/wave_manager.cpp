@@ -7,13 +7,13 @@
 #include "enemies/mob_pool.h"
 #include "enemies/objects_generator.h"
 #include "enemies/pattern_base.h"
+#include "interface/global_ui.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 #include "services/game_config.h"
-#include "stage/global_ui.h"
 
 namespace dg {
 

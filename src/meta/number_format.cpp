@@ -1,8 +1,11 @@
 #include "meta/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/math/mathf.h"
 
 namespace dg {
 
@@ -53,6 +56,14 @@ std::string FormatOneDecimal(float value) {
     std::string text = whole;
     if (first != 0) text += "." + std::string(1, static_cast<char>('0' + first));
     if (negative && !text.empty()) text.insert(text.begin(), '-');
+    return text;
+}
+
+std::string FloatToStringTime(float time) {
+    const int32_t minutes = Mathf::TruncToInt(time / 60.0f);
+    const int32_t seconds = Mathf::TruncToInt(time) % 60;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
     return text;
 }
 

@@ -10,4 +10,7 @@ namespace dg {
 // optional digit. 1 -> "1", 1.5 -> "1.5", 1.26 -> "1.3", 1.05 -> "1.1", 0.5 -> ".5", 0 -> "".
 std::string FormatOneDecimal(float value);
 
+// Minutes and seconds, each at least two digits: 75.9 -> "01:15", 6000 -> "100:00".
+std::string FloatToStringTime(float time);
+
 }  // namespace dg

@@ -1,11 +1,11 @@
 #include "progression/bomb_bonus.h"
 
 #include "enemies/mob_handler.h"
+#include "interface/global_ui.h"
+#include "interface/text_pool.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
-#include "stage/global_ui.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 

@@ -6,6 +6,7 @@ namespace dg {
 
 void ExperiencePool::Awake() {
     scene().services().Offer(*this);
+    scene().services().Offer<ExperienceDrop>(*this, *this);
 }
 
 void ExperiencePool::Start() {
@@ -14,6 +15,14 @@ void ExperiencePool::Start() {
 
 void ExperiencePool::OnDestroy() {
     scene().services().Remove(*this);
+    scene().services().Remove<ExperienceDrop>(*this);
+}
+
+void ExperiencePool::Drop(Vector3 position, float experience) {
+    ExperienceObject* orb = Pop();
+    if (!orb) return;
+    orb->SetLevel(experience);
+    orb->transform().SetPosition(position);
 }
 
 }  // namespace dg

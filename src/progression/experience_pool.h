@@ -1,12 +1,14 @@
 #pragma once
 
-#include "enemies/pool.h"
+#include "enemies/experience_drop.h"
+#include "platform/scene/pool.h"
 #include "progression/experience_object.h"
 
 namespace dg {
 
-// The scene's orb pool. The first one created stays the instance.
-class ExperiencePool : public Pool<ExperienceObject> {
+// The scene's orb pool, and where dying mobs drop their experience. The first one created
+// stays the scene's.
+class ExperiencePool : public Pool<ExperienceObject>, public ExperienceDrop {
     DG_COMPONENT(ExperiencePool)
 public:
     int count = 0;
@@ -15,6 +17,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+    void Drop(Vector3 position, float experience) override;
 };
 
 }  // namespace dg

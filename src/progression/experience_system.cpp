@@ -1,12 +1,12 @@
 #include "progression/experience_system.h"
 
+#include "interface/global_ui.h"
+#include "interface/level_panel_ui.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_object.h"
 #include "progression/ship_collect_system.h"
-#include "progression/unit_listener.h"
 #include "ship/main_module.h"
-#include "stage/global_ui.h"
-#include "stage/level_panel_ui.h"
+#include "ship/unit_listener.h"
 #include "stats/experience_module.h"
 
 namespace dg {

@@ -1,8 +1,8 @@
 #include "progression/heal_bonus.h"
 
+#include "interface/text_pool.h"
 #include "platform/scene/scene.h"
 #include "ship/main_module.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 

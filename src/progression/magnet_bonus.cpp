@@ -1,11 +1,11 @@
 #include "progression/magnet_bonus.h"
 
+#include "interface/text_pool.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_object.h"
 #include "progression/experience_system.h"
 #include "services/movement_system.h"
 #include "ship/main_module.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 

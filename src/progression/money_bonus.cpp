@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "interface/text_pool.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/scene.h"
 #include "progression/ship_collect_system.h"
 #include "ship/main_module.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 

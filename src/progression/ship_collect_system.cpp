@@ -9,10 +9,10 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
 #include "progression/money_bonus.h"
-#include "progression/unit_listener.h"
 #include "progression/world_object.h"
 #include "services/movement_system.h"
 #include "ship/main_module.h"
+#include "ship/unit_listener.h"
 #include "stats/magnet_module.h"
 
 namespace dg {

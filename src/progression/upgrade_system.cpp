@@ -5,6 +5,7 @@
 #include "analytics/analytic_level_event.h"
 #include "enemies/mob_handler.h"
 #include "enemies/wave_manager.h"
+#include "interface/global_ui.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -15,14 +16,13 @@
 #include "progression/upgrade_card_ui.h"
 #include "progression/upgrade_grid_point.h"
 #include "progression/upgrade_kit.h"
-#include "progression/upgrade_unit.h"
 #include "services/camera_config.h"
 #include "services/camera_controller.h"
 #include "services/camera_target.h"
 #include "services/game_config.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
-#include "stage/global_ui.h"
+#include "ship/upgrade_unit.h"
 
 namespace dg {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enemies/pool.h"
 #include "platform/scene/component.h"
+#include "platform/scene/pool.h"
 
 namespace dg {
 

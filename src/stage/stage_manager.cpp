@@ -6,6 +6,7 @@
 #include "enemies/chapter_config.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/wave_manager.h"
+#include "interface/global_ui.h"
 #include "meta/currency_system.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
@@ -20,7 +21,6 @@
 #include "services/trash_collector.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
-#include "stage/global_ui.h"
 
 namespace dg {
 

@@ -1,6 +1,6 @@
 #include "stats/experience_module.h"
 
-#include "progression/unit_listener.h"
+#include "ship/unit_listener.h"
 
 namespace dg {
 

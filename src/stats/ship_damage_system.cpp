@@ -1,8 +1,8 @@
 #include "stats/ship_damage_system.h"
 
 #include "meta/damage_multiplier.h"
-#include "progression/unit_listener.h"
 #include "ship/main_module.h"
+#include "ship/unit_listener.h"
 #include "stats/craft_stats.h"
 #include "stats/damage_module.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/math/quaternion.h"
 #include "platform/scene/scene.h"
-#include "progression/unit_listener.h"
 #include "services/input_system.h"
+#include "ship/unit_listener.h"
 
 namespace dg {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "progression/unit_listener.h"
 #include "ship/main_module.h"
 #include "ship/ship_controller.h"
+#include "ship/unit_listener.h"
 #include "stats/thruster_module.h"
 
 namespace dg {

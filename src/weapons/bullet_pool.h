@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/pool.h"
+#include "platform/scene/pool.h"
 #include "weapons/bullet_behaviour.h"
 
 namespace dg {

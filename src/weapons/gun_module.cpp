@@ -4,8 +4,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "progression/upgrade_unit.h"
 #include "ship/ship_identity.h"
+#include "ship/upgrade_unit.h"
 
 namespace dg {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/scene/object.h"
-#include "progression/unit_upgrade_type.h"
 #include "ship/base_module.h"
+#include "ship/unit_upgrade_type.h"
 #include "weapons/bullet_system.h"
 #include "weapons/soldier.h"
 

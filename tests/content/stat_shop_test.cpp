@@ -6,6 +6,7 @@
 
 #include "content/game_scenes.h"
 #include "content/stat_shop.h"
+#include "interface/global_ui.h"
 #include "meta/currency_system.h"
 #include "meta/damage_multiplier.h"
 #include "meta/stat_upgrade_panel_ui.h"
@@ -21,7 +22,6 @@
 #include "services/game_config.h"
 #include "services/input_system.h"
 #include "ship/player_controller.h"
-#include "stage/global_ui.h"
 #include "stats/ship_damage_system.h"
 
 namespace dg {

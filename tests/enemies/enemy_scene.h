@@ -13,12 +13,12 @@
 #include "enemies/objects_generator.h"
 #include "enemies/wave_cycle_system.h"
 #include "enemies/wave_manager.h"
+#include "interface/text_pool.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_pool.h"
 #include "scenery/deaths_pool.h"
 #include "services/game_config.h"
-#include "stage/text_pool.h"
 
 namespace dg::test {
 

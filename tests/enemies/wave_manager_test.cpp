@@ -2,8 +2,8 @@
 
 #include "enemies/circle_pattern.h"
 #include "enemies/enemy_scene.h"
+#include "interface/global_ui.h"
 #include "platform/services/log.h"
-#include "stage/global_ui.h"
 
 namespace dg {
 namespace {

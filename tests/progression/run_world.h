@@ -13,14 +13,14 @@
 #include "content/layers.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_pool.h"
+#include "interface/global_ui.h"
+#include "interface/text_pool.h"
 #include "meta/currency_system.h"
 #include "platform/physics/physics_settings.h"
 #include "progression/bonus_system.h"
 #include "progression/experience_pool.h"
 #include "progression/experience_system.h"
 #include "progression/ship_collect_system.h"
-#include "stage/global_ui.h"
-#include "stage/text_pool.h"
 #include "stats/passive_craft.h"
 
 namespace dg::test {

@@ -18,6 +18,8 @@
 #include "enemies/mob_moving_system.h"
 #include "enemies/objects_generator.h"
 #include "enemies/wave_manager.h"
+#include "interface/global_ui.h"
+#include "interface/pause_menu_ui.h"
 #include "meta/currency_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -32,8 +34,6 @@
 #include "ship/main_module.h"
 #include "ship/module_builder.h"
 #include "ship/player_controller.h"
-#include "stage/global_ui.h"
-#include "stage/pause_menu_ui.h"
 #include "stage/stage_manager.h"
 
 namespace dg::test {

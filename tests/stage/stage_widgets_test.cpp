@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "interface/flash_ui.h"
+#include "interface/global_ui.h"
+#include "interface/module_status_ui.h"
+#include "interface/sprite_slider.h"
+#include "interface/stage_bar_ui.h"
+#include "interface/stage_panel_ui.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/image.h"
@@ -7,12 +13,6 @@
 #include "platform/ui/text.h"
 #include "stage/boot_manager.h"
 #include "stage/boot_scene_resender.h"
-#include "stage/flash_ui.h"
-#include "stage/global_ui.h"
-#include "stage/module_status_ui.h"
-#include "stage/sprite_slider.h"
-#include "stage/stage_bar_ui.h"
-#include "stage/stage_panel_ui.h"
 
 namespace dg {
 namespace {

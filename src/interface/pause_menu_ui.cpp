@@ -1,4 +1,4 @@
-#include "stage/pause_menu_ui.h"
+#include "interface/pause_menu_ui.h"
 
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"

@@ -1,4 +1,4 @@
-#include "stage/flash_ui.h"
+#include "interface/flash_ui.h"
 
 #include "platform/scene/game_object.h"
 

@@ -1,4 +1,4 @@
-#include "progression/upgrade_unit.h"
+#include "ship/upgrade_unit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "stage/module_status_ui.h"
+#include "interface/module_status_ui.h"
 
 namespace dg {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "enemies/pool.h"
-#include "stage/popup_text.h"
+#include "interface/popup_text.h"
+#include "platform/scene/pool.h"
 
 namespace dg {
 

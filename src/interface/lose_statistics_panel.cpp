@@ -1,4 +1,4 @@
-#include "stage/lose_statistics_panel.h"
+#include "interface/lose_statistics_panel.h"
 
 namespace dg {
 

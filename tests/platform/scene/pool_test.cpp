@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_scene.h"
-#include "enemies/pool.h"
+#include "platform/scene/pool.h"
 
 namespace dg {
 namespace {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "interface/level_panel_ui.h"
+#include "interface/lose_statistics_panel.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "stage/level_panel_ui.h"
-#include "stage/lose_statistics_panel.h"
 
 namespace dg {
 

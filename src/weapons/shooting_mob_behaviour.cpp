@@ -1,4 +1,4 @@
-#include "enemies/shooting_mob_behaviour.h"
+#include "weapons/shooting_mob_behaviour.h"
 
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"

@@ -1,4 +1,4 @@
-#include "stage/stage_panel_ui.h"
+#include "interface/stage_panel_ui.h"
 
 namespace dg {
 

@@ -1,4 +1,4 @@
-#include "stage/stage_bar_ui.h"
+#include "interface/stage_bar_ui.h"
 
 #include <string>
 

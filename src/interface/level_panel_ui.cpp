@@ -1,4 +1,4 @@
-#include "stage/level_panel_ui.h"
+#include "interface/level_panel_ui.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "interface/sprite_slider.h"
 #include "platform/scene/component.h"
-#include "stage/sprite_slider.h"
 
 namespace dg {
 

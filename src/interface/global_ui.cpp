@@ -1,10 +1,9 @@
-#include "stage/global_ui.h"
+#include "interface/global_ui.h"
 
-#include "platform/scene/scene.h"
-
-#include "enemies/chapter_config.h"
+#include "meta/number_format.h"
 #include "platform/render/animator.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "services/game_config.h"
 

@@ -1,4 +1,4 @@
-#include "stage/sprite_slider.h"
+#include "interface/sprite_slider.h"
 
 namespace dg {
 

@@ -1,4 +1,4 @@
-#include "progression/upgrade_unit.h"
+#include "ship/upgrade_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
-#include "progression/unit_level_table.h"
+#include "ship/unit_level_table.h"
 
 namespace dg {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_scene.h"
-#include "stage/global_ui.h"
+#include "interface/global_ui.h"
 
 namespace dg {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
-#include "progression/unit_upgrade_type.h"
+#include "ship/unit_upgrade_type.h"
 
 namespace dg {
 

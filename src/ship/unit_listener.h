@@ -4,7 +4,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
-#include "progression/upgrade_unit.h"
+#include "ship/upgrade_unit.h"
 
 namespace dg {
 

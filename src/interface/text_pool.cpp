@@ -1,4 +1,4 @@
-#include "stage/text_pool.h"
+#include "interface/text_pool.h"
 
 #include "platform/scene/scene.h"
 

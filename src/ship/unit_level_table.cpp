@@ -1,4 +1,4 @@
-#include "progression/unit_level_table.h"
+#include "ship/unit_level_table.h"
 
 namespace dg {
 

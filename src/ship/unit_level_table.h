@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/assets/asset_reader.h"
-#include "progression/upgrade_unit.h"
+#include "ship/upgrade_unit.h"
 
 namespace dg {
 

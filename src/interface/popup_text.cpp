@@ -1,8 +1,8 @@
-#include "stage/popup_text.h"
+#include "interface/popup_text.h"
 
+#include "interface/text_pool.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "stage/text_pool.h"
 
 namespace dg {
 
