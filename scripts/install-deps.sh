@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   libtbb-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
+  libgtest-dev libbenchmark-dev libbox2d-dev
   fonts-dejavu-core libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
 )
 
