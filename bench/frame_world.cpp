@@ -91,7 +91,7 @@ FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
     GameLayers::Apply(engine_.physicsSettings());
     engine_.RegisterScene("Frame", nullptr);
     engine_.LoadScene(0);
-    GameConfig::SetPause(engine(), false);
+    GameConfig::SetPause(engine_, false);
     BuildServices();
     BuildWeapons();
     BuildCraft();

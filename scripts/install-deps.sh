@@ -9,6 +9,7 @@ packages=(
   libtbb-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libgtest-dev libbenchmark-dev libbox2d-dev
   fonts-dejavu-core libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
+  python3 clang-format clang-tidy
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "app/screenshot.h"
 
 #include <epoxy/gl.h>
-// The implementation lives in Debian's libstb, which the interface library already pulls in.
+// The implementation lives in Debian's libstb (linked by the program's CMake target).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
