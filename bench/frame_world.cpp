@@ -111,7 +111,7 @@ Scene& FrameWorld::scene() {
 int FrameWorld::LiveMobs() const {
     int live = 0;
     for (const MobData& data : movement_->Mobs())
-        live += data.mobHandler->destroyed ? 0 : 1;
+        live += data.mobHandler->idle ? 0 : 1;
     return live;
 }
 

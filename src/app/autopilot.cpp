@@ -108,7 +108,7 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
     Vector3 away{};
     if (MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>()) {
         for (const MobData& mob : mobs->Mobs()) {
-            if (!mob.mobHandler || mob.mobHandler->destroyed) continue;
+            if (!mob.mobHandler || mob.mobHandler->idle) continue;
             const Vector3 d = Flat(craft - mob.mobTransform->Position());
             const float distance = d.Magnitude();
             if (distance < 0.01f || distance > CROWD_RADIUS) continue;

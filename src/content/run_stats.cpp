@@ -42,7 +42,7 @@ void RunStats::LateUpdate() {
         inFlight_.resize(records.size(), false);
         for (size_t i = 0; i < records.size(); ++i) {
             const BulletHandler* handler = records[i].bulletHandler.get();
-            const bool flying = handler && !handler->destroyed;
+            const bool flying = handler && !handler->idle;
             if (flying && !inFlight_[i] &&
                 handler->gameObject().Layer() == GameLayers::PLAYER_BULLETS) {
                 ++shots_;
@@ -63,7 +63,7 @@ int RunStats::MobsAlive() const {
     if (!mobs) return 0;
     int alive = 0;
     for (const MobData& mob : mobs->Mobs()) {
-        if (mob.mobHandler && mob.mobObject && !mob.mobHandler->destroyed &&
+        if (mob.mobHandler && mob.mobObject && !mob.mobHandler->idle &&
             mob.mobObject->ActiveInHierarchy())
             ++alive;
     }

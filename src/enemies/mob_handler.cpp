@@ -23,7 +23,7 @@ void MobHandler::OnTriggerStay(Collider& other) {
     if (GameConfig::Pause(engine())) return;
     cooldown_ -= time().fixedDeltaTime;
     // The cooldown first: it stops most calls, and the body is a trip to memory.
-    if (cooldown_ > 0.0f || destroyed) return;
+    if (cooldown_ > 0.0f || idle) return;
     MobBehaviour* body = behaviour_.get();
     if (!body) return;
     cooldown_ = CONTACT_COOLDOWN;
@@ -34,7 +34,7 @@ void MobHandler::OnTriggerStay(Collider& other) {
 }
 
 void MobHandler::DecreaseHealth(float amount) {
-    if (destroyed) return;
+    if (idle) return;
     health_ -= amount;
     TextPool::ShowPopup(scene(), std::to_string(Mathf::TruncToInt(amount)), transform().Position());
     OnDamageCollected.Invoke(amount, health_);
@@ -43,7 +43,7 @@ void MobHandler::DecreaseHealth(float amount) {
     if (health_ > 0.0f) return;
 
     gameObject().SetActive(false);
-    destroyed = true;
+    idle = true;
     if (DeathsPool* deaths = scene().Service<DeathsPool>()) {
         if (ExplosionParticle* effect = deaths->Pop()) {
             effect->SetPool(deaths);
@@ -64,9 +64,9 @@ void MobHandler::BordersExit() {
 }
 
 void MobHandler::SilentDestroy() {
-    if (destroyed) return;  // a second removal must not pool the body twice
+    if (idle) return;  // a second removal must not pool the body twice
     gameObject().SetActive(false);
-    destroyed = true;
+    idle = true;
     ReturnBody();
     OnDestroyed.Invoke();
 }

@@ -18,7 +18,7 @@ public:
     static constexpr float CONTACT_COOLDOWN = 0.3f;
 
     // True while no living mob is carried (the handler is free).
-    bool destroyed = true;
+    bool idle = true;
     Event<float, float> OnDamageCollected;  // (amount, remaining health), after every hit
     Event<> OnDestroyed;                    // after every death or silent removal
 

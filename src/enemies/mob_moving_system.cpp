@@ -58,7 +58,7 @@ void MobMovingSystem::MobCreated(GameObject& mobObject) {
     data.mobIndex = static_cast<int>(mobData_.size());
     if (!data.mobHandler) return;  // not a handler template: it gets no slot
     mobData_.push_back(data);
-    data.mobHandler->destroyed = true;
+    data.mobHandler->idle = true;
     mobObject.SetActive(false);
 }
 
@@ -112,7 +112,7 @@ void MobMovingSystem::ReturnStrays() {
     const CameraConfig* camera = scene().Service<CameraConfig>();
     const float s = camera ? camera->distance / 80.0f : 1.0f;
     for (const MobData& data : mobData_) {
-        if (data.mobHandler->destroyed) continue;
+        if (data.mobHandler->idle) continue;
         const Vector3 q = positions_[data.mobIndex];
         if (Mathf::Abs(p.x - q.x) <= s * activeRadius.x &&
             Mathf::Abs(p.z - q.z) <= s * activeRadius.z)
@@ -129,7 +129,7 @@ std::vector<MobData> MobMovingSystem::GetHandlers(int count) {
     std::vector<MobData> handlers;
     for (const MobData& data : mobData_) {
         if (static_cast<int>(handlers.size()) >= count) break;
-        if (!data.mobHandler->destroyed) continue;
+        if (!data.mobHandler->idle) continue;
         data.mobObject->SetActive(true);
         handlers.push_back(data);
     }

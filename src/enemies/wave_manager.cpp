@@ -114,7 +114,7 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
         data.mobTransform->SetPosition(p);
 
         MobHandler& handler = *data.mobHandler;
-        handler.destroyed = false;
+        handler.idle = false;
         handler.SetPool(pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());

@@ -12,7 +12,7 @@ namespace dg {
 
 void BulletHandler::Initialize(Vector3 direction, float damage, float knockback, float range,
                                int layer) {
-    destroyed = false;
+    idle = false;
     if (BulletSystem* system = system_.get()) system->RecordTaken(record_);
     direction_ = direction;
     damage_ = damage;
@@ -34,7 +34,7 @@ void BulletHandler::SetRecord(BulletSystem* system, int index) {
 }
 
 void BulletHandler::ResetBullet() {
-    destroyed = true;
+    idle = true;
     if (BulletSystem* system = system_.get()) system->RecordFreed(record_);
     BulletBehaviour* visual = behaviour_.get();
     BulletPool* pool = bulletPool_.get();
@@ -53,14 +53,14 @@ void BulletHandler::DestroyBullet() {
 
 void BulletHandler::DecreaseTimer(float time) {
     timer_ -= time;
-    if (timer_ <= 0.0f && !destroyed) {
+    if (timer_ <= 0.0f && !idle) {
         ResetBullet();
         DestroyBullet();
     }
 }
 
 void BulletHandler::OnTriggerStay(Collider& other) {
-    if (destroyed) return;
+    if (idle) return;
     GameObject& hit = other.gameObject();
     if (BaseModule* module = hit.GetComponent<BaseModule>()) {
         module->DecreaseHealth(Mathf::TruncToInt(damage_));

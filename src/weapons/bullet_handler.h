@@ -18,7 +18,7 @@ class BulletHandler : public Component {
 public:
     static constexpr float LIFE = 2.0f;  // in ageing passes of 0.15, not seconds
 
-    bool destroyed = true;  // the record is free
+    bool idle = true;  // the record is free for the next shot
 
     void Initialize(Vector3 direction, float damage, float knockback, float range, int layer);
     void SetBehaviour(BulletBehaviour* behaviour, BulletPool* pool);

@@ -40,7 +40,7 @@ void BulletSystem::BulletCreated(GameObject& bullet) {
     const int index = static_cast<int>(bulletData_.size());
     bulletData_.push_back({&bullet.transform(), handler, index});
     handler->SetRecord(this, index);
-    handler->destroyed = true;
+    handler->idle = true;
     RecordFreed(index);
     bullet.SetActive(false);
 }
@@ -86,7 +86,7 @@ BulletData* BulletSystem::GetBullet() {
             const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(freeRecords_[w]));
             BulletData& data = bulletData_[i];
             BulletHandler* handler = data.bulletHandler.get();
-            if (handler && handler->destroyed) return &data;
+            if (handler && handler->idle) return &data;
             freeRecords_[w] &= ~(uint64_t{1} << (i % 64));  // gone or taken behind our back
             --freeCount_;
         }

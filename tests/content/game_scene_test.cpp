@@ -69,7 +69,7 @@ TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
     EXPECT_EQ(mobs->Mobs().size(), 300u);
     int living = 0;
     for (const MobData& mob : mobs->Mobs()) {
-        if (mob.mobHandler->destroyed) continue;
+        if (mob.mobHandler->idle) continue;
         ++living;
     }
     EXPECT_GT(living, 0);

@@ -87,7 +87,7 @@ struct EnemyScene : ::testing::Test {
         MobHandler& handler = *go.GetComponent<MobHandler>();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, damage, experience);
-        handler.destroyed = false;
+        handler.idle = false;
         handler.SetPool(&pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());

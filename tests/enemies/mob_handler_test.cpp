@@ -35,7 +35,7 @@ TEST_F(Mobs, HitShowsTheTruncatedAmountAndBlinks) {
     EXPECT_GT(outline->outlineColor.a, 0.0f);
     Frames(20);
     EXPECT_LE(outline->outlineColor.a, 0.0f);
-    EXPECT_FALSE(handler.destroyed);
+    EXPECT_FALSE(handler.idle);
 }
 
 TEST_F(Mobs, KillingHitPoolsTheBodyOnceAndDropsEffectAndOrb) {
@@ -46,7 +46,7 @@ TEST_F(Mobs, KillingHitPoolsTheBodyOnceAndDropsEffectAndOrb) {
     handler.OnDestroyed.Add([&] { ++destroyed; });
     handler.DecreaseHealth(10.0f);  // exactly 0 kills
     handler.DecreaseHealth(5.0f);   // the same step: ignored
-    EXPECT_TRUE(handler.destroyed);
+    EXPECT_TRUE(handler.idle);
     EXPECT_FALSE(handler.gameObject().ActiveSelf());
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(scene().FindObjectsOfType<PopupText>().size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(Mobs, EmptyPoolsSkipPopupEffectAndOrbButNotTheDeath) {
     int destroyed = 0;
     handler.OnDestroyed.Add([&] { ++destroyed; });
     handler.DecreaseHealth(5.0f);
-    EXPECT_TRUE(handler.destroyed);
+    EXPECT_TRUE(handler.idle);
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
 }

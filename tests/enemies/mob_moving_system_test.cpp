@@ -23,7 +23,7 @@ struct Movement : test::EnemyScene {
         MobBehaviour* body = pool.Pop();
         body->Initialize(10, 1, 1);
         data.mobTransform->SetPosition(at);
-        data.mobHandler->destroyed = false;
+        data.mobHandler->idle = false;
         data.mobHandler->SetPool(&pool);
         data.mobHandler->SetBehaviour(body);
         body->transform().SetParent(data.mobTransform, false);
@@ -84,7 +84,7 @@ TEST_F(Movement, DiagonalStrayVanishesWithoutAnOrb) {
     int destroyed = 0;
     arrow.mobHandler->OnDestroyed.Add([&] { ++destroyed; });
     Frames(19);
-    EXPECT_TRUE(arrow.mobHandler->destroyed);
+    EXPECT_TRUE(arrow.mobHandler->idle);
     EXPECT_FALSE(arrow.mobObject->ActiveSelf());
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
@@ -104,7 +104,7 @@ TEST_F(Movement, GetHandlersHandsOutFreeOnesInSlotOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(handlers[i].mobIndex, i + 1);
         EXPECT_TRUE(handlers[i].mobObject->ActiveSelf());
-        EXPECT_TRUE(handlers[i].mobHandler->destroyed);
+        EXPECT_TRUE(handlers[i].mobHandler->idle);
     }
 }
 

@@ -53,7 +53,7 @@ struct Waves : test::EnemyScene {
     int Living() const {
         int n = 0;
         for (const MobData& d : movement->Mobs())
-            n += !d.mobHandler->destroyed;
+            n += !d.mobHandler->idle;
         return n;
     }
 
@@ -92,7 +92,7 @@ TEST_F(Waves, OneWaveOfTenSecondsAndFiveMobsAtSixtyFrames) {
     EXPECT_NEAR(manager->GetTime(), 11.0f, 2 * FRAME);
     EXPECT_EQ(ui->timerText->text, "00:11");
     for (const MobData& d : movement->Mobs()) {
-        if (d.mobHandler->destroyed) continue;
+        if (d.mobHandler->idle) continue;
         EXPECT_EQ(d.mobTransform->Position().y, 0.0f);
         EXPECT_FLOAT_EQ(movement->Speed(d.mobIndex), 3.0f);
         EXPECT_EQ(movement->Target(d.mobIndex), craft);
@@ -131,7 +131,7 @@ TEST_F(Waves, ScalingCompoundsFromMinuteFiveOnTheCopyOnly) {
     manager->TrySpawn(1, *authored->GetWave(0));
     const MobData* last = nullptr;
     for (const MobData& d : movement->Mobs())
-        if (!d.mobHandler->destroyed) last = &d;
+        if (!d.mobHandler->idle) last = &d;
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(last->mobHandler->CurrentHealth(), 12.1f, 1e-4f);
     EXPECT_NEAR(last->mobHandler->Behaviour()->Damage(), 2.42f, 1e-4f);
@@ -158,7 +158,7 @@ TEST_F(Waves, FullHandlersOrAnEmptyPoolPlaceNothing) {
     EXPECT_EQ(batches.back(), 2);  // the pool holds 2 bodies; the third handler stays free
     EXPECT_EQ(Living(), 2);
     for (const MobData& d : movement->Mobs()) {
-        if (d.mobHandler->destroyed) {
+        if (d.mobHandler->idle) {
             EXPECT_FALSE(d.mobObject->ActiveSelf());
         }
     }

@@ -64,7 +64,7 @@ struct RunWorld : PassiveCraft {
         MobHandler& handler = *go.GetComponent<MobHandler>();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, 0, experience);
-        handler.destroyed = false;
+        handler.idle = false;
         handler.SetPool(&pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());

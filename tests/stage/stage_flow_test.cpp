@@ -161,7 +161,7 @@ TEST_F(StageRun, GameOverShowsTheTimeTheCoinsOfThisRunAndTheKills) {
     RunUntil(6.0f);
     int killed = 0;
     for (const MobData& mob : movement->Mobs()) {
-        if (!mob.mobHandler->destroyed) {
+        if (!mob.mobHandler->idle) {
             mob.mobHandler->DecreaseHealth(100.0f);
             ++killed;
         }

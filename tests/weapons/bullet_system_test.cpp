@@ -23,7 +23,7 @@ TEST_F(Bullets, RecordsAreMadeAtStartFreeAndInactive) {
     for (int i = 0; i < 4; ++i) {
         const BulletData& d = bullets->Bullets()[static_cast<size_t>(i)];
         EXPECT_EQ(d.index, i);
-        EXPECT_TRUE(d.bulletHandler->destroyed);
+        EXPECT_TRUE(d.bulletHandler->idle);
         EXPECT_FALSE(d.bulletTransform->gameObject().ActiveSelf());
     }
 }
@@ -54,11 +54,11 @@ TEST_F(Bullets, HitOnMobDealsDamagePushesHorizontallyAndRetiresTheBullet) {
     BulletBehaviour* visual = d.bulletHandler->Behaviour();
     ASSERT_NE(visual, nullptr);
     EXPECT_EQ(visual->transform().Parent(), d.bulletTransform.get());
-    for (int i = 0; i < 40 && !d.bulletHandler->destroyed; ++i)
+    for (int i = 0; i < 40 && !d.bulletHandler->idle; ++i)
         Frames(1);
 
     EXPECT_FLOAT_EQ(mob.CurrentHealth(), 92.5f);
-    EXPECT_TRUE(d.bulletHandler->destroyed);
+    EXPECT_TRUE(d.bulletHandler->idle);
     EXPECT_FALSE(d.bulletTransform->gameObject().ActiveSelf());
     EXPECT_FALSE(visual->gameObject().ActiveSelf());
     EXPECT_EQ(visual->transform().Parent(), &pool.transform());
@@ -138,11 +138,11 @@ TEST_F(Bullets, PausedBulletsStandStillButAgeAndRetireOnTheFourteenthPass) {
     const BulletHandler& h = *bullets->Bullets()[0].bulletHandler;
     GameConfig::SetPause(engine, true);
     Frames(13 * 30);  // 13 passes: 2 - 13 x 0.15 = 0.05 is left
-    EXPECT_FALSE(h.destroyed);
+    EXPECT_FALSE(h.idle);
     EXPECT_NEAR(h.Timer(), 0.05f, 1e-4f);
     EXPECT_EQ(bullets->Bullets()[0].bulletTransform->Position(), Vector3::Zero());
     Frames(30);
-    EXPECT_TRUE(h.destroyed);
+    EXPECT_TRUE(h.idle);
     // An idle record keeps ageing without effect; firing sets its life back.
     const float idle = bullets->Bullets()[1].bulletHandler->Timer();
     EXPECT_LT(idle, -2.0f);

@@ -92,7 +92,7 @@ struct WeaponScene : EnemyScene {
         MobHandler& handler = *go.GetComponent<MobHandler>();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, damage, 1);
-        handler.destroyed = false;
+        handler.idle = false;
         handler.SetPool(&pool);
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());
@@ -104,7 +104,7 @@ struct WeaponScene : EnemyScene {
     int InFlight() const {
         int n = 0;
         for (const BulletData& d : bullets->Bullets())
-            n += d.bulletHandler->destroyed ? 0 : 1;
+            n += d.bulletHandler->idle ? 0 : 1;
         return n;
     }
 
