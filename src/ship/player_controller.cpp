@@ -37,9 +37,14 @@ void PlayerController::LateUpdate() {
         direction = input->GetDirection(Vector3::Right(), Vector3::Forward());
     }
     const Input& pointer = engine().input();
-    const bool move = pointer.PointerHeld() && !GameConfig::Pause(engine());
+    // A held finger steers on a phone. Keys and a gamepad stick have no finger to hold: they
+    // steer whenever they are off centre, and letting go of them settles the craft like a
+    // released finger does.
+    const bool keys = !pointer.PointerHeld() && direction != Vector3::Zero();
+    const bool move = (pointer.PointerHeld() || keys) && !GameConfig::Pause(engine());
     UpdateShip(direction, move);
-    if (pointer.PointerReleased()) ResetShip();
+    if (pointer.PointerReleased() || (keySteering_ && !keys)) ResetShip();
+    keySteering_ = keys;
 }
 
 void PlayerController::ModuleConnected(BaseModule*, Side) {

@@ -30,6 +30,7 @@ public:
 
 private:
     int modulesCount_ = 0;
+    bool keySteering_ = false;  // moving on keys or a gamepad stick, with no pointer held
     Ref<MainModule> main_;
     EventToken connectedToken_ = 0, disconnectedToken_ = 0;
 };

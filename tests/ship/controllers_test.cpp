@@ -42,6 +42,7 @@ struct ControllerWorld : CraftWorld {
         }
     }
     void Release() {
+        engine.joystick().SetOverride(false);
         engine.input().SetPointer(false, {500, 500});
         Frame();
     }
@@ -63,6 +64,31 @@ TEST(PlayerSteering, FullAndHalfDeflectionOverOneSecond) {
         w.Steer(c.stick, 60);
         EXPECT_NEAR(w.main->transform().Position().x - start, c.expectedX, 1e-3f)
             << "stick " << c.stick.x << " multiplier " << c.multiplier;
+    }
+}
+
+// On a desktop nothing is held: a key or a gamepad stick off centre steers by itself, at the
+// joystick's speed, and letting go settles the craft like a released finger.
+TEST(PlayerSteering, KeysAndTheStickSteerWithoutAPointer) {
+    for (const bool useStick : {false, true}) {
+        ControllerWorld w;
+        w.main->transform().SetPosition({0, 0.7f, 0});
+        for (int i = 0; i < 60; ++i) {
+            if (useStick) {
+                w.engine.input().SetStick({0.5f, 0});
+            } else {
+                w.engine.input().SetKey(Key::D, true);
+            }
+            w.Frame();
+        }
+        EXPECT_NEAR(w.main->transform().Position().x, useStick ? 2.5f : 5.0f, 1e-3f) << useStick;
+        w.engine.input().SetKey(Key::D, false);
+        w.engine.input().SetStick({});
+        w.Frame();
+        const Vector3 stopped = w.main->transform().Position();
+        EXPECT_FLOAT_EQ(stopped.y, 0.0f) << useStick;
+        w.Frames(10);
+        EXPECT_EQ(w.main->transform().Position(), stopped) << useStick;
     }
 }
 
