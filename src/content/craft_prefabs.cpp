@@ -41,11 +41,11 @@ public:
 };
 
 // The core and its pre-placed modules; the core adopts them when the scene starts.
-MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedModule>& modules,
-                      bool player, CombatTeam team) {
+MainModule& BuildCore(Scene& scene, const CraftBalance& balance, Vector3 position,
+                      const std::vector<PlacedModule>& modules, bool player, CombatTeam team) {
     scene.BeginBuild();
     MainModule& main = ModuleBuilder::BuildCraft(scene, player ? "Player" : "Bot", position);
-    main.health = ModulePrefabs::MAIN_MODULE_HEALTH;
+    main.health = balance.coreHealth;
     GameObject& root = main.gameObject();
     ModulePrefabs::AddMainModuleLook(root.transform().Find("Body")->gameObject(), player);
 
@@ -81,21 +81,22 @@ MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedMo
 
 }  // namespace
 
-PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
+PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 position,
                              const std::vector<PlacedModule>& modules) {
     scene.BeginBuild();
-    MainModule& main = BuildCore(scene, position, modules, true, CombatTeam::TeamA);
+    MainModule& main = BuildCore(scene, balance.craft, position, modules, true, CombatTeam::TeamA);
     GameObject& root = main.gameObject();
     root.AddComponent<DamageMultiplier>();
     root.AddComponent<HealthMultiplier>();
     root.AddComponent<IncomeMultiplier>();
     auto& controller = root.AddComponent<PlayerController>();
-    controller.forceMoving = 7.0f;
+    controller.forceMoving = balance.craft.playerSpeed;
     root.AddComponent<ShipDamageSystem>();
     root.AddComponent<ShipHealthSystem>();
     root.AddComponent<ThrusterSystem>();
     auto& collect = root.AddComponent<ShipCollectSystem>();
     collect.mask = 1 << GameLayers::COLLECTABLE;
+    collect.stockRange = balance.collection.range;
     root.AddComponent<ExperienceSystem>();
 
     // The camera's target sits at the middle of the grid; its follow point leans with the stick.
@@ -108,10 +109,10 @@ PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
     return {&main, &target, &follow.transform()};
 }
 
-MainModule& BuildBotCraft(Scene& scene, Vector3 position,
+MainModule& BuildBotCraft(Scene& scene, const Balance& balance, Vector3 position,
                           const std::vector<PlacedModule>& modules) {
     scene.BeginBuild();
-    MainModule& main = BuildCore(scene, position, modules, false, CombatTeam::TeamB);
+    MainModule& main = BuildCore(scene, balance.craft, position, modules, false, CombatTeam::TeamB);
     main.gameObject().AddComponent<BotController>();
     scene.EndBuild();
     return main;

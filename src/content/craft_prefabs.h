@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/balance.h"
 #include "platform/math/vector3.h"
 
 namespace dg {
@@ -30,11 +31,12 @@ struct PlayerCraft {
 // joystick, team identity, the craft-wide stat systems, the bought stats, collection and
 // experience, and the camera target with its follow point. `modules` are adopted at start.
 // Call inside a held-back build; the scene's services are looked up when it starts.
-PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
+PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 position,
                              const std::vector<PlacedModule>& modules);
 
 // An opponent's craft (team B): it does not steer; its modules belong to the other team.
-MainModule& BuildBotCraft(Scene& scene, Vector3 position, const std::vector<PlacedModule>& modules);
+MainModule& BuildBotCraft(Scene& scene, const Balance& balance, Vector3 position,
+                          const std::vector<PlacedModule>& modules);
 
 // A free module drifting in the water, waiting for a craft to touch it.
 void PlaceFreeModule(Scene& scene, const Prefab& templ, Vector3 position, float yaw = 0.0f);

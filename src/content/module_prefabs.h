@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/balance.h"
 #include "platform/scene/prefab.h"
 
 namespace dg {
@@ -19,14 +20,11 @@ enum class ModuleKind { Cargo, Damage, Health, Experience, Magnet, Thruster };
 // Module templates: chunky tiles on the 2-unit grid, each kind with its own silhouette (a
 // plate with a symbol for the passive kinds, a propeller for the engine), in cool colours.
 // Passive kinds carry an UpgradeUnit whose levels come from the unit table when it lists the
-// kind, else from built-in rows.
+// kind, else from built-in rows. Every kind starts with the module health of `balance`.
 class ModulePrefabs {
 public:
-    static constexpr int MODULE_HEALTH = 60;
-    static constexpr int MAIN_MODULE_HEALTH = 150;
-
     // `units` may be null; it is read while the constructor runs only.
-    explicit ModulePrefabs(const UnitLevelTable* units = nullptr);
+    explicit ModulePrefabs(const Balance& balance, const UnitLevelTable* units = nullptr);
     ModulePrefabs(const ModulePrefabs&) = delete;
     ModulePrefabs& operator=(const ModulePrefabs&) = delete;
 

@@ -26,7 +26,7 @@ void MagnetBonus::Execute(MainModule& mainModule) {
         };
         if (movement) {
             movement->MoveToLocal(orb->transform(), Vector3::Zero(), MovementSystem::lerp,
-                                  PULL_SPEED, arrive, 0.0f);
+                                  pullSpeed, arrive, 0.0f);
         } else {
             arrive();
         }

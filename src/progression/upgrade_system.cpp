@@ -131,7 +131,7 @@ void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
     if (GlobalUI* ui = GlobalUI::instance.get()) SetActive(ui->upgradePanel, false);
     RemoveMobs();
     if (upgrade.name == UpgradeData::HEAL) {
-        if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(HEAL_AMOUNT);
+        if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(healAmount);
         GameConfig::SetPause(false);
         upgrading_ = false;
         return;
