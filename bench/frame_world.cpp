@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "barrage.h"
+#include "content/balance.h"
 #include "content/layers.h"
 #include "enemies/chapter_config.h"
 #include "enemies/circle_pattern.h"
@@ -68,13 +69,22 @@ struct MobKind {
 constexpr MobKind KINDS[] = {{"MobCrab", 3.0f}, {"MobRay", 5.0f}, {"MobBrute", 2.0f}};
 constexpr int KIND_COUNT = 3;
 
+std::filesystem::path AssetFile(const char* name) {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / name;
+}
+
 // The authored level rows of the gun kinds, from the repository's assets.
 UnitLevelTable Units() {
-    const auto file =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "units.json";
-    Result<UnitLevelTable> units = LoadUnitLevelTable(file);
+    Result<UnitLevelTable> units = LoadUnitLevelTable(AssetFile("units.json"));
     if (!units) throw std::runtime_error(units.Error().Message());
     return std::move(units.Value());
+}
+
+// The shipped balance: the templates' healths, triggers and cadences.
+Balance ShippedBalance() {
+    Result<Balance> balance = LoadBalance(AssetFile(BALANCE_FILE));
+    if (!balance) throw std::runtime_error(balance.Error().Message());
+    return balance.Value();
 }
 
 // The guns around the core, row by row: mostly riflemen, a ring of forward turrets, tanks in
@@ -87,7 +97,8 @@ const char* GunAt(int x, int z) {
 
 }  // namespace
 
-FrameWorld::FrameWorld(int mobs) : mobs_(mobs), weapons_(Units()) {
+FrameWorld::FrameWorld(int mobs)
+    : mobs_(mobs), balance_(ShippedBalance()), prefabs_(balance_), weapons_(balance_, Units()) {
     GameLayers::Apply(engine_.physicsSettings());
     engine_.RegisterScene("Frame", nullptr);
     engine_.LoadScene(0);

@@ -81,6 +81,7 @@ private:
 
     int mobs_;
     Engine engine_;
+    Balance balance_;
     EnemyPrefabs prefabs_;
     WeaponPrefabs weapons_;
     std::shared_ptr<ChapterConfig> chapter_;

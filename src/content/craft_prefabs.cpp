@@ -45,7 +45,7 @@ MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedMo
                       bool player, CombatTeam team) {
     scene.BeginBuild();
     MainModule& main = ModuleBuilder::BuildCraft(scene, player ? "Player" : "Bot", position);
-    main.health = ModulePrefabs::MAIN_MODULE_HEALTH;
+    main.health = 150;  // until it starts and takes its stock health, as every module does
     GameObject& root = main.gameObject();
     ModulePrefabs::AddMainModuleLook(root.transform().Find("Body")->gameObject(), player);
 
@@ -81,7 +81,7 @@ MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedMo
 
 }  // namespace
 
-PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
+PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 position,
                              const std::vector<PlacedModule>& modules) {
     scene.BeginBuild();
     MainModule& main = BuildCore(scene, position, modules, true, CombatTeam::TeamA);
@@ -90,12 +90,13 @@ PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
     root.AddComponent<HealthMultiplier>();
     root.AddComponent<IncomeMultiplier>();
     auto& controller = root.AddComponent<PlayerController>();
-    controller.forceMoving = 7.0f;
+    controller.forceMoving = balance.craft.playerSpeed;
     root.AddComponent<ShipDamageSystem>();
     root.AddComponent<ShipHealthSystem>();
     root.AddComponent<ThrusterSystem>();
     auto& collect = root.AddComponent<ShipCollectSystem>();
     collect.mask = 1 << GameLayers::COLLECTABLE;
+    collect.stockRange = balance.collection.range;
     root.AddComponent<ExperienceSystem>();
 
     // The camera's target sits at the middle of the grid; its follow point leans with the stick.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/balance.h"
 #include "platform/math/vector3.h"
 
 namespace dg {
@@ -30,7 +31,7 @@ struct PlayerCraft {
 // joystick, team identity, the craft-wide stat systems, the bought stats, collection and
 // experience, and the camera target with its follow point. `modules` are adopted at start.
 // Call inside a held-back build; the scene's services are looked up when it starts.
-PlayerCraft BuildPlayerCraft(Scene& scene, Vector3 position,
+PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 position,
                              const std::vector<PlacedModule>& modules);
 
 // An opponent's craft (team B): it does not steer; its modules belong to the other team.

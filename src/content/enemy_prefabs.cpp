@@ -45,7 +45,7 @@ constexpr MobLook MOBS[] = {
 
 }  // namespace
 
-EnemyPrefabs::EnemyPrefabs() {
+EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
     for (const MobLook& look : MOBS) {
         mobs_.push_back(
             std::make_unique<Prefab>(look.name, [this, look](Scene& scene) -> GameObject& {
@@ -81,27 +81,30 @@ EnemyPrefabs::EnemyPrefabs() {
             }));
     }
 
-    handler_ = std::make_unique<Prefab>("MobHandler", [](Scene& scene) -> GameObject& {
-        GameObject& go = scene.CreateObject("MobHandler");
-        go.SetLayer(GameLayers::MOBS);
-        auto& collider = go.AddComponent<SphereCollider>();
-        collider.isTrigger = true;
-        collider.radius = 0.5f;
-        // Trigger contacts need a body on one side; a kinematic one keeps the handler where
-        // the movement jobs put it.
-        auto& body = go.AddComponent<Rigidbody>();
-        body.isKinematic = true;
-        body.useGravity = false;
-        go.AddComponent<MobHandler>();
-        return go;
-    });
+    const float contactCooldown = balance.mobs.contactCooldown;
+    handler_ =
+        std::make_unique<Prefab>("MobHandler", [contactCooldown](Scene& scene) -> GameObject& {
+            GameObject& go = scene.CreateObject("MobHandler");
+            go.SetLayer(GameLayers::MOBS);
+            auto& collider = go.AddComponent<SphereCollider>();
+            collider.isTrigger = true;
+            collider.radius = 0.5f;
+            // Trigger contacts need a body on one side; a kinematic one keeps the handler where
+            // the movement jobs put it.
+            auto& body = go.AddComponent<Rigidbody>();
+            body.isKinematic = true;
+            body.useGravity = false;
+            go.AddComponent<MobHandler>().contactCooldown = contactCooldown;
+            return go;
+        });
 
-    orb_ = std::make_unique<Prefab>("ExperienceOrb", [](Scene& scene) -> GameObject& {
+    const float orbRadius = balance.collection.orbRadius;
+    orb_ = std::make_unique<Prefab>("ExperienceOrb", [orbRadius](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("ExperienceOrb");
         go.SetLayer(GameLayers::COLLECTABLE);
         auto& collider = go.AddComponent<SphereCollider>();
         collider.isTrigger = true;
-        collider.radius = 0.4f;
+        collider.radius = orbRadius;
         auto& mesh =
             go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.35f, 0.9f, 1.0f, 1.0f},
                                           Vector3::One() * 0.5f, Vector3{0, 0.3f, 0});

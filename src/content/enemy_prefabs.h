@@ -5,16 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "content/balance.h"
 #include "platform/scene/prefab.h"
 
 namespace dg {
 
 // The templates of the enemy side and its short-lived objects: every mob kind (found by
 // prefab name, the names the chapter data uses), the mob handler, the experience orb, the
-// death puff, the explosion, the popup text and the boss shot. Shapes are simple meshes.
+// death puff, the explosion, the popup text and the boss shot. Shapes are simple meshes. The
+// handler's contact cadence and the orb's trigger come from `balance`.
 class EnemyPrefabs {
 public:
-    EnemyPrefabs();
+    explicit EnemyPrefabs(const Balance& balance);
     EnemyPrefabs(const EnemyPrefabs&) = delete;
     EnemyPrefabs& operator=(const EnemyPrefabs&) = delete;
 

@@ -69,6 +69,14 @@ WeaponTuning LoadTuning(const std::filesystem::path& file, std::string& error) {
     return {};
 }
 
+// The balance has no built-in values: a missing file is as bad as a wrong one.
+Balance LoadBalanceFile(const std::filesystem::path& file, std::string& error) {
+    Result<Balance> balance = LoadBalance(file);
+    if (balance) return balance.Value();
+    if (error.empty()) error = balance.Error().Message();
+    return {};
+}
+
 // An inactive object, so the fields of its components are set before their creation hooks.
 GameObject& Dormant(Scene& scene, const char* name, Transform* parent = nullptr) {
     GameObject& go = scene.CreateObject(name, parent);
@@ -184,12 +192,15 @@ PlacedModule At(const ModulePrefabs& modules, ModuleKind kind, int x, int z) {
 
 }  // namespace
 
-GameContent::GameContent(std::filesystem::path dir) : assetDir(std::move(dir)) {
+GameContent::GameContent(std::filesystem::path dir)
+    : assetDir(std::move(dir)),
+      balance(LoadBalanceFile(assetDir / BALANCE_FILE, assetError)),
+      enemies(balance) {
     UnitLevelTable units = LoadUnits(assetDir / "units.json", assetError);
     WeaponTuning tuning = LoadTuning(assetDir / "weapons.json", assetError);
     modules = std::make_unique<ModulePrefabs>(&units);
-    weapons = std::make_unique<WeaponPrefabs>(std::move(units), tuning);
-    progression = std::make_unique<ProgressionPrefabs>(*weapons, *modules);
+    weapons = std::make_unique<WeaponPrefabs>(balance, std::move(units), tuning);
+    progression = std::make_unique<ProgressionPrefabs>(balance, *weapons, *modules);
     auto kit = LoadUpgradeCards(assetDir / "upgrade_kit.json", progression->ModuleLookup());
     if (kit) {
         cards = std::move(kit.Value());
@@ -245,7 +256,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     // Start modules: a forward turret ahead, riflemen on the right, a health plate on the
     // left and an engine behind the core.
     PlayerCraft player = BuildPlayerCraft(
-        scene, Vector3::Zero(),
+        scene, content.balance, Vector3::Zero(),
         {gun(WeaponPrefabs::FORWARD_TURRET, 0, 1), gun(WeaponPrefabs::STORMTROOPER, 1, 0),
          At(modules, ModuleKind::Health, -1, 0), At(modules, ModuleKind::Thruster, 0, -1)});
     GameObject& core = player.main->gameObject();

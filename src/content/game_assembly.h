@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/balance.h"
 #include "content/enemy_prefabs.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
@@ -19,14 +20,15 @@ class Scene;
 struct GameContent {
     explicit GameContent(std::filesystem::path assetDir);
 
-    std::filesystem::path assetDir;  // holds chapters/, units.json, ...
+    std::filesystem::path assetDir;  // holds chapters/, balance.json, units.json, ...
+    std::string assetError;          // why a data file could not be read; empty: fine
+    Balance balance;                 // zeros when its file could not be read
     EnemyPrefabs enemies;
     std::unique_ptr<ModulePrefabs> modules;
     std::unique_ptr<WeaponPrefabs> weapons;
     std::unique_ptr<ProgressionPrefabs> progression;
     UpgradeCards cards;
     std::vector<StatShopRow> statShop;  // the stat upgrades sold from the menu
-    std::string assetError;             // why a data file could not be read; empty: fine
 
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;

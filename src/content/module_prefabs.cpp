@@ -157,18 +157,20 @@ void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
 }
 
 ModulePrefabs::ModulePrefabs(const UnitLevelTable* units) {
+    // Only until the module starts and takes its stock health (100 × the health multiplier).
+    constexpr int32_t health = 60;
     for (const KindInfo& info : KINDS) {
         Rows rows = DefaultRows(info.kind);
         if (units) {
             if (const Rows* authored = units->Find(info.kindId)) rows = *authored;
         }
         prefabs_.push_back(std::make_unique<Prefab>(
-            info.prefabName, [info, rows = std::move(rows)](Scene& scene) -> GameObject& {
+            info.prefabName, [info, health, rows = std::move(rows)](Scene& scene) -> GameObject& {
                 // Held back as one build: the unit must exist when the module's Awake
                 // subscribes to it.
                 scene.BeginBuild();
                 BaseModule& module = AddModuleOfKind(scene, info.kind, info.prefabName);
-                module.health = MODULE_HEALTH;
+                module.health = health;
                 GameObject& go = module.gameObject();
                 // Free modules are on no team until a craft picks them up.
                 go.SetLayer(GameLayers::TEAM_NONE);

@@ -22,9 +22,6 @@ enum class ModuleKind { Cargo, Damage, Health, Experience, Magnet, Thruster };
 // kind, else from built-in rows.
 class ModulePrefabs {
 public:
-    static constexpr int MODULE_HEALTH = 60;
-    static constexpr int MAIN_MODULE_HEALTH = 150;
-
     // `units` may be null; it is read while the constructor runs only.
     explicit ModulePrefabs(const UnitLevelTable* units = nullptr);
     ModulePrefabs(const ModulePrefabs&) = delete;

@@ -99,12 +99,12 @@ public:
 
 // A pickup lying in the water: found by the sweep's query on the collectable layer.
 template <class Bonus>
-GameObject& BonusObject(Scene& scene, const char* name, Color sparkle) {
+GameObject& BonusObject(Scene& scene, const char* name, float radius, Color sparkle) {
     GameObject& go = scene.CreateObject(name);
     go.SetLayer(GameLayers::COLLECTABLE);
     auto& trigger = go.AddComponent<SphereCollider>();
     trigger.isTrigger = true;
-    trigger.radius = 0.8f;
+    trigger.radius = radius;
     go.AddComponent<Bonus>();
     auto& fx = go.AddComponent<ParticleEffect>();
     fx.kind = ParticleKind::Sparkle;
@@ -130,7 +130,9 @@ bool HasLevelLooks(const UpgradeUnit& unit) {
 
 }  // namespace
 
-ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const ModulePrefabs& modules) {
+ProgressionPrefabs::ProgressionPrefabs(const Balance& balance, const WeaponPrefabs& weapons,
+                                       const ModulePrefabs& modules)
+    : bonusSettings_(balance.bonuses), upgradeSettings_(balance.upgrades) {
     // A free cell next to the craft, shown while a card waits for its place: a glowing pad
     // the size of a module's plate.
     gridPoint_ = std::make_unique<Prefab>("UpgradeGridPoint", [](Scene& scene) -> GameObject& {
@@ -200,12 +202,14 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
         place(ModulePrefabs::KindId(passive), &modules.Get(passive));
 
     // The bonuses: each its own shape first and colour second.
-    bonuses_.push_back(std::make_unique<Prefab>("BombBonus", [](Scene& scene) -> GameObject& {
+    const float radius = balance.collection.bonusRadius;
+    const BonusBalance settings = balance.bonuses;
+    bonuses_.push_back(std::make_unique<Prefab>("BombBonus", [=](Scene& scene) -> GameObject& {
         scene.BeginBuild();
-        GameObject& go = BonusObject<BombBonus>(scene, "BombBonus", {1.0f, 0.5f, 0.2f, 1});
+        GameObject& go = BonusObject<BombBonus>(scene, "BombBonus", radius, {1.0f, 0.5f, 0.2f, 1});
         auto& bomb = *go.GetComponent<BombBonus>();
-        bomb.radius = 8.0f;
-        bomb.damage = 150.0f;
+        bomb.radius = settings.bomb.radius;
+        bomb.damage = settings.bomb.damage;
         bomb.mask = LayerMask::MaskOf(GameLayers::MOBS);
         // A round black bomb with a lit fuse.
         Shape(go, RenderShape::Sphere, {0.12f, 0.12f, 0.15f, 1}, Vector3::One() * 1.1f,
@@ -217,10 +221,10 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
         scene.EndBuild();
         return go;
     }));
-    bonuses_.push_back(std::make_unique<Prefab>("HealBonus", [](Scene& scene) -> GameObject& {
+    bonuses_.push_back(std::make_unique<Prefab>("HealBonus", [=](Scene& scene) -> GameObject& {
         scene.BeginBuild();
-        GameObject& go = BonusObject<HealBonus>(scene, "HealBonus", {0.5f, 1.0f, 0.5f, 1});
-        go.GetComponent<HealBonus>()->healthAmount = 30;
+        GameObject& go = BonusObject<HealBonus>(scene, "HealBonus", radius, {0.5f, 1.0f, 0.5f, 1});
+        go.GetComponent<HealBonus>()->healthAmount = settings.heal.amount;
         // A green cross on a white float.
         Shape(go, RenderShape::Cylinder, {0.95f, 0.97f, 1.0f, 1}, {1.3f, 0.25f, 1.3f},
               {0, 0.15f, 0});
@@ -231,9 +235,11 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
         scene.EndBuild();
         return go;
     }));
-    bonuses_.push_back(std::make_unique<Prefab>("MagnetBonus", [](Scene& scene) -> GameObject& {
+    bonuses_.push_back(std::make_unique<Prefab>("MagnetBonus", [=](Scene& scene) -> GameObject& {
         scene.BeginBuild();
-        GameObject& go = BonusObject<MagnetBonus>(scene, "MagnetBonus", {0.8f, 0.6f, 1.0f, 1});
+        GameObject& go =
+            BonusObject<MagnetBonus>(scene, "MagnetBonus", radius, {0.8f, 0.6f, 1.0f, 1});
+        go.GetComponent<MagnetBonus>()->pullSpeed = settings.magnet.pullSpeed;
         // A horseshoe: a half-hidden ring standing up, two legs with silver tips.
         Shape(go, RenderShape::Torus, {0.85f, 0.2f, 0.3f, 1}, {1.1f, 1.1f, 1.1f}, {0, 1.0f, 0},
               Quaternion::Euler(90.0f, 0.0f, 0.0f));
@@ -247,10 +253,11 @@ ProgressionPrefabs::ProgressionPrefabs(const WeaponPrefabs& weapons, const Modul
         scene.EndBuild();
         return go;
     }));
-    bonuses_.push_back(std::make_unique<Prefab>("MoneyBonus", [](Scene& scene) -> GameObject& {
+    bonuses_.push_back(std::make_unique<Prefab>("MoneyBonus", [=](Scene& scene) -> GameObject& {
         scene.BeginBuild();
-        GameObject& go = BonusObject<MoneyBonus>(scene, "MoneyBonus", {1.0f, 0.9f, 0.4f, 1});
-        go.GetComponent<MoneyBonus>()->amount = 15;
+        GameObject& go =
+            BonusObject<MoneyBonus>(scene, "MoneyBonus", radius, {1.0f, 0.9f, 0.4f, 1});
+        go.GetComponent<MoneyBonus>()->amount = settings.money.amount;
         // A stack of gold coins.
         for (int i = 0; i < 3; ++i) {
             const float y = 0.12f + 0.2f * static_cast<float>(i);
@@ -518,15 +525,19 @@ Progression BuildProgression(Scene& scene, const ProgressionSetup& setup) {
                     LayerMask::MaskOf(GameLayers::TEAM_NONE) |
                     LayerMask::MaskOf(GameLayers::TEAM_A) | LayerMask::MaskOf(GameLayers::TEAM_B);
     upgrades.upgradeParticle = setup.prefabs ? &setup.prefabs->UpgradeEffectTemplate() : nullptr;
+    if (setup.prefabs) upgrades.healAmount = setup.prefabs->UpgradeSettings().healAmount;
     out.upgrades = &upgrades;
 
     GameObject& generatorObject = scene.CreateObject("BonusGenerator");
     BonusGenerator& generator = generatorObject.AddComponent<BonusGenerator>();
-    generator.creationRange = setup.bonusRange;
-    generator.creationTimer = setup.bonusTimer;
-    generator.deltaTimer = setup.bonusDelta;
     generator.playerTransform = &core.transform();
-    if (setup.prefabs) generator.bonuses = setup.prefabs->Bonuses();
+    if (setup.prefabs) {
+        const BonusBalance& bonuses = setup.prefabs->BonusSettings();
+        generator.creationRange = bonuses.spawnRange;
+        generator.creationTimer = bonuses.spawnTimer;
+        generator.deltaTimer = bonuses.spawnJitter;
+        generator.bonuses = setup.prefabs->Bonuses();
+    }
     out.bonuses = &generator;
 
     GlobalUI* ui = setup.ui ? setup.ui : scene.Service<GlobalUI>();

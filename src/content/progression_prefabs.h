@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/balance.h"
 #include "platform/assets/asset_reader.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -48,13 +49,15 @@ Result<UpgradeCards> LoadUpgradeCards(const std::filesystem::path& file,
 // the gun and passive module templates), the placement grid point and the level-up marker
 // (tap targets on the grid-point layer), the effect over an upgraded unit and the four
 // bonuses. Its module templates build those of `weapons` and `modules`, which must outlive it.
+// The bonuses' effects, the bonus generator's and the heal card's settings come from `balance`.
 class ProgressionPrefabs {
 public:
     static constexpr float CELL = 2.0f;           // the craft grid's spacing
     static constexpr float MARKER_HEIGHT = 1.9f;  // the level-up marker above the plate
     static constexpr int BONUS_KINDS = 4;
 
-    ProgressionPrefabs(const WeaponPrefabs& weapons, const ModulePrefabs& modules);
+    ProgressionPrefabs(const Balance& balance, const WeaponPrefabs& weapons,
+                       const ModulePrefabs& modules);
     ProgressionPrefabs(const ProgressionPrefabs&) = delete;
     ProgressionPrefabs& operator=(const ProgressionPrefabs&) = delete;
 
@@ -72,6 +75,9 @@ public:
     const Prefab& MagnetBonusTemplate() const { return *bonuses_[2]; }
     const Prefab& MoneyBonusTemplate() const { return *bonuses_[3]; }
     std::vector<const Prefab*> Bonuses() const;
+    // Where and how often the bonus generator lays them, and what the heal card restores.
+    const BonusBalance& BonusSettings() const { return bonusSettings_; }
+    const UpgradeBalance& UpgradeSettings() const { return upgradeSettings_; }
 
     // Gives a module what the upgrade choice needs where its template did not: a grid point
     // on each of its four neighbouring cells (inactive), a level-up marker with its tap
@@ -83,6 +89,8 @@ private:
     std::vector<std::unique_ptr<Prefab>> placed_;  // by kind identifier
     std::unique_ptr<Prefab> gridPoint_, marker_, effect_;
     std::vector<std::unique_ptr<Prefab>> bonuses_;
+    BonusBalance bonusSettings_;
+    UpgradeBalance upgradeSettings_;
 };
 
 // Fits every module that joins the craft (ProgressionPrefabs::FitModule) before the upgrade
@@ -124,10 +132,6 @@ struct ProgressionSetup {
     Camera* camera = nullptr;            // taps are cast through it; null: the scene's camera
     CurrencySystem* currency = nullptr;  // null: the scene's
     GlobalUI* ui = nullptr;              // null: the scene's
-    // The bonus generator: how far from the craft bonuses appear and how often.
-    float bonusRange = 14.0f;
-    float bonusTimer = 16.0f;
-    float bonusDelta = 10.0f;
 };
 
 struct Progression {
@@ -137,8 +141,9 @@ struct Progression {
 
 // Adds the run's progression to a built game scene: on the player's core the craft-wide
 // stat systems, collection, experience and bonuses (each only when the craft has none yet),
-// the point fitter and the upgrade system wired to the kit, the camera, the occupancy mask
-// and the effect; the bonus generator as an object of its own; the card slots of the
+// the point fitter and the upgrade system wired to the kit, the camera, the occupancy mask,
+// the effect and the heal card's amount; the bonus generator as an object of its own, set
+// from the prefabs' bonus settings (without prefabs it lays nothing); the card slots of the
 // interface. Call before the scene starts (inside the assembly's held-back build is fine),
 // after the craft, the camera rig, the interface and the currency exist: the upgrade system
 // learns the craft's units from the core's connections, its start modules' among them.

@@ -103,7 +103,7 @@ Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file) {
     return LoadAsset(file, ReadWeaponTuning);
 }
 
-WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
+WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, WeaponTuning tuning)
     : units_(std::move(units)), tuning_(tuning) {
     record_ = std::make_unique<Prefab>("BulletRecord", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("BulletRecord");
@@ -283,13 +283,15 @@ WeaponPrefabs::WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning)
         return gun;
     });
 
-    shootingMob_ = std::make_unique<Prefab>("MobGunner", [](Scene& scene) -> GameObject& {
+    const ShootingMobBalance shots = balance.shootingMob;
+    shootingMob_ = std::make_unique<Prefab>("MobGunner", [shots](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("MobGunner");
         auto& body = go.AddComponent<ShootingMobBehaviour>();
         body.colliderRadius = 0.7f;
-        body.timeToShoot = 2.0f;
-        body.bulletSpeed = 9.0f;
-        body.range = 14.0f;
+        body.timeToShoot = shots.timeToShoot;
+        body.bulletSpeed = shots.bulletSpeed;
+        body.range = shots.range;
+        body.bulletDamageFactor = shots.bulletDamageFactor;
         body.bulletLayer = GameLayers::MOB_BULLETS;
         body.mask = LayerMask::MaskOf(GameLayers::TEAM_A);
         go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.75f, 0.2f, 0.35f, 1.0f},

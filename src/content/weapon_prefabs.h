@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/balance.h"
 #include "platform/assets/asset_reader.h"
 #include "platform/scene/prefab.h"
 #include "ship/unit_level_table.h"
@@ -32,8 +33,8 @@ Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file);
 
 // The templates of the weapons side: the bullet record, one bullet visual per pool index,
 // the five gun modules (each with its soldiers, level looks and upgrade unit, the rows copied
-// from the unit table) and the shooting mob. Shapes are simple meshes with a distinct
-// silhouette per kind.
+// from the unit table) and the shooting mob (its shots from `balance`). Shapes are simple
+// meshes with a distinct silhouette per kind.
 class WeaponPrefabs {
 public:
     // Kind identifiers: the names of the kinds' upgrade cards.
@@ -43,7 +44,7 @@ public:
     static constexpr const char* TANK = "Tank";
     static constexpr const char* FLAME_THROWER = "FlameThrower";
 
-    WeaponPrefabs(UnitLevelTable units, WeaponTuning tuning = {});
+    WeaponPrefabs(const Balance& balance, UnitLevelTable units, WeaponTuning tuning = {});
     WeaponPrefabs(const WeaponPrefabs&) = delete;
     WeaponPrefabs& operator=(const WeaponPrefabs&) = delete;
 

@@ -26,7 +26,7 @@ void MobHandler::OnTriggerStay(Collider& other) {
     if (cooldown_ > 0.0f || idle) return;
     MobBehaviour* body = behaviour_.get();
     if (!body) return;
-    cooldown_ = CONTACT_COOLDOWN;
+    cooldown_ = contactCooldown;
     // A contact that is not a module spends the cooldown without damage.
     if (BaseModule* module = other.gameObject().GetComponent<BaseModule>()) {
         module->DecreaseHealth(Mathf::TruncToInt(body->Damage()));

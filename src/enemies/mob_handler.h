@@ -15,7 +15,7 @@ class SphereCollider;
 class MobHandler : public Component {
     DG_COMPONENT(MobHandler)
 public:
-    static constexpr float CONTACT_COOLDOWN = 0.3f;
+    float contactCooldown = 0.3f;  // template setting: seconds between two contact hits
 
     // True while no living mob is carried (the handler is free).
     bool idle = true;

@@ -25,7 +25,7 @@ void MagnetBonus::Execute(MainModule& mainModule) {
             o->Collect();
         };
         if (movement) {
-            movement->MoveToLocal(orb->transform(), Vector3::Zero(), movement->Lerp(), PULL_SPEED,
+            movement->MoveToLocal(orb->transform(), Vector3::Zero(), movement->Lerp(), pullSpeed,
                                   arrive, 0.0f);
         } else {
             arrive();

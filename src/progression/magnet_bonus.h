@@ -11,7 +11,8 @@ class MagnetBonus : public WorldObject, public IBonus {
     DG_COMPONENT(MagnetBonus)
 public:
     static constexpr const char* MESSAGE = "<size=40><color=green>MAGNET USED!</color></size>";
-    static constexpr float PULL_SPEED = 5.0f;
+
+    float pullSpeed = 5.0f;  // authored
 
     void Execute(MainModule& mainModule) override;
     void Collect() override;

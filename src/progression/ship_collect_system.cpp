@@ -35,7 +35,7 @@ void ShipCollectSystem::Awake() {
 }
 
 void ShipCollectSystem::Start() {
-    range_ = STOCK_RANGE;
+    range_ = stockRange;
     colliders_.assign(BUFFER_SIZE, nullptr);
     if (auto* income = GetComponent<IncomeMultiplier>())
         stockMoneyMultiplier_ = income->Multiplier();
@@ -65,7 +65,7 @@ void ShipCollectSystem::ModuleDisconnected(BaseModule* module) {
     if (it != modules_.end()) modules_.erase(it);
     if (dynamic_cast<MagnetModule*>(module)) {
         magnetModule_.reset();
-        range_ = STOCK_RANGE;
+        range_ = stockRange;
     }
 }
 

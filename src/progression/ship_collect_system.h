@@ -25,13 +25,13 @@ class WorldObject;
 class ShipCollectSystem : public Component {
     DG_COMPONENT(ShipCollectSystem)
 public:
-    static constexpr float STOCK_RANGE = 1.75f;
     static constexpr int BUFFER_SIZE = 200;
     static constexpr float SWEEP_PERIOD = 0.3f;
     static constexpr float GLIDE_SPEED = 8.0f;
 
     // Authored.
-    int32_t mask = 0;  // the layers collectable objects lie on
+    int32_t mask = 0;          // the layers collectable objects lie on
+    float stockRange = 1.75f;  // the sweep's radius while no magnet module is connected
     Ref<CurrencySystem> currencySystem;
 
     Event<WorldObject*> OnObjectCollected;
@@ -57,7 +57,7 @@ private:
     void Arrive(const Ref<WorldObject>& object);
 
     std::vector<Ref<BaseModule>> modules_;
-    float range_ = STOCK_RANGE;
+    float range_ = stockRange;
     float stockMoneyMultiplier_ = 1.0f;
     std::vector<Collider*> colliders_;
     Ref<MagnetModule> magnetModule_;

@@ -131,7 +131,7 @@ void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
     if (GlobalUI* ui = scene().Service<GlobalUI>()) SetActive(ui->upgradePanel, false);
     RemoveMobs();
     if (upgrade.name == UpgradeData::HEAL) {
-        if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(HEAL_AMOUNT);
+        if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(healAmount);
         GameConfig::SetPause(engine(), false);
         upgrading_ = false;
         return;

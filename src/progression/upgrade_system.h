@@ -31,7 +31,6 @@ class UpgradeUnit;
 class UpgradeSystem : public Component {
     DG_COMPONENT(UpgradeSystem)
 public:
-    static constexpr int32_t HEAL_AMOUNT = 30;
     static constexpr float SHOW_SECONDS = 1.0f;
     static constexpr float SHOW_DISTANCE = 30.0f;
     static constexpr float CLEAR_RADIUS = 3.0f;
@@ -42,6 +41,7 @@ public:
     Ref<Camera> camera;  // taps are cast through it; its parent has the rig
     int32_t mask = 0;    // the layers a grid point looks for modules on
     const Prefab* upgradeParticle = nullptr;
+    int32_t healAmount = 30;  // the heal card: percent of each module's stock health
 
     bool InUpgrading() const { return upgrading_; }
 

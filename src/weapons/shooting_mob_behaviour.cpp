@@ -27,7 +27,7 @@ bool ShootingMobBehaviour::Shoot(Vector3 direction) {
     if (!bullets) return false;
     const Vector3 muzzle = bulletPlace ? bulletPlace->Position() : transform().Position();
     return bullets->Fire({BulletPoolManager::MOB_BULLET_POOL, muzzle, direction, bulletSpeed,
-                          BULLET_DAMAGE_FACTOR * damage_, 0.0f, 0.0f, bulletLayer});
+                          bulletDamageFactor * damage_, 0.0f, 0.0f, bulletLayer});
 }
 
 }  // namespace dg

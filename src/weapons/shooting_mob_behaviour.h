@@ -17,12 +17,11 @@ class BulletSystem;
 class ShootingMobBehaviour : public MobBehaviour {
     DG_COMPONENT(ShootingMobBehaviour)
 public:
-    static constexpr float BULLET_DAMAGE_FACTOR = 2.0f;
-
     // Template settings.
     float timeToShoot = 1.0f;
     float bulletSpeed = 1.0f;
     float range = 1.0f;
+    float bulletDamageFactor = 2.0f;  // a shot hurts this many times the mob's damage
     int bulletLayer = 0;
     Ref<Transform> bulletPlace;  // the muzzle
     int32_t mask = 0;            // layers searched for targets

@@ -99,5 +99,20 @@ TEST(GameScene, ABadChapterIsReportedInsteadOfBuilt) {
     std::filesystem::remove_all(dir);
 }
 
+// Unlike the unit rows and gun settings, the balance has no built-in values to fall back on.
+TEST(GameScene, AMissingBalanceFileIsReportedInsteadOfBuilt) {
+    const auto dir = std::filesystem::temp_directory_path() / "dg_content_no_balance";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(DRIFTGRID_ASSET_DIR, dir, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir / "balance.json");
+    GameSceneRun run(dir);
+    run.Seconds(0.5f);
+    ASSERT_EQ(run.errors.size(), 1u);
+    EXPECT_NE(run.errors[0].find("balance.json: cannot open the file"), std::string::npos)
+        << run.errors[0];
+    EXPECT_EQ(run.scene().FindObjectOfType<PlayerController>(), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace dg

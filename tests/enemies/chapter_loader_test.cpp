@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/enemy_prefabs.h"
+#include "content/shipped_balance.h"
 #include "enemies/chapter_loader.h"
 #include "enemies/convert_tasks.h"
 #include "enemies/diagonal_pattern.h"
@@ -47,7 +48,7 @@ struct ChapterFiles : ::testing::Test {
     }
 
     fs::path dir;
-    EnemyPrefabs prefabs;
+    EnemyPrefabs prefabs{test::ShippedBalance()};
     TemplateLookup lookup = [this](std::string_view name) { return prefabs.FindMob(name); };
 };
 
@@ -97,7 +98,7 @@ TEST_F(ChapterFiles, RejectsChaptersThatCannotRun) {
 }
 
 TEST(DefaultChapter, LoadsAndLastsEightToTwelveMinutesWithEveryMobKind) {
-    EnemyPrefabs prefabs;
+    EnemyPrefabs prefabs{test::ShippedBalance()};
     auto chapter = LoadChapter(fs::path(DRIFTGRID_ASSET_DIR) / "chapters" / "chapter_1.json",
                                [&](std::string_view name) { return prefabs.FindMob(name); });
     ASSERT_TRUE(chapter) << chapter.Error().Message();
@@ -152,7 +153,7 @@ TEST_F(ChapterFiles, ConvertTasksRewritesTheWavesAndKeepsTheRest) {
     std::string error;
     ASSERT_EQ(ConvertTasks(dir / "tasks.json", dir / "chapter.json", error), 0) << error;
 
-    EnemyPrefabs prefabs;
+    EnemyPrefabs prefabs{test::ShippedBalance()};
     auto chapter = LoadChapter(dir / "chapter.json",
                                [&](std::string_view name) { return prefabs.FindMob(name); });
     ASSERT_TRUE(chapter) << chapter.Error().Message();

@@ -7,6 +7,7 @@
 
 #include "content/enemy_prefabs.h"
 #include "content/layers.h"
+#include "content/shipped_balance.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/mob_pool.h"
@@ -96,7 +97,7 @@ struct EnemyScene : ::testing::Test {
     }
 
     Engine engine;
-    EnemyPrefabs prefabs;
+    EnemyPrefabs prefabs{ShippedBalance()};
     Transform* craft = nullptr;
     TextPool* textPool = nullptr;
     DeathsPool* deathsPool = nullptr;

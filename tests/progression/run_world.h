@@ -11,6 +11,7 @@
 
 #include "content/enemy_prefabs.h"
 #include "content/layers.h"
+#include "content/shipped_balance.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_pool.h"
 #include "interface/global_ui.h"
@@ -88,7 +89,7 @@ struct RunWorld : PassiveCraft {
         return out;
     }
 
-    EnemyPrefabs prefabs;
+    EnemyPrefabs prefabs{ShippedBalance()};
     ExperiencePool* orbPool = nullptr;
     GlobalUI* ui = nullptr;
     CurrencySystem* currency = nullptr;

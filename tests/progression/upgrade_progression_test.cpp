@@ -37,7 +37,10 @@ UnitLevelTable ShippedUnits() {
 // down at the craft the way the game's does, and the progression built on top.
 struct ProgressionWorld : RunWorld {
     ProgressionWorld()
-        : units(ShippedUnits()), weapons(units), modules(&units), prefabs(weapons, modules) {
+        : units(ShippedUnits()),
+          weapons(balance, units),
+          modules(&units),
+          prefabs(balance, weapons, modules) {
         auto loaded = LoadUpgradeCards(fs::path(DRIFTGRID_ASSET_DIR) / "upgrade_kit.json",
                                        prefabs.ModuleLookup());
         EXPECT_TRUE(loaded) << loaded.Error().Message();
@@ -107,6 +110,7 @@ struct ProgressionWorld : RunWorld {
     // Lets the one-second showing run out.
     void FinishShowing() { Frames(80); }
 
+    Balance balance = ShippedBalance();
     UnitLevelTable units;
     WeaponPrefabs weapons;
     ModulePrefabs modules;

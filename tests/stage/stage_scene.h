@@ -12,6 +12,7 @@
 
 #include "content/enemy_prefabs.h"
 #include "content/layers.h"
+#include "content/shipped_balance.h"
 #include "content/ui_prefabs.h"
 #include "enemies/circle_pattern.h"
 #include "enemies/mob_handler.h"
@@ -136,7 +137,7 @@ struct StageScene : ::testing::Test {
     float StoredBestTime() { return engine.store().GetFloat(StageManager::BEST_TIME_KEY, -1.0f); }
 
     Engine engine;
-    EnemyPrefabs prefabs;
+    EnemyPrefabs prefabs{ShippedBalance()};
     MainModule* main = nullptr;
     ExperienceSystem* experience = nullptr;
     CurrencySystem* currency = nullptr;

@@ -27,7 +27,7 @@ public:
 };
 
 struct WeaponScene : EnemyScene {
-    explicit WeaponScene(UnitLevelTable units = {}) : weapons(std::move(units)) {}
+    explicit WeaponScene(UnitLevelTable units = {}) : weapons(ShippedBalance(), std::move(units)) {}
 
     // Pools of `visuals` per index, `records` bullet records, `explosions` effects.
     void AddWeapons(int records = 10, int visuals = 10, int explosions = 5) {

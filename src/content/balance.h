@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/assets/asset_reader.h"
+
+namespace dg {
+
+// The numbers a designer tunes, as assets/balance.json holds them: one section per subsystem,
+// every field required. The prefab recipes copy them onto the components they build.
+
+// A module's health is not tuned here: it takes its stock health (100 × the health
+// multiplier) when it starts.
+struct CraftBalance {
+    float playerSpeed = 0.0f;  // units per second at full joystick deflection
+};
+
+struct CollectionBalance {
+    float range = 0.0f;        // the sweep around each module before a magnet raises it
+    float orbRadius = 0.0f;    // an experience orb's trigger
+    float bonusRadius = 0.0f;  // a bonus's trigger
+};
+
+struct BonusBalance {
+    struct Bomb {
+        float radius = 0.0f;
+        float damage = 0.0f;
+    };
+    struct Heal {
+        int32_t amount = 0;  // percent of each module's stock health
+    };
+    struct Magnet {
+        float pullSpeed = 0.0f;
+    };
+    struct Money {
+        int32_t amount = 0;  // coins before the income multiplier
+    };
+
+    // Bonuses appear on a circle of spawnRange around the craft, one every spawnTimer plus up
+    // to spawnJitter seconds.
+    float spawnRange = 0.0f;
+    float spawnTimer = 0.0f;
+    float spawnJitter = 0.0f;
+    Bomb bomb;
+    Heal heal;
+    Magnet magnet;
+    Money money;
+};
+
+struct UpgradeBalance {
+    int32_t healAmount = 0;  // the heal card: percent of each module's stock health
+};
+
+struct MobBalance {
+    float contactCooldown = 0.0f;  // seconds between two contact hits of one mob
+};
+
+struct ShootingMobBalance {
+    float timeToShoot = 0.0f;
+    float bulletSpeed = 0.0f;
+    float range = 0.0f;
+    float bulletDamageFactor = 0.0f;  // a shot hurts this many times the mob's contact damage
+};
+
+struct Balance {
+    CraftBalance craft;
+    CollectionBalance collection;
+    BonusBalance bonuses;
+    UpgradeBalance upgrades;
+    MobBalance mobs;
+    ShootingMobBalance shootingMob;
+};
+
+// A value outside its field's range stops the load with the field and the range.
+Balance ReadBalance(const AssetReader& root);
+Result<Balance> LoadBalance(const std::filesystem::path& file);
+
+// The balance file, relative to the asset folder.
+inline constexpr const char* BALANCE_FILE = "balance.json";
+
+}  // namespace dg
