@@ -158,7 +158,7 @@ void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
 
 ModulePrefabs::ModulePrefabs(const UnitLevelTable* units) {
     // Only until the module starts and takes its stock health (100 × the health multiplier).
-    constexpr int32_t health = 60;
+    const int32_t health = 60;
     for (const KindInfo& info : KINDS) {
         Rows rows = DefaultRows(info.kind);
         if (units) {
