@@ -16,6 +16,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_poses.h"
 
 namespace dg {
 
@@ -470,7 +471,7 @@ void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {
 // the grid is built again; between two queries usually only a few transforms were written
 // (a knock-back, a module turning), and only their colliders are read again.
 void PhysicsWorld::Internal::SyncIfStale() {
-    if (stale_ || syncedBulkVersion_ != scene_.BulkPoseVersion()) {
+    if (stale_ || syncedBulkVersion_ != detail::ScenePoses::BulkPoseVersion(scene_)) {
         Sync();
         return;
     }
@@ -485,9 +486,9 @@ void PhysicsWorld::Internal::SyncIfStale() {
 }
 
 void PhysicsWorld::Internal::RefreshMoved() {
-    for (const Transform* t : scene_.MovedTransforms())
+    for (const Transform* t : detail::ScenePoses::MovedTransforms(scene_))
         RefreshSubtree(*t);
-    scene_.ForgetMoved();
+    detail::ScenePoses::ForgetMoved(scene_);
 }
 
 void PhysicsWorld::Internal::RefreshSubtree(const Transform& t) {
@@ -592,8 +593,8 @@ void PhysicsWorld::Internal::Sync() {
     displaced_.clear();
     added_.clear();
     BuildGrid();
-    scene_.ForgetMoved();
-    syncedBulkVersion_ = scene_.BulkPoseVersion();
+    detail::ScenePoses::ForgetMoved(scene_);
+    syncedBulkVersion_ = detail::ScenePoses::BulkPoseVersion(scene_);
     stale_ = false;
 }
 
