@@ -852,14 +852,24 @@ void PhysicsWorld::Internal::TestEntries(uint32_t p, uint32_t from, uint32_t to,
     }
 }
 
+// The one place that says which pairs make contacts (the grid also skips whole runs of
+// entries whose layers never collide, the same matrix asked once per run).
+PhysicsWorld::Internal::PairKind PhysicsWorld::Internal::KindOf(const Proxy& a, const Proxy& b,
+                                                                const PhysicsSettings& settings) {
+    if (a.body == b.body) return PairKind::None;  // one body's own colliders, or two static ones
+    const uint8_t flags = a.flags | b.flags;
+    // A trigger on either side reports; two solids need one of them simulated.
+    if (!(flags & (TRIGGER | DYNAMIC))) return PairKind::None;
+    if (!settings.LayersCollide(a.layer, b.layer)) return PairKind::None;
+    return (flags & TRIGGER) ? PairKind::Trigger : PairKind::Solid;
+}
+
 void PhysicsWorld::Internal::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
     const Proxy& a = proxies_[i];
     const Proxy& b = proxies_[j];
-    if (a.body == b.body) return;  // one body's own colliders, or two static ones
-    const bool trigger = ((a.flags | b.flags) & TRIGGER) != 0;
-    if (!trigger && !((a.flags | b.flags) & DYNAMIC)) return;
-    if (!a.bounds.Intersects(b.bounds)) return;
-    if (!settings_.LayersCollide(a.layer, b.layer)) return;
+    const PairKind kind = KindOf(a, b, settings_);
+    if (kind == PairKind::None || !a.bounds.Intersects(b.bounds)) return;
+    const bool trigger = kind == PairKind::Trigger;
     Vector3 normal{};
     float depth = 0.0f;
     Vector3* n = trigger ? nullptr : &normal;

@@ -128,6 +128,9 @@ private:
         bool trigger;
         Phase phase;
     };
+    // What a pair of colliders makes, whether or not their shapes touch.
+    enum class PairKind : uint8_t { None, Trigger, Solid };
+    static PairKind KindOf(const Proxy& a, const Proxy& b, const PhysicsSettings& settings);
 
     Rigidbody* BodyOf(Collider& c);
 
