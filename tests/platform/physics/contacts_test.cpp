@@ -69,6 +69,10 @@ TEST_F(Contacts, PairRules) {
          "a:CollisionEnter:b"},
         {"solid, kinematic vs kinematic", false, BodyKind::Kinematic, false, BodyKind::Kinematic,
          ""},
+        {"solid, dynamic vs kinematic", false, BodyKind::Dynamic, false, BodyKind::Kinematic,
+         "a:CollisionEnter:b"},
+        {"trigger vs dynamic solid: a trigger contact", true, BodyKind::None, false,
+         BodyKind::Dynamic, "a:TriggerEnter:b"},
     };
     float z = 0;
     for (const Case& c : cases) {
