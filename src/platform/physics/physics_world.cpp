@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/assert.h"
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/engine.h"
@@ -321,8 +322,10 @@ PhysicsWorld::Internal::~Internal() {
     }
 }
 
+// The scene calls OnEnable and OnDisable in turn, each once per change, so a collider or body
+// never comes twice nor leaves without having come.
 void PhysicsWorld::Internal::Register(Collider& c) {
-    if (c.slot_ >= 0) return;
+    DG_ASSERT(c.slot_ < 0);
     c.slot_ = static_cast<int>(colliders_.size());
     c.stamp_ = nextStamp_++;
     c.cachedBodyKey_ = ~0ull;
@@ -348,7 +351,7 @@ void PhysicsWorld::Internal::Register(Collider& c) {
 }
 
 void PhysicsWorld::Internal::Unregister(Collider& c) {
-    if (c.slot_ < 0) return;
+    DG_ASSERT(c.slot_ >= 0 && colliders_[static_cast<size_t>(c.slot_)] == &c);
     const auto slot = static_cast<size_t>(c.slot_);
     colliders_[slot] = nullptr;
     c.slot_ = -1;
@@ -363,25 +366,24 @@ void PhysicsWorld::Internal::Unregister(Collider& c) {
     } else {
         stale_ = true;
     }
-    for (Collider** link = &c.gameObject().firstCollider_; *link; link = &(*link)->nextOnObject_) {
-        if (*link == &c) {
-            *link = c.nextOnObject_;
-            break;
-        }
-    }
+    Collider** link = &c.gameObject().firstCollider_;
+    while (*link && *link != &c)
+        link = &(*link)->nextOnObject_;
+    DG_ASSERT(*link == &c);  // every registered collider is on its object's list
+    *link = c.nextOnObject_;
     c.nextOnObject_ = nullptr;
     ++colliderHoles_;
 }
 
 void PhysicsWorld::Internal::Register(Rigidbody& b) {
-    if (b.slot_ >= 0) return;
+    DG_ASSERT(b.slot_ < 0);
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     b.transform().StampSubtree();  // the colliders below may belong to it now
 }
 
 void PhysicsWorld::Internal::Unregister(Rigidbody& b) {
-    if (b.slot_ < 0) return;
+    DG_ASSERT(b.slot_ >= 0 && bodies_[static_cast<size_t>(b.slot_)] == &b);
     bodies_[static_cast<size_t>(b.slot_)] = nullptr;
     b.slot_ = -1;
     b.corrected_ = false;
@@ -411,6 +413,9 @@ Rigidbody* PhysicsWorld::Internal::BodyOf(Collider& c) {
 // --- the step -------------------------------------------------------------------------------
 
 void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
+    // A contact callback may query, never step: the step's lists are in use.
+    DG_ASSERT(!stepping_);
+    stepping_ = true;
     Integrate(dt, gravity);
     Sync();
     GatherPairs();
@@ -418,6 +423,7 @@ void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
     MakeEvents();
     contacts_.swap(current_);
     Dispatch();
+    stepping_ = false;
 }
 
 void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {
@@ -493,8 +499,10 @@ void PhysicsWorld::Internal::RefreshMoved() {
 
 void PhysicsWorld::Internal::RefreshSubtree(const Transform& t) {
     for (Collider* c = t.gameObject().firstCollider_; c; c = c->nextOnObject_) {
+        // Not stale: every collider in the world has its proxy, newcomers included.
         const auto slot = static_cast<uint32_t>(c->slot_);
-        if (slot < proxies_.size() && proxies_[slot].collider == c) RefreshProxy(slot);
+        DG_ASSERT(slot < proxies_.size() && proxies_[slot].collider == c);
+        RefreshProxy(slot);
     }
     for (const Transform* child : t.Children())
         RefreshSubtree(*child);
@@ -717,6 +725,7 @@ void PhysicsWorld::Internal::BuildGrid() {
         }
     }
     bucketStart_[buckets] = next;
+    DG_ASSERT(next == entries);  // the chunks counted every cell of every collider
     grid_.resize(entries);
     gridBounds_.resize(entries);
     forEachChunk([&](uint32_t i, uint32_t* cursor) {
@@ -820,6 +829,7 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
             if (!c.trigger) placed.solid += solidBase;
         }
     }
+    DG_ASSERT(n == 0 ? total == 0 : groupStart_[n - 1] == total);
     // The fill moved each group's start to its end. Groups are put in order each on its own:
     // a shot fired into a crowd touches a dozen mobs, found in several cells.
     ForEachIndex(n, [&](size_t i) {
@@ -894,6 +904,7 @@ void PhysicsWorld::Internal::Separate() {
     moved.clear();
     for (const Contact& contact : current_) {
         if (contact.trigger) continue;
+        DG_ASSERT(contact.solid < solids_.size());
         const Solid& c = solids_[contact.solid];
         Rigidbody* bodyA = contact.bodyA;
         Rigidbody* bodyB = contact.bodyB;
@@ -982,9 +993,10 @@ void PhysicsWorld::Internal::MakeEvents() {
         const auto stampA = static_cast<uint32_t>(old.key >> 32);
         const auto stampB = static_cast<uint32_t>(old.key);
         if (hasLeft(stampA) || hasLeft(stampB)) return;
+        // Neither has left since the last step, so this step's sync read both.
         const int64_t ia = FindByStamp(stampA);
         const int64_t ib = FindByStamp(stampB);
-        if (ia < 0 || ib < 0) return;
+        DG_ASSERT(ia >= 0 && ib >= 0);
         const Proxy& a = proxies_[static_cast<size_t>(ia)];
         const Proxy& b = proxies_[static_cast<size_t>(ib)];
         if ((a.hooks | b.hooks) & HookOf(old.trigger, Phase::Exit))

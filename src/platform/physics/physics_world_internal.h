@@ -195,6 +195,7 @@ private:
     size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
     int buildsSinceCellSize_ = 0;
     bool stale_ = true;
+    bool stepping_ = false;
     uint64_t syncedBulkVersion_ = ~0ull;
     std::vector<uint32_t> displaced_;  // proxies with displaced set
     std::vector<uint32_t> added_;      // proxies of colliders registered since, not yet read

@@ -486,5 +486,28 @@ TEST_F(Contacts, SolidPairsArePushedApartAndReportedAsCollisions) {
     EXPECT_NEAR(push.transform().Position().x, 5.8f, 1e-4f);
 }
 
+// Steps the world again from inside its own dispatch, which the world must never allow.
+class StepsInsideACallback : public Component {
+    DG_COMPONENT(StepsInsideACallback)
+public:
+    void OnTriggerEnter(Collider&) override {
+        scene().physics().Step(scene().time().fixedDeltaTime);
+    }
+};
+
+using ContactsDeathTest = testing::PhysicsFixture;
+
+TEST_F(ContactsDeathTest, SteppingFromAContactCallbackAborts) {
+#if defined(DRIFTGRID_ASSERTS)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the job workers are threads
+    GameObject& a = Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    a.AddComponent<StepsInsideACallback>();
+    Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+    EXPECT_DEATH(Step(), "physics_world\\.cpp:[0-9]+: assertion failed: !stepping_");
+#else
+    GTEST_SKIP() << "built without DRIFTGRID_ASSERTS";
+#endif
+}
+
 }  // namespace
 }  // namespace dg
