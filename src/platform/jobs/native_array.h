@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <memory>
 #include <span>
 #include <type_traits>
+
+#include "platform/assert.h"
 
 namespace dg {
 
@@ -32,11 +33,11 @@ public:
 
     int Length() const { return length_; }
     T& operator[](int index) {
-        assert(index >= 0 && index < length_);
+        DG_ASSERT(index >= 0 && index < length_);
         return data_[static_cast<size_t>(index)];
     }
     const T& operator[](int index) const {
-        assert(index >= 0 && index < length_);
+        DG_ASSERT(index >= 0 && index < length_);
         return data_[static_cast<size_t>(index)];
     }
     T* data() { return data_.get(); }

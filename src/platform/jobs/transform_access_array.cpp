@@ -3,6 +3,7 @@
 #include "platform/jobs/parallel_for.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_poses.h"
 
 namespace dg::detail {
 
@@ -10,7 +11,7 @@ namespace dg::detail {
 void NoteTransformsMoved(const TransformAccessArray& transforms) {
     for (int i = 0; i < transforms.Length(); ++i) {
         if (Transform* t = transforms[i]) {
-            t->gameObject().scene().NotePosesChanged();
+            ScenePoses::NotePosesChanged(t->gameObject().scene());
             return;
         }
     }

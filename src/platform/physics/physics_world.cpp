@@ -5,14 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "platform/assert.h"
+#include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_poses.h"
 
 namespace dg {
 
@@ -277,14 +282,14 @@ Vector3 WithFrozenRotation(Vector3 v, int32_t c) {
 
 // --- grid bounds ----------------------------------------------------------------------------
 
-PhysicsWorld::GridBounds PhysicsWorld::EntryBounds(const Bounds& b) {
+PhysicsWorld::Internal::GridBounds PhysicsWorld::Internal::EntryBounds(const Bounds& b) {
     return {{b.min.x, b.min.z, -b.max.x, -b.max.z}};
 }
 
 // Every value of `entry` is at most the matching one of `key` (a box's (max x, max z, -min x,
 // -min z)): the two boxes overlap on x and z. NaN never overlaps.
-bool PhysicsWorld::Within(const PhysicsWorld::GridBounds& entry,
-                          const PhysicsWorld::GridBounds& key) {
+bool PhysicsWorld::Internal::Within(const PhysicsWorld::Internal::GridBounds& entry,
+                                    const PhysicsWorld::Internal::GridBounds& key) {
 #if defined(__SSE2__)
     const __m128 e = _mm_load_ps(entry.v);
     const __m128 k = _mm_load_ps(key.v);
@@ -295,16 +300,17 @@ bool PhysicsWorld::Within(const PhysicsWorld::GridBounds& entry,
 #endif
 }
 
-PhysicsWorld::GridBounds PhysicsWorld::KeyOf(const PhysicsWorld::GridBounds& b) {
+PhysicsWorld::Internal::GridBounds PhysicsWorld::Internal::KeyOf(
+    const PhysicsWorld::Internal::GridBounds& b) {
     return {{-b.v[2], -b.v[3], -b.v[0], -b.v[1]}};
 }
 
 // --- registration ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
+PhysicsWorld::Internal::Internal(Scene& scene)
     : scene_(scene), settings_(scene.engine().physicsSettings()) {}
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsWorld::Internal::~Internal() {
     for (Collider* c : colliders_) {
         if (!c) continue;
         c->slot_ = -1;
@@ -316,8 +322,10 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::Register(Collider& c) {
-    if (c.slot_ >= 0) return;
+// The scene calls OnEnable and OnDisable in turn, each once per change, so a collider or body
+// never comes twice nor leaves without having come.
+void PhysicsWorld::Internal::Register(Collider& c) {
+    DG_ASSERT(c.slot_ < 0);
     c.slot_ = static_cast<int>(colliders_.size());
     c.stamp_ = nextStamp_++;
     c.cachedBodyKey_ = ~0ull;
@@ -342,8 +350,8 @@ void PhysicsWorld::Register(Collider& c) {
     }
 }
 
-void PhysicsWorld::Unregister(Collider& c) {
-    if (c.slot_ < 0) return;
+void PhysicsWorld::Internal::Unregister(Collider& c) {
+    DG_ASSERT(c.slot_ >= 0 && colliders_[static_cast<size_t>(c.slot_)] == &c);
     const auto slot = static_cast<size_t>(c.slot_);
     colliders_[slot] = nullptr;
     c.slot_ = -1;
@@ -358,25 +366,24 @@ void PhysicsWorld::Unregister(Collider& c) {
     } else {
         stale_ = true;
     }
-    for (Collider** link = &c.gameObject().firstCollider_; *link; link = &(*link)->nextOnObject_) {
-        if (*link == &c) {
-            *link = c.nextOnObject_;
-            break;
-        }
-    }
+    Collider** link = &c.gameObject().firstCollider_;
+    while (*link && *link != &c)
+        link = &(*link)->nextOnObject_;
+    DG_ASSERT(*link == &c);  // every registered collider is on its object's list
+    *link = c.nextOnObject_;
     c.nextOnObject_ = nullptr;
     ++colliderHoles_;
 }
 
-void PhysicsWorld::Register(Rigidbody& b) {
-    if (b.slot_ >= 0) return;
+void PhysicsWorld::Internal::Register(Rigidbody& b) {
+    DG_ASSERT(b.slot_ < 0);
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     b.transform().StampSubtree();  // the colliders below may belong to it now
 }
 
-void PhysicsWorld::Unregister(Rigidbody& b) {
-    if (b.slot_ < 0) return;
+void PhysicsWorld::Internal::Unregister(Rigidbody& b) {
+    DG_ASSERT(b.slot_ >= 0 && bodies_[static_cast<size_t>(b.slot_)] == &b);
     bodies_[static_cast<size_t>(b.slot_)] = nullptr;
     b.slot_ = -1;
     b.corrected_ = false;
@@ -384,17 +391,17 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     b.transform().StampSubtree();
 }
 
-int PhysicsWorld::ColliderCount() const {
+int PhysicsWorld::Internal::ColliderCount() const {
     return static_cast<int>(colliders_.size()) - colliderHoles_;
 }
-int PhysicsWorld::BodyCount() const {
+int PhysicsWorld::Internal::BodyCount() const {
     return static_cast<int>(bodies_.size()) - bodyHoles_;
 }
 
 // Finding the body means casting every component up the parent chain, so the answer is kept
 // until a body comes or goes above the collider or its chain is re-parented (both give its
 // transform a new hierarchy stamp).
-Rigidbody* PhysicsWorld::BodyOf(Collider& c) {
+Rigidbody* PhysicsWorld::Internal::BodyOf(Collider& c) {
     const uint64_t key = c.transform().HierarchyStamp();
     if (c.cachedBodyKey_ != key) {
         c.cachedBody_ = c.AttachedRigidbody();
@@ -405,17 +412,21 @@ Rigidbody* PhysicsWorld::BodyOf(Collider& c) {
 
 // --- the step -------------------------------------------------------------------------------
 
-void PhysicsWorld::Step(float dt) {
-    Integrate(dt);
+void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
+    // A contact callback may query, never step: the step's lists are in use.
+    DG_ASSERT(!stepping_);
+    stepping_ = true;
+    Integrate(dt, gravity);
     Sync();
     GatherPairs();
     Separate();
     MakeEvents();
     contacts_.swap(current_);
     Dispatch();
+    stepping_ = false;
 }
 
-void PhysicsWorld::Integrate(float dt) {
+void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {
     if (bodyHoles_ > 0) {
         std::erase(bodies_, nullptr);
         for (size_t i = 0; i < bodies_.size(); ++i)
@@ -462,15 +473,11 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-void PhysicsWorld::SyncTransforms() {
-    Sync();
-}
-
 // A query reads the poses as they are now. After a step the jobs have moved everything and
 // the grid is built again; between two queries usually only a few transforms were written
 // (a knock-back, a module turning), and only their colliders are read again.
-void PhysicsWorld::SyncIfStale() {
-    if (stale_ || syncedBulkVersion_ != scene_.BulkPoseVersion()) {
+void PhysicsWorld::Internal::SyncIfStale() {
+    if (stale_ || syncedBulkVersion_ != detail::ScenePoses::BulkPoseVersion(scene_)) {
         Sync();
         return;
     }
@@ -484,22 +491,24 @@ void PhysicsWorld::SyncIfStale() {
     RefreshMoved();
 }
 
-void PhysicsWorld::RefreshMoved() {
-    for (const Transform* t : scene_.MovedTransforms())
+void PhysicsWorld::Internal::RefreshMoved() {
+    for (const Transform* t : detail::ScenePoses::MovedTransforms(scene_))
         RefreshSubtree(*t);
-    scene_.ForgetMoved();
+    detail::ScenePoses::ForgetMoved(scene_);
 }
 
-void PhysicsWorld::RefreshSubtree(const Transform& t) {
+void PhysicsWorld::Internal::RefreshSubtree(const Transform& t) {
     for (Collider* c = t.gameObject().firstCollider_; c; c = c->nextOnObject_) {
+        // Not stale: every collider in the world has its proxy, newcomers included.
         const auto slot = static_cast<uint32_t>(c->slot_);
-        if (slot < proxies_.size() && proxies_[slot].collider == c) RefreshProxy(slot);
+        DG_ASSERT(slot < proxies_.size() && proxies_[slot].collider == c);
+        RefreshProxy(slot);
     }
     for (const Transform* child : t.Children())
         RefreshSubtree(*child);
 }
 
-void PhysicsWorld::RefreshProxy(uint32_t index) {
+void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
     const Proxy& p = proxies_[index];
     ProxyRest& r = rest_[index];
     const int layer = p.layer;
@@ -519,7 +528,7 @@ void PhysicsWorld::RefreshProxy(uint32_t index) {
     displaced_.push_back(index);
 }
 
-int64_t PhysicsWorld::PlaceProxy(uint32_t index) {
+int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index) {
     const Bounds& b = proxies_[index].bounds;
     ProxyRest& r = rest_[index];
     const float inv = 1.0f / cellSize_;
@@ -533,7 +542,7 @@ int64_t PhysicsWorld::PlaceProxy(uint32_t index) {
     return cells;
 }
 
-void PhysicsWorld::FillProxy(uint32_t index, Collider& c) {
+void PhysicsWorld::Internal::FillProxy(uint32_t index, Collider& c) {
     Proxy& p = proxies_[index];
     ProxyRest& r = rest_[index];
     p.collider = &c;
@@ -554,7 +563,7 @@ void PhysicsWorld::FillProxy(uint32_t index, Collider& c) {
     }
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Internal::Sync() {
     if (colliderHoles_ > 0) {
         std::erase(colliders_, nullptr);
         for (size_t i = 0; i < colliders_.size(); ++i)
@@ -592,12 +601,12 @@ void PhysicsWorld::Sync() {
     displaced_.clear();
     added_.clear();
     BuildGrid();
-    scene_.ForgetMoved();
-    syncedBulkVersion_ = scene_.BulkPoseVersion();
+    detail::ScenePoses::ForgetMoved(scene_);
+    syncedBulkVersion_ = detail::ScenePoses::BulkPoseVersion(scene_);
     stale_ = false;
 }
 
-uint32_t PhysicsWorld::Bucket(int cx, int cz) const {
+uint32_t PhysicsWorld::Internal::Bucket(int cx, int cz) const {
     if (denseWidth_ > 0) {
         const int64_t x = static_cast<int64_t>(cx) - denseX0_;
         const int64_t z = static_cast<int64_t>(cz) - denseZ0_;
@@ -610,7 +619,7 @@ uint32_t PhysicsWorld::Bucket(int cx, int cz) const {
     return h & bucketMask_;
 }
 
-void PhysicsWorld::BuildGrid() {
+void PhysicsWorld::Internal::BuildGrid() {
     const size_t n = proxies_.size();
     // Cell edge: four times the median half width, so a typical collider sits in one to four
     // cells whatever the scale of the scene.
@@ -716,6 +725,7 @@ void PhysicsWorld::BuildGrid() {
         }
     }
     bucketStart_[buckets] = next;
+    DG_ASSERT(next == entries);  // the chunks counted every cell of every collider
     grid_.resize(entries);
     gridBounds_.resize(entries);
     forEachChunk([&](uint32_t i, uint32_t* cursor) {
@@ -736,7 +746,7 @@ void PhysicsWorld::BuildGrid() {
     });
 }
 
-void PhysicsWorld::GatherPairs() {
+void PhysicsWorld::Internal::GatherPairs() {
     const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
     const size_t entries = grid_.size();
     // Ranges of buckets holding about as many entries each, searched in parallel; a small
@@ -768,7 +778,8 @@ void PhysicsWorld::GatherPairs() {
     SortContacts(ranges);
 }
 
-void PhysicsWorld::GatherRange(uint32_t firstBucket, uint32_t endBucket, PairList& out) const {
+void PhysicsWorld::Internal::GatherRange(uint32_t firstBucket, uint32_t endBucket,
+                                         PairList& out) const {
     // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
     uint32_t runs[PhysicsSettings::LAYER_COUNT + 1];
     for (uint32_t b = firstBucket; b < endBucket; ++b) {
@@ -795,7 +806,7 @@ void PhysicsWorld::GatherRange(uint32_t firstBucket, uint32_t endBucket, PairLis
 // Into key order, from all the ranges' lists: the stamps rise with the proxies, so a counting
 // sort on the first proxy groups them, and each group (the few contacts of one collider) is
 // put in order by itself.
-void PhysicsWorld::SortContacts(size_t lists) {
+void PhysicsWorld::Internal::SortContacts(size_t lists) {
     const size_t n = proxies_.size();
     groupStart_.assign(n + 1, 0);
     size_t total = 0;
@@ -818,6 +829,7 @@ void PhysicsWorld::SortContacts(size_t lists) {
             if (!c.trigger) placed.solid += solidBase;
         }
     }
+    DG_ASSERT(n == 0 ? total == 0 : groupStart_[n - 1] == total);
     // The fill moved each group's start to its end. Groups are put in order each on its own:
     // a shot fired into a crowd touches a dozen mobs, found in several cells.
     ForEachIndex(n, [&](size_t i) {
@@ -835,7 +847,8 @@ void PhysicsWorld::SortContacts(size_t lists) {
 
 // One entry against a run of the same bucket: most candidates miss, and the bounds alone
 // tell them.
-void PhysicsWorld::TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList& out) const {
+void PhysicsWorld::Internal::TestEntries(uint32_t p, uint32_t from, uint32_t to,
+                                         PairList& out) const {
     const GridEntry e = grid_[p];
     const GridBounds key = KeyOf(gridBounds_[p]);
     for (uint32_t q = from; q < to; ++q) {
@@ -849,14 +862,24 @@ void PhysicsWorld::TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList&
     }
 }
 
-void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
+// The one place that says which pairs make contacts (the grid also skips whole runs of
+// entries whose layers never collide, the same matrix asked once per run).
+PhysicsWorld::Internal::PairKind PhysicsWorld::Internal::KindOf(const Proxy& a, const Proxy& b,
+                                                                const PhysicsSettings& settings) {
+    if (a.body == b.body) return PairKind::None;  // one body's own colliders, or two static ones
+    const uint8_t flags = a.flags | b.flags;
+    // A trigger on either side reports; two solids need one of them simulated.
+    if (!(flags & (TRIGGER | DYNAMIC))) return PairKind::None;
+    if (!settings.LayersCollide(a.layer, b.layer)) return PairKind::None;
+    return (flags & TRIGGER) ? PairKind::Trigger : PairKind::Solid;
+}
+
+void PhysicsWorld::Internal::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
     const Proxy& a = proxies_[i];
     const Proxy& b = proxies_[j];
-    if (a.body == b.body) return;  // one body's own colliders, or two static ones
-    const bool trigger = ((a.flags | b.flags) & TRIGGER) != 0;
-    if (!trigger && !((a.flags | b.flags) & DYNAMIC)) return;
-    if (!a.bounds.Intersects(b.bounds)) return;
-    if (!settings_.LayersCollide(a.layer, b.layer)) return;
+    const PairKind kind = KindOf(a, b, settings_);
+    if (kind == PairKind::None || !a.bounds.Intersects(b.bounds)) return;
+    const bool trigger = kind == PairKind::Trigger;
     Vector3 normal{};
     float depth = 0.0f;
     Vector3* n = trigger ? nullptr : &normal;
@@ -876,11 +899,12 @@ void PhysicsWorld::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
 // closing speed (no bounce). Several contacts of one body pushing the same way do not add up.
-void PhysicsWorld::Separate() {
+void PhysicsWorld::Internal::Separate() {
     std::vector<Rigidbody*>& moved = separated_;
     moved.clear();
     for (const Contact& contact : current_) {
         if (contact.trigger) continue;
+        DG_ASSERT(contact.solid < solids_.size());
         const Solid& c = solids_[contact.solid];
         Rigidbody* bodyA = contact.bodyA;
         Rigidbody* bodyB = contact.bodyB;
@@ -922,14 +946,14 @@ void PhysicsWorld::Separate() {
     }
 }
 
-int64_t PhysicsWorld::FindByStamp(uint32_t stamp) const {
+int64_t PhysicsWorld::Internal::FindByStamp(uint32_t stamp) const {
     // Searched in a list of the stamps alone: the proxies are large and far apart in memory.
     auto it = std::lower_bound(stamps_.begin(), stamps_.end(), stamp);
     if (it == stamps_.end() || *it != stamp) return -1;
     return it - stamps_.begin();
 }
 
-uint16_t PhysicsWorld::HookOf(bool trigger, Phase phase) {
+uint16_t PhysicsWorld::Internal::HookOf(bool trigger, Phase phase) {
     switch (phase) {
         case Phase::Enter:
             return trigger ? detail::TriggerEnterHook : detail::CollisionEnterHook;
@@ -943,7 +967,7 @@ uint16_t PhysicsWorld::HookOf(bool trigger, Phase phase) {
 
 // Events that no component on either side takes are not made: a crowd of triggers touching
 // each other mostly has one hook (stay) to call, if any.
-void PhysicsWorld::MakeEvents() {
+void PhysicsWorld::Internal::MakeEvents() {
     events_.clear();
     // Asked for nearly every ended pair: a small open-addressed set (stamps are never 0).
     size_t slots = 16;
@@ -969,9 +993,10 @@ void PhysicsWorld::MakeEvents() {
         const auto stampA = static_cast<uint32_t>(old.key >> 32);
         const auto stampB = static_cast<uint32_t>(old.key);
         if (hasLeft(stampA) || hasLeft(stampB)) return;
+        // Neither has left since the last step, so this step's sync read both.
         const int64_t ia = FindByStamp(stampA);
         const int64_t ib = FindByStamp(stampB);
-        if (ia < 0 || ib < 0) return;
+        DG_ASSERT(ia >= 0 && ib >= 0);
         const Proxy& a = proxies_[static_cast<size_t>(ia)];
         const Proxy& b = proxies_[static_cast<size_t>(ib)];
         if ((a.hooks | b.hooks) & HookOf(old.trigger, Phase::Exit))
@@ -1007,8 +1032,8 @@ void PhysicsWorld::MakeEvents() {
     left_.clear();
 }
 
-void PhysicsWorld::PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB,
-                             bool trigger, Phase phase) {
+void PhysicsWorld::Internal::PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB,
+                                       bool trigger, Phase phase) {
     GameObject* objectA = &a->gameObject();
     GameObject* objectB = &b->gameObject();
     GameObject* bodyObjectA = bodyA ? &bodyA->gameObject() : nullptr;
@@ -1017,7 +1042,7 @@ void PhysicsWorld::PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbo
                        bodyObjectB == objectB ? nullptr : bodyObjectB, trigger, phase});
 }
 
-void PhysicsWorld::Dispatch() {
+void PhysicsWorld::Internal::Dispatch() {
     // Callbacks may query (which rebuilds the proxies) but never step: the list is ours.
     std::vector<Event> events;
     events.swap(events_);
@@ -1053,8 +1078,8 @@ void PhysicsWorld::Dispatch() {
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-void PhysicsWorld::Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
-                           Phase phase) {
+void PhysicsWorld::Internal::Deliver(GameObject& own, GameObject* bodyObject, Collider& other,
+                                     bool trigger, Phase phase) {
     const uint16_t wanted = HookOf(trigger, phase);
     auto callAll = [&](GameObject& go) {
         // Most objects take no contacts, and an inactive one has no component to call.
@@ -1086,7 +1111,7 @@ void PhysicsWorld::Deliver(GameObject& own, GameObject* bodyObject, Collider& ot
 // --- queries --------------------------------------------------------------------------------
 
 template <class Fn>
-void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
+void PhysicsWorld::Internal::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
     const uint32_t n = static_cast<uint32_t>(proxies_.size());
     const float inv = 1.0f / cellSize_;
     const int cx0 = CellOf(lo.x, inv), cz0 = CellOf(lo.z, inv);
@@ -1128,7 +1153,8 @@ void PhysicsWorld::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
     }
 }
 
-void PhysicsWorld::OverlapShape(const WorldShape& query, int32_t mask, std::vector<uint32_t>& out) {
+void PhysicsWorld::Internal::OverlapShape(const WorldShape& query, int32_t mask,
+                                          std::vector<uint32_t>& out) {
     out.clear();
     SyncIfStale();
     const Bounds qb = query.ComputeBounds();
@@ -1160,26 +1186,20 @@ WorldShape BoxQuery(Vector3 center, Vector3 halfExtents, Quaternion orientation)
 }
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask) {
-    std::vector<Collider*> result;
-    OverlapSphere(center, radius, mask, result);
-    return result;
-}
-
-std::vector<Collider*> PhysicsWorld::BorrowList() {
+std::vector<Collider*> PhysicsWorld::Internal::BorrowList() {
     if (lendable_.empty()) return {};
     std::vector<Collider*> list = std::move(lendable_.back());
     lendable_.pop_back();
     return list;
 }
 
-void PhysicsWorld::ReturnList(std::vector<Collider*> list) {
+void PhysicsWorld::Internal::ReturnList(std::vector<Collider*> list) {
     list.clear();
     lendable_.push_back(std::move(list));
 }
 
-void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask,
-                                 std::vector<Collider*>& results) {
+void PhysicsWorld::Internal::OverlapSphere(Vector3 center, float radius, int32_t mask,
+                                           std::vector<Collider*>& results) {
     results.clear();
     if (!(radius >= 0.0f)) return;
     OverlapShape(SphereQuery(center, radius), mask, queryHits_);
@@ -1187,8 +1207,8 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask,
         results.push_back(proxies_[i].collider);
 }
 
-int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
-                                        int32_t mask) {
+int PhysicsWorld::Internal::OverlapSphereNonAlloc(Vector3 center, float radius,
+                                                  std::span<Collider*> results, int32_t mask) {
     if (!(radius >= 0.0f)) return 0;
     OverlapShape(SphereQuery(center, radius), mask, queryHits_);
     const size_t count = std::min(queryHits_.size(), results.size());
@@ -1197,8 +1217,8 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<
     return static_cast<int>(count);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents,
-                                                Quaternion orientation, int32_t mask) {
+std::vector<Collider*> PhysicsWorld::Internal::OverlapBox(Vector3 center, Vector3 halfExtents,
+                                                          Quaternion orientation, int32_t mask) {
     std::vector<Collider*> result;
     OverlapShape(BoxQuery(center, halfExtents, orientation), mask, queryHits_);
     result.reserve(queryHits_.size());
@@ -1207,9 +1227,9 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExte
     return result;
 }
 
-int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
-                                     std::span<Collider*> results, Quaternion orientation,
-                                     int32_t mask) {
+int PhysicsWorld::Internal::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
+                                               std::span<Collider*> results, Quaternion orientation,
+                                               int32_t mask) {
     OverlapShape(BoxQuery(center, halfExtents, orientation), mask, queryHits_);
     const size_t count = std::min(queryHits_.size(), results.size());
     for (size_t k = 0; k < count; ++k)
@@ -1218,7 +1238,8 @@ int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
 }
 
 // Rays are rare (a tap, a look): every collider's bounds are tested, no grid walk.
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int32_t mask) {
+std::vector<RaycastHit> PhysicsWorld::Internal::RaycastAll(const Ray& ray, float maxDistance,
+                                                           int32_t mask) {
     std::vector<RaycastHit> hits;
     if (ray.direction == Vector3::Zero() || !(maxDistance >= 0.0f)) return hits;
     SyncIfStale();
@@ -1242,11 +1263,77 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     return hits;
 }
 
+// --- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : internal_(std::make_unique<Internal>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Register(Collider& c) {
+    internal_->Register(c);
+}
+void PhysicsWorld::Unregister(Collider& c) {
+    internal_->Unregister(c);
+}
+void PhysicsWorld::Register(Rigidbody& b) {
+    internal_->Register(b);
+}
+void PhysicsWorld::Unregister(Rigidbody& b) {
+    internal_->Unregister(b);
+}
+
+void PhysicsWorld::Step(float dt) {
+    internal_->Step(dt, gravity);
+}
+void PhysicsWorld::SyncTransforms() {
+    internal_->Sync();
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask) {
+    std::vector<Collider*> result;
+    internal_->OverlapSphere(center, radius, mask, result);
+    return result;
+}
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t mask,
+                                 std::vector<Collider*>& results) {
+    internal_->OverlapSphere(center, radius, mask, results);
+}
+std::vector<Collider*> PhysicsWorld::BorrowList() {
+    return internal_->BorrowList();
+}
+void PhysicsWorld::ReturnList(std::vector<Collider*> list) {
+    internal_->ReturnList(std::move(list));
+}
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                        int32_t mask) {
+    return internal_->OverlapSphereNonAlloc(center, radius, results, mask);
+}
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents,
+                                                Quaternion orientation, int32_t mask) {
+    return internal_->OverlapBox(center, halfExtents, orientation, mask);
+}
+int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
+                                     std::span<Collider*> results, Quaternion orientation,
+                                     int32_t mask) {
+    return internal_->OverlapBoxNonAlloc(center, halfExtents, results, orientation, mask);
+}
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int32_t mask) {
+    return internal_->RaycastAll(ray, maxDistance, mask);
+}
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t mask) {
-    std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, mask);
+    std::vector<RaycastHit> hits = internal_->RaycastAll(ray, maxDistance, mask);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
+}
+
+int PhysicsWorld::ColliderCount() const {
+    return internal_->ColliderCount();
+}
+int PhysicsWorld::BodyCount() const {
+    return internal_->BodyCount();
+}
+int PhysicsWorld::ContactCount() const {
+    return internal_->ContactCount();
 }
 
 }  // namespace dg

@@ -1,5 +1,6 @@
 #include "platform/scene/engine.h"
 
+#include "platform/assert.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/log.h"
@@ -62,6 +63,7 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::SwitchTo(int buildIndex) {
+    DG_ASSERT(buildIndex >= 0 && buildIndex < SceneCount());  // LoadScene checked it
     pendingScene_ = -1;
     scene_.reset();  // the old scene's objects go first: statics then read them as none
     const SceneEntry& entry = scenes_[static_cast<size_t>(buildIndex)];
@@ -74,6 +76,7 @@ void Engine::SwitchTo(int buildIndex) {
 }
 
 void Engine::Tick(float deltaTime) {
+    DG_ASSERT(!ticking_);  // a frame never runs inside a frame
     ticking_ = true;
     simulatedMs_ += static_cast<double>(deltaTime) * 1000.0;
     joystick_.Update(input_);

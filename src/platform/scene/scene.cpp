@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/physics/physics_world.h"
 
 namespace dg {
@@ -57,7 +58,8 @@ void Scene::BeginBuild() {
 }
 
 void Scene::EndBuild() {
-    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    DG_ASSERT(buildDepth_ > 0);  // every EndBuild closes a BeginBuild
+    if (--buildDepth_ > 0) return;
     std::vector<GameObject*> built = std::move(builtObjects_);
     builtObjects_.clear();
     for (GameObject* o : built)
@@ -254,10 +256,9 @@ void Scene::DestroyComponentNow(Component& c) {
     c.MarkDead();
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) {
-        graveyard_.push_back(std::move(*it));
-        list.erase(it);
-    }
+    DG_ASSERT(it != list.end());  // a live component is on its object's list
+    graveyard_.push_back(std::move(*it));
+    list.erase(it);
     GameObject& owner = *c.gameObject_;
     owner.hooks_ = 0;
     for (const auto& rest : list)

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <memory>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +19,9 @@ namespace dg {
 
 class Engine;
 class PhysicsWorld;
+namespace detail {
+struct ScenePoses;
+}
 
 // One loaded scene: it owns every game object in it, runs their lifecycle and drives one
 // frame at a time.
@@ -90,20 +92,6 @@ public:
     void FlushStarts();
     void FlushDestroyed();
 
-    // What the physics reads to know which of its cached poses are stale. Every write through
-    // a Transform (pose, re-parenting, its object's layer) puts it on the moved list, once
-    // until the list is taken. Writers that bypass the setters (job workers) call
-    // NotePosesChanged instead, which grows BulkPoseVersion: any pose may have changed. A list
-    // too long to be worth walking, or one naming a destroyed object, does the same.
-    uint64_t BulkPoseVersion() const { return bulkPoseVersion_; }
-    void NotePosesChanged() { ++bulkPoseVersion_; }
-    std::span<Transform* const> MovedTransforms() const { return moved_; }
-    // Empties the moved list; the transforms on it are put on it again by their next write.
-    void ForgetMoved() {
-        moved_.clear();
-        ++moveEpoch_;
-    }
-
     // Set by the render layer's camera component.
     Component* MainCamera() const { return mainCamera_.get(); }
     void SetMainCamera(Component* camera) { mainCamera_ = camera; }
@@ -112,6 +100,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend struct detail::ScenePoses;  // the engine's side of the moved list (scene_poses.h)
 
     void ActivityChanged(GameObject& root);
     void AwakeAndEnable(GameObject& object);
@@ -124,6 +113,11 @@ private:
     void RunHook(std::vector<Component*>& list, void (Component::*hook)());
     static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     void NoteMoved(Transform& t);
+    // Empties the moved list; the transforms on it are put on it again by their next write.
+    void ForgetMoved() {
+        moved_.clear();
+        ++moveEpoch_;
+    }
     void DropMoved();  // the list cannot be trusted: everything is read again
 
     Engine& engine_;

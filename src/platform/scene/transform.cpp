@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -204,7 +205,9 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     // From the back: pools hand out the child they took back last, their last one.
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    DG_ASSERT(it != siblings.rend());  // a child is on its parent's list
+    siblings.erase(it.base() - 1);
     parent_ = nullptr;
 }
 
@@ -246,7 +249,9 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    s.erase(std::find(s.begin(), s.end(), this));
+    const auto it = std::find(s.begin(), s.end(), this);
+    DG_ASSERT(it != s.end());
+    s.erase(it);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
 }

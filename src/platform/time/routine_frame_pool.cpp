@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/assert.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -73,6 +75,7 @@ void RoutineFramePool::Free(void* frame, size_t size) noexcept {
 
 void* RoutineFramePool::Take(size_t bytes) {
     const size_t sizeClass = ClassOf(bytes);
+    DG_ASSERT(sizeClass < CLASSES);  // larger frames go to the global heap
     if (!free_[sizeClass]) Refill(sizeClass);
     FreeBlock* block = free_[sizeClass];
     Unpoison(block, BlockBytes(sizeClass));
@@ -83,6 +86,7 @@ void* RoutineFramePool::Take(size_t bytes) {
 
 void RoutineFramePool::Give(void* memory, size_t bytes) {
     const size_t sizeClass = ClassOf(bytes);
+    DG_ASSERT(sizeClass < CLASSES && inUse_ > 0);
     auto* block = ::new (memory) FreeBlock{free_[sizeClass]};
     free_[sizeClass] = block;
     inUse_--;

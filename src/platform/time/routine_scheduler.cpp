@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene.h"
 
@@ -64,6 +65,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Step(detail::RoutineState& s) {
+    DG_ASSERT(!s.dead && !s.running);  // a routine never resumes itself
     s.running = true;
     s.current.resume();
     s.running = false;
@@ -130,6 +132,7 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::Compact() {
+    DG_ASSERT(resumeDepth_ == 0);  // nobody is walking the list
     // Keeps the order (ids stay sorted); the records of ended routines go to the spare list.
     size_t kept = 0;
     for (auto& s : states_) {

@@ -69,6 +69,10 @@ TEST_F(Contacts, PairRules) {
          "a:CollisionEnter:b"},
         {"solid, kinematic vs kinematic", false, BodyKind::Kinematic, false, BodyKind::Kinematic,
          ""},
+        {"solid, dynamic vs kinematic", false, BodyKind::Dynamic, false, BodyKind::Kinematic,
+         "a:CollisionEnter:b"},
+        {"trigger vs dynamic solid: a trigger contact", true, BodyKind::None, false,
+         BodyKind::Dynamic, "a:TriggerEnter:b"},
     };
     float z = 0;
     for (const Case& c : cases) {
@@ -480,6 +484,29 @@ TEST_F(Contacts, SolidPairsArePushedApartAndReportedAsCollisions) {
     // Equal masses share the push.
     EXPECT_NEAR(other.transform().Position().x, 4.8f, 1e-4f);
     EXPECT_NEAR(push.transform().Position().x, 5.8f, 1e-4f);
+}
+
+// Steps the world again from inside its own dispatch, which the world must never allow.
+class StepsInsideACallback : public Component {
+    DG_COMPONENT(StepsInsideACallback)
+public:
+    void OnTriggerEnter(Collider&) override {
+        scene().physics().Step(scene().time().fixedDeltaTime);
+    }
+};
+
+using ContactsDeathTest = testing::PhysicsFixture;
+
+TEST_F(ContactsDeathTest, SteppingFromAContactCallbackAborts) {
+#if defined(DRIFTGRID_ASSERTS)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the job workers are threads
+    GameObject& a = Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    a.AddComponent<StepsInsideACallback>();
+    Sphere("b", {0.5f, 0, 0}, 0.5f, true);
+    EXPECT_DEATH(Step(), "physics_world\\.cpp:[0-9]+: assertion failed: !stepping_");
+#else
+    GTEST_SKIP() << "built without DRIFTGRID_ASSERTS";
+#endif
 }
 
 }  // namespace

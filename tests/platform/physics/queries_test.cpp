@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/jobs/transform_access_array.h"
+#include "platform/jobs/parallel_for.h"
 #include "platform/physics/physics_test_helpers.h"
 
 namespace dg {
@@ -10,6 +10,11 @@ namespace {
 
 using testing::BodyKind;
 using Queries = testing::PhysicsFixture;
+
+struct PlaceAt {
+    Vector3 position;
+    void Execute(int, TransformAccess& t) { t.SetPosition(position); }
+};
 
 std::vector<std::string> Names(const std::vector<Collider*>& found) {
     std::vector<std::string> out;
@@ -104,12 +109,11 @@ TEST_F(Queries, EveryKindOfWriteBetweenStepsIsSeenByTheNextQuery) {
     a.transform().SetLocalScale(Vector3::One());
     EXPECT_EQ(at({40, 0, 40}, 1 << 8), Found{});
 
-    // A write that bypasses the setters, as job workers do, tells the scene instead.
+    // A job writes past the setters; its scheduler tells the scene.
     TransformAccessArray access(1);
     access.Add(&a.transform());
-    TransformAccess view(access[0]);
-    view.SetPosition({5, 0, -5});
-    scene().NotePosesChanged();
+    PlaceAt job{{5, 0, -5}};
+    Complete(ScheduleParallelFor(access, job));
     EXPECT_EQ(at({5, 0, -5}, 1 << 8), Found{"a"});
 
     a.transform().SetPosition({6, 0, -6});

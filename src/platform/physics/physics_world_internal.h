@@ -1,0 +1,224 @@
+#pragma once
+
+// The physics world's own structures: the proxies, the grid, the contacts and the passes over
+// them. Only physics_world.cpp includes this; the rest of the engine and the game go through
+// PhysicsWorld.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/math/quaternion.h"
+#include "platform/math/ray.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/physics_world.h"
+
+namespace dg {
+
+class GameObject;
+class Transform;
+
+// Everything a PhysicsWorld holds. Each pass is a member, so it reaches its lists through one
+// pointer for the whole pass.
+class PhysicsWorld::Internal {
+public:
+    explicit Internal(Scene& scene);
+    ~Internal();
+    Internal(const Internal&) = delete;
+    Internal& operator=(const Internal&) = delete;
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& b);
+    void Unregister(Rigidbody& b);
+
+    void Step(float dt, Vector3 gravity);
+    void Sync();
+
+    void OverlapSphere(Vector3 center, float radius, int32_t mask, std::vector<Collider*>& results);
+    std::vector<Collider*> BorrowList();
+    void ReturnList(std::vector<Collider*> list);
+    int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                              int32_t mask);
+    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                      int32_t mask);
+    int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
+                           Quaternion orientation, int32_t mask);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int32_t mask);
+
+    int ColliderCount() const;
+    int BodyCount() const;
+    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+
+private:
+    // A registered collider as the last sync saw it, in two parts: what the pair tests and
+    // the contact events read (one cache line, met in random order by the pair loop), and the
+    // rest (the whole shape, where it sits in the grid).
+    struct alignas(64) Proxy {
+        Bounds bounds;
+        Vector3 center;  // spheres; boxes are tested with the whole shape
+        float radius;
+        Collider* collider;
+        Rigidbody* body;
+        uint32_t stamp;
+        uint16_t hooks;  // the hooks overridden on its object and its body's object
+        uint8_t layer;
+        uint8_t flags;  // TRIGGER, DYNAMIC (has a body that is simulated), SPHERE
+    };
+    static constexpr uint8_t TRIGGER = 1, DYNAMIC = 2, SPHERE = 4;
+    struct ProxyRest {
+        WorldShape shape;
+        int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
+        uint32_t entry;          // a proxy in one cell: its grid entry
+        bool big;                // too many cells: tested against everything instead
+        // Moved off its grid entries since the grid was built (queries test it on the side).
+        bool displaced;
+        bool gone;  // its collider left the world since the grid was built
+    };
+    // One cell a proxy covers; its x–z bounds are kept beside it in gridBounds_.
+    struct GridEntry {
+        int cx, cz;
+        uint32_t proxy;
+        uint8_t layer;  // within a bucket, entries are grouped by layer
+        // The cell is in the proxy's first column / row: a pair (or a query) takes a proxy
+        // only in the first cell they share, where one of the two starts on both axes.
+        uint8_t first;
+    };
+    static constexpr uint8_t FIRST_COLUMN = 1, FIRST_ROW = 2;
+    // Two sides (entries, or an entry and a query) meet in the first cell they share when,
+    // on each axis, one of them starts there.
+    static bool FirstShared(uint8_t a, uint8_t b) { return (a | b) == (FIRST_COLUMN | FIRST_ROW); }
+    // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
+    // value of one is at most the matching value of the other's (max x, max z, -min x,
+    // -min z), one four-wide comparison. Most candidates of the pair and query loops are
+    // rejected on these alone.
+    struct alignas(16) GridBounds {
+        float v[4];
+    };
+    static GridBounds EntryBounds(const Bounds& b);
+    static GridBounds KeyOf(const GridBounds& b);  // the other side of the comparison
+    static bool Within(const GridBounds& entry, const GridBounds& key);
+    struct Contact {
+        uint64_t key;  // stampA, then stampB (stampA < stampB): the order of the list
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        uint32_t first;  // a's proxy in this step's lists
+        uint32_t solid;  // solid pairs: their push in solids_
+        uint16_t hooks;  // both sides' objects' hooks
+        bool trigger;
+    };
+    struct Solid {
+        Vector3 normal;  // from a toward b
+        float depth;
+    };
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Collider* a;
+        Collider* b;
+        // The objects called: each collider's own and, when it is another, its body's (read
+        // while the events are made, so the calls find them in the cache).
+        GameObject* objectA;
+        GameObject* objectB;
+        GameObject* bodyObjectA;
+        GameObject* bodyObjectB;
+        bool trigger;
+        Phase phase;
+    };
+    // What a pair of colliders makes, whether or not their shapes touch.
+    enum class PairKind : uint8_t { None, Trigger, Solid };
+    static PairKind KindOf(const Proxy& a, const Proxy& b, const PhysicsSettings& settings);
+
+    Rigidbody* BodyOf(Collider& c);
+
+    void Integrate(float dt, Vector3 gravity);
+    void SyncIfStale();
+    void FillProxy(uint32_t index, Collider& c);
+    int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
+    void RefreshMoved();
+    void RefreshSubtree(const Transform& t);
+    void RefreshProxy(uint32_t index);
+    void BuildGrid();
+    uint32_t Bucket(int cx, int cz) const;
+    void GatherPairs();
+    // The contacts found in one range of buckets (ranges are searched in parallel).
+    struct PairList {
+        std::vector<Contact> contacts;
+        std::vector<Solid> solids;
+    };
+    void GatherRange(uint32_t firstBucket, uint32_t endBucket, PairList& out) const;
+    void TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList& out) const;
+    void ConsiderPair(uint32_t i, uint32_t j, PairList& out) const;
+    void SortContacts(size_t lists);
+    void Separate();
+    void MakeEvents();
+    // The hook bit a contact event of this kind and phase calls.
+    static uint16_t HookOf(bool trigger, Phase phase);
+    void Dispatch();
+    void PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB, bool trigger,
+                   Phase phase);
+    void Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
+                 Phase phase);
+    // The proxy of a stamp, or -1 when its collider has left.
+    int64_t FindByStamp(uint32_t stamp) const;
+
+    // Calls fn(proxyIndex) once for each proxy whose cells meet the x–z box [lo, hi].
+    template <class Fn>
+    void VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn);
+    void OverlapShape(const WorldShape& query, int32_t mask, std::vector<uint32_t>& out);
+
+    Scene& scene_;
+    const PhysicsSettings& settings_;
+
+    std::vector<Collider*> colliders_;  // registration order; holes are nullptr
+    std::vector<Rigidbody*> bodies_;
+    std::vector<uint8_t> bodyWork_;  // integrating: the bodies that move this step
+    int colliderHoles_ = 0, bodyHoles_ = 0;
+    uint32_t nextStamp_ = 1;
+
+    // What the last sync saw.
+    std::vector<Proxy> proxies_;
+    std::vector<ProxyRest> rest_;  // the other half of each proxy
+    std::vector<uint32_t> bigProxies_;
+    std::vector<uint32_t> stamps_;  // the proxies' stamps, in the same (ascending) order
+    std::vector<GridEntry> grid_;
+    std::vector<GridBounds> gridBounds_;
+    std::vector<uint32_t> bucketStart_;
+    uint32_t bucketMask_ = 0;  // hashed: bucket count - 1; dense: the empty outside bucket
+    int denseX0_ = 0, denseZ0_ = 0;
+    int64_t denseWidth_ = 0, denseDepth_ = 0;  // 0: hashed cells
+    float cellSize_ = 1.0f;
+    static constexpr int CELL_SIZE_REFRESH = 50;  // grid builds between two medians at most
+    size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
+    int buildsSinceCellSize_ = 0;
+    bool stale_ = true;
+    bool stepping_ = false;
+    uint64_t syncedBulkVersion_ = ~0ull;
+    std::vector<uint32_t> displaced_;  // proxies with displaced set
+    std::vector<uint32_t> added_;      // proxies of colliders registered since, not yet read
+
+    std::vector<Contact> contacts_;  // the last step's, by key
+    // Stamps of the colliders that left the world since the last step: their pairs end
+    // without exit calls, and most ended pairs end that way (a shot taken back on its hit).
+    std::vector<uint32_t> left_;
+    std::vector<uint32_t> leftSet_;  // the same, hashed
+    std::vector<Contact> current_;
+    std::vector<uint32_t> groupStart_;  // putting current_ in order: contacts per proxy
+    std::vector<Solid> solids_;
+    std::vector<PairList> pairLists_;
+    std::vector<uint32_t> rangeStart_;  // the first bucket of each range
+    std::vector<Event> events_;
+    // Grid building: entries per bucket counted by each chunk of colliders, then where the
+    // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
+    std::vector<uint32_t> chunkCursor_;
+    std::vector<uint32_t> byLayer_;      // grid building: proxies grouped by layer
+    std::vector<float> halfWidths_;      // grid building: the cell size's median
+    std::vector<uint32_t> queryHits_;    // proxies found by the last overlap query
+    std::vector<Rigidbody*> separated_;  // bodies pushed apart in this step
+    std::vector<std::vector<Collider*>> lendable_;
+};
+
+}  // namespace dg
