@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "enemies/objects_generator.h"
+#include "platform/assert.h"
 #include "platform/jobs/parallel_for.h"
 #include "platform/math/quaternion.h"
 #include "platform/scene/game_object.h"
@@ -95,6 +96,7 @@ BulletData* BulletSystem::GetBullet() {
 }
 
 void BulletSystem::RecordTaken(int index) {
+    DG_ASSERT(index >= 0);  // a handler knows its system only together with its record
     if (index < 0) return;
     const size_t w = static_cast<size_t>(index) / 64;
     const uint64_t bit = uint64_t{1} << (index % 64);
@@ -104,6 +106,7 @@ void BulletSystem::RecordTaken(int index) {
 }
 
 void BulletSystem::RecordFreed(int index) {
+    DG_ASSERT(index >= 0);
     if (index < 0) return;
     const size_t w = static_cast<size_t>(index) / 64;
     if (w >= freeRecords_.size()) freeRecords_.resize(w + 1, 0);
@@ -114,6 +117,7 @@ void BulletSystem::RecordFreed(int index) {
 }
 
 void BulletSystem::SetBulletParams(Vector3 direction, Vector3 position, float speed, int index) {
+    DG_ASSERT(index >= 0 && index < directions_.Length());  // records are made with the arrays
     if (index < 0 || index >= directions_.Length()) return;
     directions_[index] = direction * speed;
     positions_[index] = position;
