@@ -150,7 +150,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
                            static_cast<float>(gameTime));
         layer->NewFrame();
         sceneRenderer.DrawLabels(*layer, mapping);
-        uiRenderer.Draw(engine.ActiveScene(), *layer, mapping, input.Interface());
+        uiRenderer.Draw(engine.ActiveScene(), *layer, mapping, input.Interface(), &input.Focus());
         // While paused (cards, pause menu) the stick steers nothing, so it is not shown.
         if (!GameConfig::Pause(engine)) uiRenderer.DrawJoystick(engine.joystick(), mapping);
         layer->Render();

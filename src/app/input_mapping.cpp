@@ -6,6 +6,8 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "services/game_config.h"
+#include "stage/stage_manager.h"
 
 namespace dg {
 
@@ -118,8 +120,46 @@ void InputMapper::PointerUp(Vector2 screen) {
 }
 
 void InputMapper::KeyChanged(Key key, bool down) {
-    if (key == Key::F11 && down && !engine_.input().KeyHeld(Key::F11)) fullscreenToggle_ = true;
+    const bool pressed = down && !engine_.input().KeyHeld(key);
+    if (key == Key::F11 && pressed) fullscreenToggle_ = true;
+    if (pressed) FocusKey(key);
     engine_.input().SetKey(key, down);
+}
+
+bool InputMapper::InterfaceTakesKeys() const {
+    Scene* scene = engine_.ActiveScene();
+    if (scene == nullptr) return false;
+    if (GameConfig::Pause(engine_)) return true;
+    const StageManager* stage = scene->FindObjectOfType<StageManager>();
+    return stage == nullptr || stage->State() != StageManager::StageState::Running;
+}
+
+void InputMapper::FocusKey(Key key) {
+    if (!InterfaceTakesKeys()) {
+        focus_.Clear();
+        return;
+    }
+    const Scene& scene = *engine_.ActiveScene();
+    switch (key) {
+        case Key::Up:
+            focus_.Step(scene, mapping_.Ui(), UiFocus::Direction::Up);
+            break;
+        case Key::Down:
+            focus_.Step(scene, mapping_.Ui(), UiFocus::Direction::Down);
+            break;
+        case Key::Left:
+            focus_.Step(scene, mapping_.Ui(), UiFocus::Direction::Left);
+            break;
+        case Key::Right:
+            focus_.Step(scene, mapping_.Ui(), UiFocus::Direction::Right);
+            break;
+        case Key::Enter:
+        case Key::Space:
+            focus_.Activate(scene, mapping_.Ui());
+            break;
+        default:
+            break;
+    }
 }
 
 void InputMapper::SetStick(Vector2 stick) {

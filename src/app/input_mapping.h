@@ -5,6 +5,7 @@
 #include "app/screen_mapping.h"
 #include "platform/input/input.h"
 #include "platform/math/vector2.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_pointer.h"
 
 union SDL_Event;
@@ -18,7 +19,9 @@ class Engine;
 // finger are the pointer, WASD and the arrows are keys (the joystick reads them), a game
 // controller's left stick is the stick and its d-pad, A and Start are arrows, Enter and Esc.
 // A press that lands on an interface widget goes to the interface (UiPointer) instead, so the
-// floating joystick never starts under a button.
+// floating joystick never starts under a button. Outside running play (the menu, a paused
+// run, the end of a run) the arrows and the d-pad also move a focus over the top panel's
+// buttons and Enter, Space or A click the focused one (UiFocus), so no screen needs a pointer.
 //
 // The device-free entry points (PointerDown/Move/Up, Key, Stick) take screen pixels; input
 // scripts use them, so scripted and real input take the same path.
@@ -50,13 +53,18 @@ public:
     bool PointerOwnedByInterface() const { return uiOwnsPointer_; }
     Vector2 LastPointer() const { return lastPointer_; }
     UiPointer& Interface() { return ui_; }
+    const UiFocus& Focus() const { return focus_; }
 
 private:
     void OpenController(int deviceIndex);
+    // True while keys drive the interface rather than the craft.
+    bool InterfaceTakesKeys() const;
+    void FocusKey(Key key);
 
     Engine& engine_;
     ScreenMapping mapping_;
     UiPointer ui_;
+    UiFocus focus_;
     bool uiOwnsPointer_ = false;
     bool pointerDown_ = false;
     Vector2 lastPointer_{};

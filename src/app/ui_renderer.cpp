@@ -17,6 +17,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace dg {
@@ -182,12 +183,25 @@ void DrawImage(ImDrawList* list, const Image& image, const WindowBox& box, float
 }  // namespace
 
 void UiRenderer::Draw(const Scene* scene, ImGuiLayer& layer, const ScreenMapping& mapping,
-                      const UiPointer& pointer) {
+                      const UiPointer& pointer, const UiFocus* focus) {
     if (!scene) return;
     layout_.Build(*scene, mapping.Ui());
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    for (const UiNode& node : layout_.Nodes())
+    const Component* focused = focus ? focus->Focused() : nullptr;
+    const UiNode* focusedNode = nullptr;
+    for (const UiNode& node : layout_.Nodes()) {
         DrawNode(list, node, layer, mapping, pointer);
+        if (focused && node.object == &focused->gameObject()) focusedNode = &node;
+    }
+    if (focusedNode) {
+        // Over everything drawn after it too: the focus must be seen.
+        const float scale = mapping.Scale();
+        const WindowBox box = ToWindow(focusedNode->rect, mapping);
+        const float pad = 10.0f * scale;
+        const float r = std::min(32.0f * scale, box.Height() * 0.5f + pad);
+        list->AddRect({box.min.x - pad, box.min.y - pad}, {box.max.x + pad, box.max.y + pad},
+                      ToU32(Color{1.0f, 0.82f, 0.25f, 1.0f}), r, 0, 6.0f * scale);
+    }
 }
 
 void UiRenderer::DrawNode(ImDrawList* list, const UiNode& node, ImGuiLayer& layer,

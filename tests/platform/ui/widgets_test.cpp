@@ -9,6 +9,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pointer.h"
 
@@ -191,6 +192,53 @@ TEST_F(UiWidgetsTest, TogglesFlipOnATapAndSlidersFollowADrag) {
     pointer.Move(scene(), {2000, 384}, screen);  // dragged past the end
     EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
     pointer.Release(scene(), {2000, 384}, screen);
+}
+
+// Keys alone walk a screen: the first step lands on the panel's main action (the biggest
+// widget, else the top-left one), steps go to the nearest widget in their direction, the
+// panel drawn on top keeps the focus, and Enter clicks.
+TEST_F(UiWidgetsTest, AFocusWalksTheTopPanelAndClicks) {
+    int pause = 0, a = 0, b = 0, c = 0, side = 0;
+    Transform& hud = scene().CreateObject("Hud", &canvas->transform()).transform();
+    Transform& cards = scene().CreateObject("Cards", &canvas->transform()).transform();
+    MakeButton("Pause", {900, 1800}, &pause, &hud);
+    Button& top = MakeButton("A", {300, 1400}, &a, &cards);
+    Button& middle = MakeButton("B", {300, 1000}, &b, &cards);
+    Button& bottom = MakeButton("C", {300, 600}, &c, &cards);
+    Button& right = MakeButton("Side", {800, 950}, &side, &cards);
+
+    UiFocus focus;
+    using D = UiFocus::Direction;
+    focus.Step(scene(), screen, D::Down);
+    EXPECT_EQ(focus.Focused(), &top);  // the pause button above is under the card panel
+    focus.Step(scene(), screen, D::Down);
+    EXPECT_EQ(focus.Focused(), &middle);
+    focus.Step(scene(), screen, D::Right);
+    EXPECT_EQ(focus.Focused(), &right);
+    focus.Step(scene(), screen, D::Right);  // nothing further right: it stays
+    EXPECT_EQ(focus.Focused(), &right);
+    focus.Step(scene(), screen, D::Left);
+    focus.Step(scene(), screen, D::Down);
+    EXPECT_EQ(focus.Focused(), &bottom);
+    EXPECT_TRUE(focus.Activate(scene(), screen));
+    EXPECT_EQ(c, 1);
+
+    // The card panel closes: the focus is dropped, and Enter clicks the HUD's one button.
+    cards.gameObject().SetActive(false);
+    EXPECT_EQ(focus.Focused(), nullptr);
+    EXPECT_TRUE(focus.Activate(scene(), screen));
+    EXPECT_EQ(pause, 1);
+    EXPECT_EQ(a + b + side, 0);
+
+    // A bigger widget is the main action that a first Enter takes.
+    cards.gameObject().SetActive(true);
+    focus.Clear();
+    right.GetComponent<RectTransform>()->sizeDelta = {500, 260};
+    EXPECT_TRUE(focus.Activate(scene(), screen));
+    EXPECT_EQ(side, 1);
+    hud.gameObject().SetActive(false);
+    cards.gameObject().SetActive(false);
+    EXPECT_FALSE(focus.Activate(scene(), screen));  // nothing on screen to click
 }
 
 }  // namespace
