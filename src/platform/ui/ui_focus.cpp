@@ -15,7 +15,9 @@ namespace {
 Component* FocusTarget(const GameObject& object) {
     for (const auto& c : object.Components()) {
         if (!c->ActiveAndEnabled()) continue;
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->interactable) return b;
+        // A button that nobody listens to only blocks touches (the sea under a panel).
+        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->interactable && !b->onClick.Empty())
+            return b;
         if (auto* t = dynamic_cast<Toggle*>(c.get()); t && t->interactable) return t;
     }
     return nullptr;

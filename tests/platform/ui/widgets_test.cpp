@@ -202,6 +202,9 @@ TEST_F(UiWidgetsTest, AFocusWalksTheTopPanelAndClicks) {
     Transform& hud = scene().CreateObject("Hud", &canvas->transform()).transform();
     Transform& cards = scene().CreateObject("Cards", &canvas->transform()).transform();
     MakeButton("Pause", {900, 1800}, &pause, &hud);
+    GameObject& blocker = scene().CreateObject("Blocker", &cards);  // no listener: not a target
+    blocker.AddComponent<RectTransform>(Vector2{0, 0}, Vector2{540, 960}, Vector2{1080, 1920});
+    blocker.AddComponent<Button>();
     Button& top = MakeButton("A", {300, 1400}, &a, &cards);
     Button& middle = MakeButton("B", {300, 1000}, &b, &cards);
     Button& bottom = MakeButton("C", {300, 600}, &c, &cards);
