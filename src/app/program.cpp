@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "app/game_session.h"
 #include "enemies/convert_tasks.h"
+#include "platform/store/data_dir_lock.h"
 
 namespace dg {
 
@@ -116,16 +118,17 @@ int RunProgram(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help is a parse "error" too, with code 0; every real one is a usage error.
+        return cli.exit(e) == 0 ? exit_code::OK : exit_code::USAGE;
     }
     if (convert->parsed()) {
         std::string error;
         if (ConvertTasks(convertIn, convertOut, error) != 0) {
             fmt::print(stderr, "driftgrid: convert-tasks: {}\n", error);
-            return 1;
+            return exit_code::FAILED;
         }
         fmt::print("Converted {} into {}.\n", convertIn, convertOut);
-        return 0;
+        return exit_code::OK;
     }
     if (*seedOption) options.seed = seed;
     if (*framesOption) options.frames = frames;
@@ -136,7 +139,7 @@ int RunProgram(int argc, char** argv) {
                 ParseWindowSize(windowSize, options.windowWidth, options.windowHeight);
             !why.empty()) {
             fmt::print(stderr, "driftgrid: --window {}: {}\n", windowSize, why);
-            return 2;
+            return exit_code::USAGE;
         }
     }
     if (!inputScript.empty()) {
@@ -144,7 +147,7 @@ int RunProgram(int argc, char** argv) {
         options.inputScript = InputScript::Load(inputScript, error);
         if (!options.inputScript) {
             fmt::print(stderr, "driftgrid: bad input script: {}\n", error);
-            return 2;
+            return exit_code::USAGE;
         }
     }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
@@ -156,7 +159,14 @@ int RunProgram(int argc, char** argv) {
     if (ec) {
         fmt::print(stderr, "driftgrid: cannot create the data directory {}: {}\n",
                    options.dataDir.string(), ec.message());
-        return 1;
+        return exit_code::FAILED;
+    }
+    // Held until the program returns: a second copy on this directory would lose progress.
+    DataDirLock::Refusal refusal;
+    const std::unique_ptr<DataDirLock> lock = DataDirLock::Acquire(options.dataDir, refusal);
+    if (!lock) {
+        fmt::print(stderr, "driftgrid: {}\n", refusal.message);
+        return refusal.inUse ? exit_code::DATA_DIR_IN_USE : exit_code::FAILED;
     }
 
     if (!options.headless && !HasDisplay()) {

@@ -9,6 +9,15 @@
 
 namespace dg {
 
+// The program's exit codes; README.md lists them for the people who script it.
+namespace exit_code {
+constexpr int OK = 0;
+constexpr int FAILED = 1;           // the run or command failed: a bad data file, a file unwritten
+constexpr int USAGE = 2;            // the command line: an unknown option, a bad value, a file
+                                    // it names that cannot be used
+constexpr int DATA_DIR_IN_USE = 3;  // another copy of the game owns the data directory
+}  // namespace exit_code
+
 struct ProgramOptions {
     bool headless = false;
     std::optional<uint64_t> seed;
