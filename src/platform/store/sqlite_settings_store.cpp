@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace dg {
@@ -48,6 +49,25 @@ void BindValue(sqlite3_stmt* statement, const SettingValue& value) {
         sqlite3_bind_null(statement, 2);
     } else {
         sqlite3_bind_double(statement, 2, f);
+    }
+}
+
+// A stored value as this store writes it; nothing for what it never writes (an integer
+// outside int32, text, a blob).
+std::optional<SettingValue> ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 i = sqlite3_column_int64(statement, column);
+            if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+                return std::nullopt;
+            return static_cast<int32_t>(i);
+        }
+        case SQLITE_FLOAT:
+            return static_cast<float>(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            return std::nullopt;
     }
 }
 
@@ -151,26 +171,8 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "",
                         static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 i = sqlite3_column_int64(select, 1);
-                // Only this store writes the file; an integer outside int32 is not ours.
-                if (i >= std::numeric_limits<int32_t>::min() &&
-                    i <= std::numeric_limits<int32_t>::max()) {
-                    MemorySettingsStore::Write(key, static_cast<int32_t>(i));
-                }
-                break;
-            }
-            case SQLITE_FLOAT:
-                MemorySettingsStore::Write(key,
-                                           static_cast<float>(sqlite3_column_double(select, 1)));
-                break;
-            case SQLITE_NULL:
-                MemorySettingsStore::Write(key, std::numeric_limits<float>::quiet_NaN());
-                break;
-            default:
-                break;  // text or blob: not written by this store
-        }
+        if (std::optional<SettingValue> value = ColumnValue(select, 1))
+            MemorySettingsStore::Write(key, *value);
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc, "cannot read the settings");
@@ -190,12 +192,13 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
     if (rc != SQLITE_OK) return fail(rc, "cannot switch the file to write-ahead logging");
 
     const char* statements[] = {
+        "SELECT value FROM settings WHERE key = ?1",
         "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)",
         "DELETE FROM settings WHERE key = ?1",
         "DELETE FROM settings",
     };
-    sqlite3_stmt** targets[] = {&insert_, &delete_, &deleteAll_};
-    for (int i = 0; i < 3; ++i) {
+    sqlite3_stmt** targets[] = {&select_, &insert_, &delete_, &deleteAll_};
+    for (int i = 0; i < 4; ++i) {
         rc = sqlite3_prepare_v2(db_, statements[i], -1, targets[i], nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot prepare the settings statements");
     }
@@ -203,7 +206,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
 }
 
 void SqliteSettingsStore::Close() {
-    for (sqlite3_stmt** statement : {&insert_, &delete_, &deleteAll_}) {
+    for (sqlite3_stmt** statement : {&select_, &insert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -285,7 +288,10 @@ bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what)
         writeFailing_ = false;
         return true;
     }
+    return WriteFailed(rc, detail, what);
+}
 
+bool SqliteSettingsStore::WriteFailed(int rc, const std::string& detail, std::string_view what) {
     const std::string name = file_.string();
     // Damage found while running: save what is in memory (which already holds this write)
     // into a fresh file, once; a second failure means the disk itself is the problem.
@@ -309,6 +315,75 @@ bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what)
     }
     writeFailing_ = true;
     return false;
+}
+
+void SqliteSettingsStore::Rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::optional<int32_t> SqliteSettingsStore::ChangeInt(std::string_view key, int32_t def,
+                                                      const IntChange& change) {
+    const auto inMemory = [&] {
+        std::optional<int32_t> next = change(GetInt(key, def));
+        if (next) MemorySettingsStore::Write(key, *next);
+        return next;
+    };
+    if (!db_) return inMemory();
+    const std::string what = "'" + std::string(key) + "'";
+
+    // IMMEDIATE takes the write lock before the read: no other writer can come in between.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        BindKey(select_, key);
+        rc = sqlite3_step(select_);
+        if (rc == SQLITE_ROW) {
+            // What is on disk is the truth; the copy in memory may be older.
+            const std::optional<SettingValue> stored = ColumnValue(select_, 0);
+            if (stored) {
+                MemorySettingsStore::Write(key, *stored);
+            } else {
+                MemorySettingsStore::Erase(key);
+            }
+            rc = SQLITE_DONE;
+        } else if (rc == SQLITE_DONE) {
+            MemorySettingsStore::Erase(key);
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        const std::string detail = sqlite3_errmsg(db_);
+        sqlite3_reset(select_);
+        sqlite3_clear_bindings(select_);
+        Rollback();
+        // Kept in memory first, so a fresh file made for a damaged one holds the change too.
+        std::optional<int32_t> next = inMemory();
+        if (next) WriteFailed(rc, detail, what);
+        return next;
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+
+    std::optional<int32_t> next = inMemory();
+    if (!next) {
+        Rollback();
+        return next;
+    }
+    BindKey(insert_, key);
+    BindValue(insert_, *next);
+    // A damaged file is replaced inside Commit, outside this transaction: then it is over.
+    if (!Commit(insert_, what)) {
+        Rollback();
+        return next;
+    }
+    if (!sqlite3_get_autocommit(db_)) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string detail = sqlite3_errmsg(db_);
+            Rollback();
+            WriteFailed(rc, detail, what);
+        }
+    }
+    return next;
 }
 
 void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {

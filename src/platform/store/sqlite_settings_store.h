@@ -14,7 +14,8 @@ namespace dg {
 
 // The settings store on disk: one SQLite file, every value also held in memory for reads.
 // Each Set/Delete is its own committed transaction (WAL, synchronous=FULL) before it returns,
-// so a killed process loses no acknowledged write and never leaves a torn file.
+// so a killed process loses no acknowledged write and never leaves a torn file. AddInt and
+// SpendInt read the value on disk and write the new one in one transaction.
 //
 // Open never fails: a file that cannot be used (not a database, damaged, a directory, no
 // permission) is reported once through the log, moved aside as "<name>.corrupt-<UTC time>"
@@ -36,6 +37,8 @@ public:
     bool IsPersistent() const { return db_ != nullptr; }
 
 protected:
+    std::optional<int32_t> ChangeInt(std::string_view key, int32_t def,
+                                     const IntChange& change) override;
     void Write(std::string_view key, SettingValue value) override;
     void Erase(std::string_view key) override;
     void EraseAll() override;
@@ -50,6 +53,12 @@ private:
     void Report(const std::string& message);
     // Commits one prepared statement; false (and reported once per run of failures) on error.
     bool Commit(sqlite3_stmt* statement, std::string_view what);
+    // The failure of a write (SQLite code rc, its message detail): a damaged file is replaced
+    // by a fresh one holding the values in memory; anything else is reported once per run of
+    // failures. True when the values in memory are on disk after all.
+    bool WriteFailed(int rc, const std::string& detail, std::string_view what);
+    // Ends a transaction left open by a failure; its changes stay in memory only.
+    void Rollback();
     // Moves the damaged file and its journals aside and opens a fresh store with the values
     // held in memory. Returns where the old file went (empty when there was none); on
     // failure the store is left in memory only and problem says why.
@@ -59,6 +68,7 @@ private:
     Log* log_;
     Log stderrLog_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,50 @@ TEST_F(SqliteSettingsStoreTest, FileLockedByAnotherProcessIsLeftAlone) {
     store = SqliteSettingsStore::Open(file_, &log_);
     EXPECT_EQ(store->GetInt("Money"), 5);
     EXPECT_EQ(store->GetInt("Level"), 1);
+}
+
+// Two stores on one file, each opened before the other wrote: each change must land on what
+// the file holds, not on the value the store read at its start.
+TEST_F(SqliteSettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    SqliteSettingsStore::Open(file_, &log_)->SetInt("Money", 15);
+    auto first = SqliteSettingsStore::Open(file_, &log_);
+    auto second = SqliteSettingsStore::Open(file_, &log_);
+
+    EXPECT_EQ(first->AddInt("Money", 60), 75);
+    EXPECT_EQ(second->AddInt("Money", 75), 150);
+    EXPECT_EQ(second->SpendInt("Money", 151), std::nullopt);
+    EXPECT_EQ(second->GetInt("Money"), 150);
+    EXPECT_EQ(first->SpendInt("Money", 100), 50);
+    EXPECT_EQ(second->SpendInt("Money", 60), std::nullopt) << "the 100 spent by the first counts";
+    EXPECT_EQ(second->GetInt("Money"), 50) << "a refused spend still learns the balance";
+
+    first.reset();
+    second.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(file_, &log_)->GetInt("Money"), 50);
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+}
+
+// Two processes adding at the same time: not one addition may be lost.
+TEST_F(SqliteSettingsStoreTest, ConcurrentAddersEndWithTheSum) {
+    constexpr int ADDS = 60;
+    SqliteSettingsStore::Open(file_, &log_)->SetInt("Money", 15);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            auto store = SqliteSettingsStore::Open(file_);
+            for (int i = 0; i < ADDS; ++i)
+                store->AddInt("Money", c + 1);
+            _exit(store->IsPersistent() ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(SqliteSettingsStore::Open(file_, &log_)->GetInt("Money"), 15 + ADDS * (1 + 2));
 }
 
 // Reads exactly sizeof(value) bytes; false at end of stream.
