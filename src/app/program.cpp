@@ -20,7 +20,8 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "driftgrid";
     }
-    return std::filesystem::current_path() / "driftgrid-data";
+    std::error_code ec;  // a working directory that was deleted: then a relative name
+    return std::filesystem::current_path(ec) / "driftgrid-data";
 }
 
 namespace {

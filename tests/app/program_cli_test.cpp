@@ -26,5 +26,25 @@ TEST_F(ProgramCli, ADataDirectoryInUseIsRefused) {
     EXPECT_EQ(Run("--headless --frames 1 --data-dir " + Path("data")), 0) << Output();
 }
 
+// Optional data files that cannot even be looked at stop the start with their name, instead
+// of a filesystem exception ending the process.
+TEST_F(ProgramCli, ASymbolicLinkLoopInTheAssetsIsReported) {
+    const std::filesystem::path assets = DRIFTGRID_ASSET_DIR;
+    for (const char* file : {"units.json", "weapons.json"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(dir / "assets");
+        std::filesystem::copy(assets, dir / "assets", std::filesystem::copy_options::recursive);
+        std::filesystem::remove(dir / "assets" / file);
+        std::filesystem::create_symlink(file, dir / "assets" / file);
+        EXPECT_EQ(
+            Run("--headless --frames 2 --assets " + Path("assets") + " --data-dir " + Path("data")),
+            1);
+        const std::string log = Output();
+        EXPECT_NE(log.find(file + std::string(": cannot open the file (Too many levels")),
+                  std::string::npos)
+            << log;
+    }
+}
+
 }  // namespace
 }  // namespace dg::test
