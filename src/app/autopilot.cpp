@@ -2,9 +2,12 @@
 
 #include <fmt/core.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
@@ -30,6 +33,10 @@ namespace dg {
 namespace {
 
 constexpr float FRAME_TIME = 1.0f / 60.0f;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 constexpr float MODULE_REACH = 45.0f;  // free modules farther than this are ignored
 constexpr float ORB_REACH = 22.0f;
 constexpr float CROWD_RADIUS = 9.0f;  // mobs closer than this push the craft away
@@ -180,6 +187,17 @@ void Autopilot::Steer() {
 
 int RunAutopilot(const ProgramOptions& given) {
     ProgramOptions options = given;
+    // Opened before the run: a report that cannot be written is said now, with the reason,
+    // rather than after the minutes of play it was to hold.
+    std::unique_ptr<std::FILE, FileCloser> out;
+    if (options.report != "-") {
+        out.reset(std::fopen(options.report.c_str(), "wb"));
+        if (!out) {
+            fmt::print(stderr, "driftgrid: cannot write the report to {}: {}\n", options.report,
+                       std::strerror(errno));
+            return exit_code::USAGE;
+        }
+    }
     if (!options.seed) options.seed = Random::FromClock().NextInt();
     Engine engine;
     SceneFailure failure;
@@ -227,20 +245,23 @@ int RunAutopilot(const ProgramOptions& given) {
     report.firstCardSeconds = pilot.FirstCardSeconds();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
-    if (options.report == "-") {
-        fmt::print("{}", text);
-        return 0;
-    }
-    std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
     if (!out) {
-        fmt::print(stderr, "driftgrid: cannot write the report to {}\n", options.report);
-        return 1;
+        fmt::print("{}", text);
+        return exit_code::OK;
+    }
+    // A full disk shows at the flush or the close, not always at the write.
+    const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
+                         std::fflush(out.get()) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(out.release()) == 0;
+    if (!written || !closed) {
+        fmt::print(stderr, "driftgrid: cannot write the report to {}: {}\n", options.report,
+                   std::strerror(written ? errno : writeError));
+        return exit_code::FAILED;
     }
     fmt::print("Autopilot: {:.0f} s survived, {} kills, level {}; report in {}.\n",
                report.secondsSurvived, report.kills, report.level, options.report);
-    return 0;
+    return exit_code::OK;
 }
 
 }  // namespace dg

@@ -46,5 +46,27 @@ TEST_F(ProgramCli, ASymbolicLinkLoopInTheAssetsIsReported) {
     }
 }
 
+// The report is opened before the run, so an hour of play is not spent on a report that
+// cannot be kept; the reason is given.
+TEST_F(ProgramCli, AnUnwritableReportIsRefusedBeforeTheRun) {
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        const char* report;
+        const char* reason;
+    };
+    for (const Case c :
+         {Case{"missing/r.json", "No such file or directory"}, Case{"folder", "Is a directory"}}) {
+        SCOPED_TRACE(c.report);
+        EXPECT_EQ(Run("--autopilot --minutes 60 --report " + Path(c.report) + " --data-dir " +
+                      Path("data")),
+                  2);
+        const std::string log = Output();
+        EXPECT_NE(
+            log.find("cannot write the report to " + (dir / c.report).string() + ": " + c.reason),
+            std::string::npos)
+            << log;
+    }
+}
+
 }  // namespace
 }  // namespace dg::test
