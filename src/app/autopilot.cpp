@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -204,7 +205,9 @@ int RunAutopilot(const ProgramOptions& given) {
     SetUpEngine(engine, options, &failure);
     Autopilot pilot(engine);
 
-    const auto frames = static_cast<int64_t>(std::llround(options.minutes * 60.0 / FRAME_TIME));
+    // At least one frame: a sliver of a minute still plays something.
+    const auto frames = std::max<int64_t>(
+        1, static_cast<int64_t>(std::llround(options.minutes * 60.0 / FRAME_TIME)));
     const auto start = std::chrono::steady_clock::now();
     RunReport report;
     report.seed = *options.seed;

@@ -68,5 +68,52 @@ TEST_F(ProgramCli, AnUnwritableReportIsRefusedBeforeTheRun) {
     }
 }
 
+// Every bad value is named with a readable range and ends with the usage code; the good ones
+// at the edges of the ranges still run.
+TEST_F(ProgramCli, CommandLineValuesAreCheckedWithPlainMessages) {
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const std::string minutes = "expected a number above 0, at most 100000";
+    const std::string seconds = "expected a number above 0, at most 6000000 (seconds)";
+    const std::string frames = "expected a whole number from 1 to 360000000";
+    const std::string seeds = "expected a whole number from 0 to 18446744073709551615";
+    const Case cases[] = {
+        {"--autopilot --minutes nan", 2, "--minutes nan: " + minutes},
+        {"--autopilot --minutes 1e300", 2, "--minutes 1e300: " + minutes},
+        {"--autopilot --minutes 1e400", 2, "--minutes 1e400: " + minutes},
+        {"--autopilot --minutes 0", 2, "--minutes 0: " + minutes},
+        {"--autopilot --minutes=-2", 2, "--minutes -2: " + minutes},
+        {"--autopilot --minutes 3x", 2, "--minutes 3x: " + minutes},
+        {"--headless --exit-after nan", 2, "--exit-after nan: " + seconds},
+        {"--headless --exit-after inf", 2, "--exit-after inf: " + seconds},
+        {"--headless --frames 1e30", 2, "--frames 1e30: " + frames},
+        {"--headless --frames 0", 2, "--frames 0: " + frames},
+        {"--headless --frames 2.5", 2, "--frames 2.5: " + frames},
+        {"--headless --frames 0x10", 2, "--frames 0x10: " + frames},
+        {"--headless --seed=-1", 2, "--seed -1: " + seeds},
+        {"--headless --seed 18446744073709551616", 2, "--seed 18446744073709551616: " + seeds},
+        {"--headless --seed ' 7'", 2, "--seed  7: " + seeds},
+        {"--headless --input-script " + Path("folder"), 2, "folder: is a directory, not a file"},
+        {"--headless --window 10x10", 2, "--window 10x10: each side must be between 64"},
+        {"--headless --no-such-option", 2, "no-such-option"},
+        {"--headless --frames 1 --seed 18446744073709551615", 0, "Ran 1 frames"},
+        {"--headless --exit-after 0.01 --seed +5", 0, "Ran 1 frames"},
+        {"--autopilot --minutes 0.00001 --report-deterministic", 0, "\"frames\": 1,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(Run(c.args + " --data-dir " + Path("data")), c.code);
+        const std::string log = Output();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        if (c.code != 0) {
+            EXPECT_LT(log.size(), 300u) << log;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dg::test
