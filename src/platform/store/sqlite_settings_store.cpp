@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -52,23 +53,49 @@ void BindValue(sqlite3_stmt* statement, const SettingValue& value) {
     }
 }
 
-// A stored value as this store writes it; nothing for what it never writes (an integer
-// outside int32, text, a blob).
-std::optional<SettingValue> ColumnValue(sqlite3_stmt* statement, int column) {
+// A stored value as this store writes it; nothing, with the reason in why, for what it never
+// writes (an integer outside int32, a number beyond the float range, text, a blob).
+std::optional<SettingValue> ColumnValue(sqlite3_stmt* statement, int column, std::string& why) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 i = sqlite3_column_int64(statement, column);
-            if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+            if (i < std::numeric_limits<int32_t>::min() ||
+                i > std::numeric_limits<int32_t>::max()) {
+                why = "the integer " + std::to_string(i) + " is outside the int range";
                 return std::nullopt;
+            }
             return static_cast<int32_t>(i);
         }
-        case SQLITE_FLOAT:
-            return static_cast<float>(sqlite3_column_double(statement, column));
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(statement, column);
+            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                why = "the number is outside the float range";
+                return std::nullopt;
+            }
+            return static_cast<float>(d);
+        }
         case SQLITE_NULL:
             return std::numeric_limits<float>::quiet_NaN();
+        case SQLITE_TEXT:
+            why = "text, not a number";
+            return std::nullopt;
         default:
+            why = "a blob, not a number";
             return std::nullopt;
     }
+}
+
+// A regular file that is empty: SQLite would take it for a new store without a word, but
+// something was there (a copy cut short, a disk that lost it) and it is kept for a look.
+// A name that is not a regular file at all is no store either.
+std::string NotAStore(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || status.type() == fs::file_type::not_found) return {};
+    if (status.type() == fs::file_type::directory) return "is a directory, not a file";
+    if (status.type() != fs::file_type::regular) return "is not a regular file";
+    const uintmax_t size = fs::file_size(file, ec);
+    return !ec && size == 0 ? "the file is empty" : "";
 }
 
 bool IsDamaged(int code) {
@@ -92,33 +119,44 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& f
 
     std::string problem;
     OpenStatus status = store->TryOpen(problem);
-    if (status == OpenStatus::Ok) return store;
-
-    const std::string name = file.string();
-    if (status == OpenStatus::Busy) {
-        store->Close();
-        store->Report("settings store " + name + ": " + problem +
-                      " (is another copy of the game running?); settings are kept in memory "
-                      "only for this run");
-        return store;
-    }
-    size_t salvaged = store->Values().size();
-    std::string replaceProblem;
-    fs::path aside = store->Replace(replaceProblem);
-    if (store->IsPersistent()) {
-        std::string message = "settings store " + name + ": " + problem;
-        if (!aside.empty()) message += "; moved it to " + aside.string();
-        if (salvaged > 0) {
-            message += "; kept its " + std::to_string(salvaged) + " settings in a fresh file";
-        } else {
-            message += "; started again with defaults";
-        }
-        store->Report(message);
-    } else {
-        store->Report("settings store " + name + ": " + problem + "; " + replaceProblem +
-                      "; settings are kept in memory only for this run");
+    if (status != OpenStatus::Ok) store->Recover(status, problem);
+    if (!store->ignored_.empty()) {
+        std::string list;
+        for (const std::string& entry : store->ignored_)
+            list += (list.empty() ? "" : ", ") + entry;
+        store->Report("settings store " + file.string() + ": ignored " +
+                      std::to_string(store->ignored_.size()) +
+                      " stored values it cannot use, so their defaults stand in: " + list);
+        store->ignored_.clear();
     }
     return store;
+}
+
+void SqliteSettingsStore::Recover(OpenStatus status, const std::string& problem) {
+    const std::string name = file_.string();
+    if (status == OpenStatus::Busy) {
+        Close();
+        Report("settings store " + name + ": " + problem +
+               " (is another copy of the game running?); settings are kept in memory only for "
+               "this run");
+        return;
+    }
+    const size_t salvaged = Values().size();
+    std::string replaceProblem;
+    const fs::path aside = Replace(replaceProblem);
+    if (!IsPersistent()) {
+        Report("settings store " + name + ": " + problem + "; " + replaceProblem +
+               "; settings are kept in memory only for this run");
+        return;
+    }
+    std::string message = "settings store " + name + ": " + problem;
+    if (!aside.empty()) message += "; moved it to " + aside.string();
+    if (salvaged > 0) {
+        message += "; kept its " + std::to_string(salvaged) + " settings in a fresh file";
+    } else {
+        message += "; started again with defaults";
+    }
+    Report(message);
 }
 
 SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& problem) {
@@ -132,6 +170,10 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         return transient ? OpenStatus::Busy : OpenStatus::Bad;
     };
 
+    if (std::string why = NotAStore(file_); !why.empty()) {
+        problem = why;
+        return OpenStatus::Bad;
+    }
     int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
@@ -171,8 +213,12 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "",
                         static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        if (std::optional<SettingValue> value = ColumnValue(select, 1))
+        std::string why;
+        if (std::optional<SettingValue> value = ColumnValue(select, 1, why)) {
             MemorySettingsStore::Write(key, *value);
+        } else {
+            ignored_.push_back("'" + key + "' (" + why + ")");
+        }
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc, "cannot read the settings");
@@ -339,7 +385,8 @@ std::optional<int32_t> SqliteSettingsStore::ChangeInt(std::string_view key, int3
         rc = sqlite3_step(select_);
         if (rc == SQLITE_ROW) {
             // What is on disk is the truth; the copy in memory may be older.
-            const std::optional<SettingValue> stored = ColumnValue(select_, 0);
+            std::string why;  // said at the start already
+            const std::optional<SettingValue> stored = ColumnValue(select_, 0, why);
             if (stored) {
                 MemorySettingsStore::Write(key, *stored);
             } else {

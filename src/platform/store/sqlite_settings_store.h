@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/log.h"
 #include "platform/store/settings_store.h"
@@ -17,9 +18,12 @@ namespace dg {
 // so a killed process loses no acknowledged write and never leaves a torn file. AddInt and
 // SpendInt read the value on disk and write the new one in one transaction.
 //
-// Open never fails: a file that cannot be used (not a database, damaged, a directory, no
-// permission) is reported once through the log, moved aside as "<name>.corrupt-<UTC time>"
-// and replaced by a fresh store; when even that fails the store lives in memory for this run.
+// Open never fails: a file that cannot be used (not a database, damaged, empty, a directory
+// or another kind of non-regular file, no permission) is reported once through the log,
+// moved aside as "<name>.corrupt-<UTC time>" and replaced by a fresh store; when even that
+// fails the store lives in memory for this run. Stored values it cannot use (an integer
+// outside int32, a number beyond the float range, text, a blob) are named in one log line and
+// read as absent.
 // A file held by another running process is left alone (memory only, reported).
 // Main thread only.
 class SqliteSettingsStore final : public MemorySettingsStore {
@@ -49,6 +53,9 @@ private:
     SqliteSettingsStore(std::filesystem::path file, Log* log);
 
     OpenStatus TryOpen(std::string& problem);
+    // After a failed first open: leaves a busy file alone, sets an unusable one aside for a
+    // fresh file; says which once.
+    void Recover(OpenStatus status, const std::string& problem);
     void Close();
     void Report(const std::string& message);
     // Commits one prepared statement; false (and reported once per run of failures) on error.
@@ -72,6 +79,8 @@ private:
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    // Stored values the open could not use, each "'key' (why)"; said once, then cleared.
+    std::vector<std::string> ignored_;
     bool writeFailing_ = false;
     bool replacedAfterWriteError_ = false;
 };
