@@ -103,6 +103,9 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--report-deterministic", options.reportDeterministic,
                  "Autopilot: leave the machine-dependent speed out of the report, so equal "
                  "seeds give byte-equal reports");
+    cli.add_flag("--verbose", options.verbose,
+                 "Also print the game's debug lines (analytics events sent, minutes passed, "
+                 "modules picked) on standard error");
     std::string assetDir;
     cli.add_option("--assets", assetDir,
                    "Read the game's data from DIR instead of the built-in asset folder")

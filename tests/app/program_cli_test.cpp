@@ -115,5 +115,23 @@ TEST_F(ProgramCli, CommandLineValuesAreCheckedWithPlainMessages) {
     }
 }
 
+// Normal play keeps the terminal for what went wrong; --verbose adds the game's traces.
+TEST_F(ProgramCli, NormalPlayIsQuietAndVerboseShowsTheTraces) {
+    const std::string run =
+        "--autopilot --seed 3 --minutes 0.5 --report " + Path("r.json") + " --data-dir ";
+    ASSERT_EQ(Run(run + Path("quiet")), 0) << Output();
+    EXPECT_EQ(Read("err.txt"), "");
+
+    ASSERT_EQ(Run(run + Path("verbose") + " --verbose"), 0) << Output();
+    const std::string traces = Read("err.txt");
+    EXPECT_NE(traces.find("level start sended: 1"), std::string::npos) << traces;
+    EXPECT_NE(traces.find("selected module "), std::string::npos) << traces;
+
+    // Problems still print without it.
+    Write("quiet/settings.db", "not a database");
+    ASSERT_EQ(Run("--headless --frames 1 --data-dir " + Path("quiet")), 0) << Output();
+    EXPECT_NE(Read("err.txt").find("settings store"), std::string::npos) << Read("err.txt");
+}
+
 }  // namespace
 }  // namespace dg::test

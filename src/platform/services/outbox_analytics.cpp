@@ -158,9 +158,9 @@ void OutboxAnalytics::Failed(const std::string& what) {
     try {
         std::string line = "analytics outbox: " + what + "; events are dropped until it works";
         if (log_) {
-            log_->Line(line);
+            log_->Warning(line);
         } else {
-            Log().Line(line);
+            Log().Warning(line);
         }
     } catch (...) {
     }

@@ -262,7 +262,7 @@ void SqliteSettingsStore::Close() {
 
 void SqliteSettingsStore::Report(const std::string& message) {
     try {
-        (log_ ? *log_ : stderrLog_).Line(message);
+        (log_ ? *log_ : stderrLog_).Warning(message);
     } catch (...) {
         // A log that fails must not take the store (or the game) down with it.
     }
