@@ -49,7 +49,7 @@ AnalyticsParams StartSet(Engine& engine, int32_t level) {
 
 void AnalyticLevelEvent::SendStart(Engine& engine, int32_t level) {
     analytics::Guarded([&] {
-        engine.log().Line("level start sended: " + std::to_string(PlusOne(level)));
+        engine.log().Debug("level start sended: " + std::to_string(PlusOne(level)));
         SettingsStore& store = engine.store();
         store.SetInt(LEVEL_START_COUNT_KEY, PlusOne(store.GetInt(LEVEL_START_COUNT_KEY, 0)));
         engine.analytics().Report("level_start", StartSet(engine, level));
@@ -60,8 +60,8 @@ void AnalyticLevelEvent::SendStart(Engine& engine, int32_t level) {
 void AnalyticLevelEvent::SendFinish(Engine& engine, int32_t level, bool isWin) {
     analytics::Guarded([&] {
         const std::string result = isWin ? "win" : "lose";
-        engine.log().Line("level finish sended: " + std::to_string(PlusOne(level)) +
-                          " with:" + result);
+        engine.log().Debug("level finish sended: " + std::to_string(PlusOne(level)) +
+                           " with:" + result);
         // Since the scene loaded, so the menu time before the run counts too.
         const Scene* scene = engine.ActiveScene();
         const int32_t time = scene ? Mathf::RoundToInt(scene->time().TimeSinceLevelLoad()) : 0;
@@ -78,15 +78,15 @@ void AnalyticLevelEvent::SendFinish(Engine& engine, int32_t level, bool isWin) {
 void AnalyticLevelEvent::SendEndTime(Engine& engine, int32_t time, int32_t level) {
     analytics::Guarded([&] {
         const int32_t cut = CutToTens(time);
-        engine.log().Line("level end sent: " + std::to_string(cut) +
-                          " level : " + std::to_string(level));
+        engine.log().Debug("level end sent: " + std::to_string(cut) +
+                           " level : " + std::to_string(level));
         engine.analytics().Report("end_time", {{"time", cut}, {"level", level}});
     });
 }
 
 void AnalyticLevelEvent::SendBossKillied(Engine& engine, const std::string& bossName) {
     analytics::Guarded([&] {
-        engine.log().Line("boss killed" + bossName);
+        engine.log().Debug("boss killed" + bossName);
         engine.analytics().Report("boss_killed", {{"boss_name", bossName}});
         engine.analytics().Flush();
     });
@@ -96,7 +96,7 @@ void AnalyticLevelEvent::SendSelectedModule(Engine& engine, const std::string& m
                                             int32_t time) {
     analytics::Guarded([&] {
         const int32_t cut = CutToTens(time);
-        engine.log().Line("selected module " + moduleType + " - " + std::to_string(cut));
+        engine.log().Debug("selected module " + moduleType + " - " + std::to_string(cut));
         engine.analytics().Report("module_selected",
                                   {{"module_selected", moduleType}, {"time", cut}});
         engine.analytics().Flush();

@@ -10,7 +10,7 @@ namespace dg {
 void PurchaseEventSender::SendUpgradePurchased(Engine& engine, const std::string& upgradeType,
                                                int32_t level) {
     analytics::Guarded([&] {
-        engine.log().Line("upgrade module " + upgradeType);
+        engine.log().Debug("upgrade module " + upgradeType);
         engine.analytics().Report("module_upgrade",
                                   {{"upgrade_type", upgradeType}, {"upgrade_level", level}});
         engine.analytics().Flush();
@@ -19,7 +19,7 @@ void PurchaseEventSender::SendUpgradePurchased(Engine& engine, const std::string
 
 void PurchaseEventSender::SendModulePurchased(Engine& engine, int32_t moduleType) {
     analytics::Guarded([&] {
-        engine.log().Line("purchased module " + std::to_string(moduleType));
+        engine.log().Debug("purchased module " + std::to_string(moduleType));
         engine.analytics().Report("module_purchased", {{"module_type", moduleType}});
         engine.analytics().Flush();
     });
@@ -27,7 +27,7 @@ void PurchaseEventSender::SendModulePurchased(Engine& engine, int32_t moduleType
 
 void PurchaseEventSender::SendSkinPurchased(Engine& engine, int32_t skin) {
     analytics::Guarded([&] {
-        engine.log().Line("purchased skin " + std::to_string(skin));
+        engine.log().Debug("purchased skin " + std::to_string(skin));
         engine.analytics().Report("color_purchased", {{"color", skin}});
         engine.analytics().Flush();
     });

@@ -2,9 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
@@ -30,6 +34,10 @@ namespace dg {
 namespace {
 
 constexpr float FRAME_TIME = 1.0f / 60.0f;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 constexpr float MODULE_REACH = 45.0f;  // free modules farther than this are ignored
 constexpr float ORB_REACH = 22.0f;
 constexpr float CROWD_RADIUS = 9.0f;  // mobs closer than this push the craft away
@@ -180,13 +188,26 @@ void Autopilot::Steer() {
 
 int RunAutopilot(const ProgramOptions& given) {
     ProgramOptions options = given;
+    // Opened before the run: a report that cannot be written is said now, with the reason,
+    // rather than after the minutes of play it was to hold.
+    std::unique_ptr<std::FILE, FileCloser> out;
+    if (options.report != "-") {
+        out.reset(std::fopen(options.report.c_str(), "wb"));
+        if (!out) {
+            fmt::print(stderr, "driftgrid: cannot write the report to {}: {}\n", options.report,
+                       std::strerror(errno));
+            return exit_code::USAGE;
+        }
+    }
     if (!options.seed) options.seed = Random::FromClock().NextInt();
     Engine engine;
     SceneFailure failure;
     SetUpEngine(engine, options, &failure);
     Autopilot pilot(engine);
 
-    const auto frames = static_cast<int64_t>(std::llround(options.minutes * 60.0 / FRAME_TIME));
+    // At least one frame: a sliver of a minute still plays something.
+    const auto frames = std::max<int64_t>(
+        1, static_cast<int64_t>(std::llround(options.minutes * 60.0 / FRAME_TIME)));
     const auto start = std::chrono::steady_clock::now();
     RunReport report;
     report.seed = *options.seed;
@@ -227,20 +248,23 @@ int RunAutopilot(const ProgramOptions& given) {
     report.firstCardSeconds = pilot.FirstCardSeconds();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
-    if (options.report == "-") {
-        fmt::print("{}", text);
-        return 0;
-    }
-    std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
     if (!out) {
-        fmt::print(stderr, "driftgrid: cannot write the report to {}\n", options.report);
-        return 1;
+        fmt::print("{}", text);
+        return exit_code::OK;
+    }
+    // A full disk shows at the flush or the close, not always at the write.
+    const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
+                         std::fflush(out.get()) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(out.release()) == 0;
+    if (!written || !closed) {
+        fmt::print(stderr, "driftgrid: cannot write the report to {}: {}\n", options.report,
+                   std::strerror(written ? errno : writeError));
+        return exit_code::FAILED;
     }
     fmt::print("Autopilot: {:.0f} s survived, {} kills, level {}; report in {}.\n",
                report.secondsSurvived, report.kills, report.level, options.report);
-    return 0;
+    return exit_code::OK;
 }
 
 }  // namespace dg

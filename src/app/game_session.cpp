@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/services/log.h"
 #include "platform/services/outbox_analytics.h"
 #include "platform/services/random.h"
 #include "platform/store/sqlite_settings_store.h"
@@ -169,7 +170,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         if (input.TakeFullscreenToggle()) {
             std::string why;
             if (!window->SetFullscreen(!window->IsFullscreen(), &why))
-                engine.log().Line(fmt::format("cannot switch fullscreen: {}", why));
+                engine.log().Warning(fmt::format("cannot switch fullscreen: {}", why));
         }
         if (window->QuitRequested() || QuitChosen(engine)) break;
         if (script) script->Apply(gameTime, input);
@@ -222,6 +223,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
 }  // namespace
 
 void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* failure) {
+    // Normal play prints only what went wrong; the game's traces are for --verbose.
+    engine.log().SetThreshold(options.verbose ? LogLevel::Debug : LogLevel::Info);
     engine.SetStore(SqliteSettingsStore::Open(options.dataDir / "settings.db", &engine.log()));
     engine.SetAnalytics(std::make_unique<OutboxAnalytics>(options.dataDir, &engine.log()));
     engine.SetRandom(

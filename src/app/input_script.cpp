@@ -6,10 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "app/input_mapping.h"
+#include "platform/assets/file_text.h"
 
 namespace dg {
 
@@ -57,6 +56,10 @@ std::optional<Key> KeyNamed(std::string_view name) {
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view name,
                                               std::string& error) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no event.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+        text.remove_prefix(BYTE_ORDER_MARK.size());
     InputScript script;
     int lineNumber = 0;
     double lastTime = 0.0;
@@ -155,14 +158,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& path,
                                              std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("cannot read the input script {}", path.string());
+    std::string problem;
+    const std::optional<std::string> text = ReadFileText(path, problem);
+    if (!text) {
+        error = fmt::format("{}: {}", path.string(), problem);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path.string(), error);
+    return Parse(*text, path.string(), error);
 }
 
 void InputScriptPlayer::Apply(double gameTime, InputMapper& mapper) {

@@ -2,12 +2,16 @@
 
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "app/game_session.h"
+#include "app/option_values.h"
 #include "enemies/convert_tasks.h"
+#include "platform/store/data_dir_lock.h"
 
 namespace dg {
 
@@ -18,10 +22,15 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "driftgrid";
     }
-    return std::filesystem::current_path() / "driftgrid-data";
+    std::error_code ec;  // a working directory that was deleted: then a relative name
+    return std::filesystem::current_path(ec) / "driftgrid-data";
 }
 
 namespace {
+
+// The longest run the options may ask for, in minutes of game time: far beyond any real run,
+// and small enough that its frame count stays exact in every type it passes through.
+constexpr uint64_t MAX_MINUTES = 100000;
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -59,9 +68,9 @@ int RunProgram(int argc, char** argv) {
         "mobs, grow your craft.",
         "driftgrid"};
     ProgramOptions options;
-    uint64_t seed = 0;
-    int64_t frames = 0;
-    double exitAfter = 0.0;
+    // Numbers are taken as text and read here: CLI11 lets NaN through its range checks, wraps
+    // a negative seed and prints its bounds with hundreds of digits.
+    std::string seed, frames, exitAfter, minutes;
     std::string dataDir, screenshot, inputScript, windowSize;
     cli.add_flag("--headless", options.headless,
                  "Run without a window (no display needed); the game runs at full speed");
@@ -69,12 +78,9 @@ int RunProgram(int argc, char** argv) {
                                       "Seed of the run; the same seed replays "
                                       "the same run")
                            ->type_name("N");
-    auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")
-                             ->check(CLI::PositiveNumber)
-                             ->type_name("N");
+    auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     auto* exitOption = cli.add_option("--exit-after", exitAfter,
                                       "Stop after SECONDS of game time (frames of a fixed 1/60 s)")
-                           ->check(CLI::PositiveNumber)
                            ->type_name("SECONDS");
     cli.add_option("--screenshot", screenshot,
                    "Save the last frame drawn before exiting as a PNG (needs a window)")
@@ -87,17 +93,19 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--autopilot", options.autopilot,
                  "Let a simple pilot play the run headless at full speed and write a report "
                  "(implies --headless)");
-    cli.add_option("--minutes", options.minutes,
-                   "Autopilot: minutes of game time to play (default 3); the run ends sooner "
-                   "when the craft is lost")
-        ->check(CLI::PositiveNumber)
-        ->type_name("M");
+    auto* minutesOption = cli.add_option("--minutes", minutes,
+                                         "Autopilot: minutes of game time to play (default 3); "
+                                         "the run ends sooner when the craft is lost")
+                              ->type_name("M");
     cli.add_option("--report", options.report,
                    "Autopilot: where to write the JSON report; - for standard output (default)")
         ->type_name("FILE|-");
     cli.add_flag("--report-deterministic", options.reportDeterministic,
                  "Autopilot: leave the machine-dependent speed out of the report, so equal "
                  "seeds give byte-equal reports");
+    cli.add_flag("--verbose", options.verbose,
+                 "Also print the game's debug lines (analytics events sent, minutes passed, "
+                 "modules picked) on standard error");
     std::string assetDir;
     cli.add_option("--assets", assetDir,
                    "Read the game's data from DIR instead of the built-in asset folder")
@@ -116,27 +124,53 @@ int RunProgram(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help is a parse "error" too, with code 0; every real one is a usage error.
+        return cli.exit(e) == 0 ? exit_code::OK : exit_code::USAGE;
     }
     if (convert->parsed()) {
         std::string error;
         if (ConvertTasks(convertIn, convertOut, error) != 0) {
             fmt::print(stderr, "driftgrid: convert-tasks: {}\n", error);
-            return 1;
+            return exit_code::FAILED;
         }
         fmt::print("Converted {} into {}.\n", convertIn, convertOut);
-        return 0;
+        return exit_code::OK;
     }
-    if (*seedOption) options.seed = seed;
-    if (*framesOption) options.frames = frames;
-    if (*exitOption) options.exitAfter = exitAfter;
+    const auto refuse = [](const char* option, const std::string& text, const std::string& why) {
+        fmt::print(stderr, "driftgrid: {} {}: {}\n", option, text, why);
+        return exit_code::USAGE;
+    };
+    if (*seedOption) {
+        uint64_t value = 0;
+        if (std::string why = ParseWholeNumber(seed, 0, UINT64_MAX, value); !why.empty())
+            return refuse("--seed", seed, why);
+        options.seed = value;
+    }
+    if (*framesOption) {
+        uint64_t value = 0;
+        if (std::string why = ParseWholeNumber(frames, 1, MAX_MINUTES * 60 * 60, value);
+            !why.empty())
+            return refuse("--frames", frames, why);
+        options.frames = static_cast<int64_t>(value);
+    }
+    if (*exitOption) {
+        double value = 0.0;
+        if (std::string why = ParsePositiveNumber(exitAfter, MAX_MINUTES * 60, value); !why.empty())
+            return refuse("--exit-after", exitAfter, why + " (seconds)");
+        options.exitAfter = value;
+    }
+    if (*minutesOption) {
+        if (std::string why = ParsePositiveNumber(minutes, MAX_MINUTES, options.minutes);
+            !why.empty())
+            return refuse("--minutes", minutes, why);
+    }
     options.screenshot = screenshot;
     if (!windowSize.empty()) {
         if (std::string why =
                 ParseWindowSize(windowSize, options.windowWidth, options.windowHeight);
             !why.empty()) {
             fmt::print(stderr, "driftgrid: --window {}: {}\n", windowSize, why);
-            return 2;
+            return exit_code::USAGE;
         }
     }
     if (!inputScript.empty()) {
@@ -144,7 +178,7 @@ int RunProgram(int argc, char** argv) {
         options.inputScript = InputScript::Load(inputScript, error);
         if (!options.inputScript) {
             fmt::print(stderr, "driftgrid: bad input script: {}\n", error);
-            return 2;
+            return exit_code::USAGE;
         }
     }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
@@ -156,7 +190,14 @@ int RunProgram(int argc, char** argv) {
     if (ec) {
         fmt::print(stderr, "driftgrid: cannot create the data directory {}: {}\n",
                    options.dataDir.string(), ec.message());
-        return 1;
+        return exit_code::FAILED;
+    }
+    // Held until the program returns: a second copy on this directory would lose progress.
+    DataDirLock::Refusal refusal;
+    const std::unique_ptr<DataDirLock> lock = DataDirLock::Acquire(options.dataDir, refusal);
+    if (!lock) {
+        fmt::print(stderr, "driftgrid: {}\n", refusal.message);
+        return refusal.inUse ? exit_code::DATA_DIR_IN_USE : exit_code::FAILED;
     }
 
     if (!options.headless && !HasDisplay()) {

@@ -9,6 +9,15 @@
 
 namespace dg {
 
+// The program's exit codes; README.md lists them for the people who script it.
+namespace exit_code {
+constexpr int OK = 0;
+constexpr int FAILED = 1;           // the run or command failed: a bad data file, a file unwritten
+constexpr int USAGE = 2;            // the command line: an unknown option, a bad value, a file
+                                    // it names that cannot be used
+constexpr int DATA_DIR_IN_USE = 3;  // another copy of the game owns the data directory
+}  // namespace exit_code
+
 struct ProgramOptions {
     bool headless = false;
     std::optional<uint64_t> seed;
@@ -26,6 +35,7 @@ struct ProgramOptions {
     double minutes = 3.0;
     std::string report = "-";
     bool reportDeterministic = false;  // leave the machine-dependent speed out of the report
+    bool verbose = false;              // the log's debug lines too (what the game sends, ...)
 
     // Scripted or time-limited runs step a fixed 1/60 s per frame, so they replay exactly.
     bool FixedTimeStep() const { return inputScript.has_value() || exitAfter.has_value(); }

@@ -51,10 +51,20 @@ constexpr Color BACKGROUND{0.42f, 0.66f, 0.72f, 1.0f};
 constexpr Vector3 BOT_POSITIONS[] = {{20, 0, 18}, {-22, 0, 12}, {6, 0, -24}};
 constexpr Vector3 FREE_MODULE_POSITIONS[] = {{6, 0, 5}, {-14, 0, 10}};
 
+// Whether an optional data file is there; a name that cannot even be looked at (a loop of
+// symbolic links, no permission) is reported rather than taken as absent.
+bool Present(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const bool present = std::filesystem::exists(file, ec);
+    if (ec && error.empty())
+        error = file.string() + ": cannot open the file (" + ec.message() + ")";
+    return present && !ec;
+}
+
 // The unit rows and gun settings; a missing file means the built-in values, a bad one is
 // reported.
 UnitLevelTable LoadUnits(const std::filesystem::path& file, std::string& error) {
-    if (!std::filesystem::exists(file)) return {};
+    if (!Present(file, error)) return {};
     Result<UnitLevelTable> table = LoadUnitLevelTable(file);
     if (table) return std::move(table.Value());
     if (error.empty()) error = table.Error().Message();
@@ -62,7 +72,7 @@ UnitLevelTable LoadUnits(const std::filesystem::path& file, std::string& error) 
 }
 
 WeaponTuning LoadTuning(const std::filesystem::path& file, std::string& error) {
-    if (!std::filesystem::exists(file)) return {};
+    if (!Present(file, error)) return {};
     Result<WeaponTuning> tuning = LoadWeaponTuning(file);
     if (tuning) return tuning.Value();
     if (error.empty()) error = tuning.Error().Message();

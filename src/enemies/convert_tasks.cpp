@@ -3,12 +3,12 @@
 #include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "enemies/chapter_config.h"
 #include "enemies/chapter_loader.h"
 #include "platform/assets/asset_reader.h"
+#include "platform/assets/file_text.h"
 
 namespace dg {
 
@@ -44,12 +44,14 @@ ChapterConfigTask ReadTaskChapter(const AssetReader& root) {
 }
 
 bool ReadJson(const std::filesystem::path& file, Json& doc, std::string& error) {
-    std::ifstream stream(file);
-    if (!stream) {
-        error = file.string() + ": cannot be opened";
+    std::string problem;
+    const std::optional<std::string> text = ReadFileText(file, problem);
+    if (!text) {
+        error = file.string() + ": " + problem;
         return false;
     }
-    doc = Json::parse(stream, nullptr, false);
+    // Parsed from memory: a stream parse lets a read error of the stream's buffer escape.
+    doc = Json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
@@ -172,8 +174,11 @@ int ConvertTasks(const std::filesystem::path& in, const std::filesystem::path& o
     {
         std::ofstream stream(temp, std::ios::trunc);
         stream << chapter.dump(2) << '\n';
-        if (!stream.flush()) {
+        stream.close();
+        if (!stream) {
             error = temp.string() + ": cannot be written";
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
             return 1;
         }
     }

@@ -32,7 +32,7 @@ void WaveCycleSystem::ChapterEnds(ChapterConfig& /*config*/) {
 
 void WaveCycleSystem::MinutePassed(ChapterConfig& config, int minute) {
     if (minute <= 4) return;
-    engine().log().Line("minute");
+    engine().log().Debug("minute");
     config.IncreaseParamsBy(paramsMultiplier);
 }
 

@@ -19,7 +19,7 @@ namespace dg {
 
 void WaveManager::StartChapter() {
     if (!chapter || chapter->Waves() == 0) {
-        engine().log().Line("WaveManager: no chapter with waves to start");
+        engine().log().Warning("WaveManager: no chapter with waves to start");
         return;
     }
     if (ObjectsGenerator* generator = handlersGenerator.get()) generator->Generate(false);

@@ -1,5 +1,6 @@
 #include "meta/currency_system.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/scene/engine.h"
@@ -22,18 +23,25 @@ void CurrencySystem::Start() {
     UpdateMoneyText();
 }
 
+// The balance is changed where it is stored, never written back from here: a balance kept
+// in memory and saved whole would drop whatever another writer added in between.
 void CurrencySystem::IncreaseMoney(int32_t amount) {
-    coins_ = WrappingAdd(coins_, amount);
+    coins_ = engine().store().AddInt(MONEY_KEY, amount, coins_);
     coinsSession_ = WrappingAdd(coinsSession_, amount);
-    engine().store().SetInt(MONEY_KEY, coins_);
     OnMoneyCollected.Invoke();
     UpdateMoneyText();
 }
 
 bool CurrencySystem::DecreaseMoney(int32_t amount) {
-    if (amount < 0 || coins_ < amount) return false;
-    coins_ -= amount;
-    engine().store().SetInt(MONEY_KEY, coins_);
+    if (amount < 0) return false;
+    SettingsStore& store = engine().store();
+    const std::optional<int32_t> left = store.SpendInt(MONEY_KEY, amount, coins_);
+    if (!left) {
+        coins_ = store.GetInt(MONEY_KEY, coins_);  // what the store holds now
+        UpdateMoneyText();
+        return false;
+    }
+    coins_ = *left;
     UpdateMoneyText();
     OnMoneyDecreased.Invoke();
     return true;

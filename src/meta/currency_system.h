@@ -8,8 +8,9 @@
 
 namespace dg {
 
-// The coin balance, kept in the settings store under "Money" and written at every change,
-// plus what this run (this scene load) has earned for the game-over statistics.
+// The coin balance, kept in the settings store under "Money" and changed there (added to,
+// spent from) at every change, plus what this run (this scene load) has earned for the
+// game-over statistics.
 class CurrencySystem : public Component {
     DG_COMPONENT(CurrencySystem)
 public:

@@ -12,7 +12,7 @@ void BootManager::Awake() {
 }
 
 void BootManager::Start() {
-    if (!engine().LoadScene(sceneToLoad)) engine().log().Line("no scene named " + sceneToLoad);
+    if (!engine().LoadScene(sceneToLoad)) engine().log().Error("no scene named " + sceneToLoad);
 }
 
 void BootManager::OnDestroy() {

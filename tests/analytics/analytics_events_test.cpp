@@ -154,9 +154,27 @@ TEST_F(AnalyticsEvents, OneShotEventsCarryTheirExactNamesKeysAndLogLines) {
     }
 }
 
+// What the senders log is a trace for --verbose: normal play keeps it off the terminal.
+TEST_F(AnalyticsEvents, TheSendersLogDebugLinesOnly) {
+    AnalyticLevelEvent::SendStart(engine, 0);
+    AnalyticLevelEvent::SendFinish(engine, 0, false);
+    AnalyticLevelEvent::SendEndTime(engine, 30, 1);
+    AnalyticLevelEvent::SendBossKillied(engine, "Kraken");
+    AnalyticLevelEvent::SendSelectedModule(engine, "Tank", 40);
+    PurchaseEventSender::SendUpgradePurchased(engine, "Gun", 1);
+    PurchaseEventSender::SendModulePurchased(engine, 1);
+    PurchaseEventSender::SendSkinPurchased(engine, 1);
+    ASSERT_EQ(log->levels.size(), 8u);
+    for (size_t i = 0; i < log->levels.size(); ++i)
+        EXPECT_EQ(log->levels[i], LogLevel::Debug) << log->lines[i];
+}
+
 // A log that fails, to show that even the first step of an operation cannot hurt the game.
 struct ThrowingLog : Log {
-    void Line(std::string_view) override { throw std::runtime_error("disk full"); }
+    ThrowingLog() : Log(LogLevel::Debug) {}
+
+protected:
+    void Emit(LogLevel, std::string_view) override { throw std::runtime_error("disk full"); }
 };
 
 TEST_F(AnalyticsEvents, AFailingBackendNeverReachesTheGame) {

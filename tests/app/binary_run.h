@@ -26,11 +26,13 @@ struct BinaryRun : ::testing::Test {
         if (!HasFailure()) std::filesystem::remove_all(dir);
     }
 
-    // The exit code; standard output lands in out.txt, standard error in err.txt.
+    // The exit code; standard output lands in out.txt, standard error in err.txt. A run that
+    // hangs is stopped after five minutes (exit code 124) rather than holding up the suite.
     int Run(const std::string& args) const {
-        const std::string command =
-            "env ASAN_OPTIONS=detect_leaks=0 '" + std::string(DRIFTGRID_BINARY) + "' " + args +
-            " > '" + (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        const std::string command = "timeout 300 env ASAN_OPTIONS=detect_leaks=0 '" +
+                                    std::string(DRIFTGRID_BINARY) + "' " + args + " > '" +
+                                    (dir / "out.txt").string() + "' 2> '" +
+                                    (dir / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "app/binary_run.h"
 
 namespace dg::test {
@@ -36,6 +38,31 @@ TEST_F(ConvertTasksCli, ABadTaskFileIsReportedAndTheChapterKept) {
     EXPECT_EQ(Read("chapter.json"), CHAPTER);
 
     EXPECT_NE(Run("convert-tasks " + Path("tasks.json")), 0);  // OUT is required
+}
+
+// Paths that are not files: each is named with its problem, exit code 1, nothing written.
+TEST_F(ConvertTasksCli, PathsThatAreNotFilesAreRefused) {
+    Write("tasks.json", R"({"_enemyConfig": {"_enemies": []}, "_pattern": "ring",
+        "_waves": [{"_time": 30, "_count": 5, "_mobs": ["mob 0"]}]})");
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", dir / "loop");
+    struct Case {
+        const char* in;
+        const char* out;
+        const char* message;
+    };
+    for (const Case c : {Case{"tasks.json", "folder", "folder: is a directory, not a file"},
+                         Case{"tasks.json", "pipe", "pipe: is not a regular file (a named pipe)"},
+                         Case{"tasks.json", "loop", "loop: cannot open the file (Too many levels"},
+                         Case{"folder", "chapter.json", "folder: is a directory, not a file"}}) {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        EXPECT_EQ(Run("convert-tasks " + Path(c.in) + " " + Path(c.out)), 1);
+        const std::string log = Output();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        EXPECT_EQ(log.find("terminate"), std::string::npos) << log;
+    }
+    EXPECT_EQ(Read("chapter.json"), CHAPTER);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -200,6 +201,32 @@ TEST(InputScriptTest, ParsesEveryVerbAndNamesTheFirstBadLine) {
         EXPECT_FALSE(InputScript::Parse(b.text, "s", error)) << b.text;
         EXPECT_EQ(error.rfind(b.message, 0), 0u) << error;
     }
+}
+
+TEST(InputScriptTest, LoadsOnlyRegularFilesAndSkipsAByteOrderMark) {
+    char pattern[] = "/tmp/dg-script-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    std::ofstream(dir / "marked.txt") << "\xEF\xBB\xBF"
+                                      << "0.5 down 540 1400\n1 up\n";
+    std::string error;
+    const auto marked = InputScript::Load(dir / "marked.txt", error);
+    ASSERT_TRUE(marked) << error;
+    EXPECT_EQ(marked->events.size(), 2u);
+
+    // A pipe would block the start until something wrote to it; a folder would read as empty.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Bad {
+        fs::path path;
+        const char* problem;
+    };
+    for (const Bad& b : {Bad{dir, "is a directory, not a file"},
+                         Bad{dir / "pipe", "is not a regular file (a named pipe)"},
+                         Bad{dir / "missing", "cannot open the file (No such file"}}) {
+        EXPECT_FALSE(InputScript::Load(b.path, error)) << b.path;
+        EXPECT_EQ(error.rfind(b.path.string() + ": " + b.problem, 0), 0u) << error;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -113,5 +113,32 @@ TEST(CurrencySystem, BalanceSurvivesTheProcessAndRunEarningsStartOver) {
     std::filesystem::remove_all(dir);
 }
 
+// Two copies of the game on one store file, as when both start before either earns: a run
+// earning 60 and one earning 75 on a balance of 15 leave 150, and a payment sees both.
+TEST(CurrencySystem, TwoWritersOnOneFileLoseNoCoins) {
+    char pattern[] = "/tmp/dg-currency-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path file = std::filesystem::path(pattern) / "settings.db";
+    SqliteSettingsStore::Open(file)->SetInt(CurrencySystem::MONEY_KEY, 15);
+    {
+        Engine one, two;
+        one.SetStore(SqliteSettingsStore::Open(file));
+        two.SetStore(SqliteSettingsStore::Open(file));
+        Shop first(one), second(two);
+        first.currency->IncreaseMoney(60);
+        second.currency->IncreaseMoney(75);
+        EXPECT_EQ(second.currency->Coins(), 150);
+        EXPECT_EQ(second.currency->GetMoneySession(), 75);
+
+        EXPECT_TRUE(second.currency->DecreaseMoney(100));
+        EXPECT_FALSE(first.currency->DecreaseMoney(60)) << "only 50 are left";
+        EXPECT_EQ(first.currency->Coins(), 50);
+        EXPECT_EQ(first.label->text, "50");
+        EXPECT_EQ(first.decreased, 0);
+    }
+    EXPECT_EQ(SqliteSettingsStore::Open(file)->GetInt(CurrencySystem::MONEY_KEY), 50);
+    std::filesystem::remove_all(pattern);
+}
+
 }  // namespace
 }  // namespace dg

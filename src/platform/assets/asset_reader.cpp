@@ -1,17 +1,15 @@
 #include "platform/assets/asset_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
+
+#include "platform/assets/file_text.h"
 
 namespace dg {
 
@@ -454,17 +452,10 @@ std::optional<AssetError> VisitAssetText(std::string_view text, const std::strin
 std::optional<AssetError> VisitAssetFile(const std::filesystem::path& file,
                                          const std::function<void(const AssetReader&)>& visit) {
     const std::string name = file.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        return AssetError{name, "", "is a directory, not a file"};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return AssetError{name, "",
-                          std::string("cannot open the file (") + std::strerror(errno) + ")"};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return AssetError{name, "", "cannot read the file"};
-    return VisitAssetText(text, name, visit);
+    std::string problem;
+    const std::optional<std::string> text = ReadFileText(file, problem);
+    if (!text) return AssetError{name, "", problem};
+    return VisitAssetText(*text, name, visit);
 }
 
 }  // namespace dg

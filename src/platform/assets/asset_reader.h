@@ -215,7 +215,7 @@ std::optional<AssetError> VisitAssetText(std::string_view text, const std::strin
 
 // Loads one asset: parse(const AssetReader& root) builds the value.
 //   Result<ChapterConfig> chapter = LoadAsset(path, ReadChapter);
-//   if (!chapter) { log.Line(chapter.Error().Message()); ... }
+//   if (!chapter) { log.Error(chapter.Error().Message()); ... }
 template <class F>
 auto LoadAsset(const std::filesystem::path& file, F&& parse)
     -> Result<std::decay_t<std::invoke_result_t<F&, const AssetReader&>>> {

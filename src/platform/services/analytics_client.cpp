@@ -32,8 +32,8 @@ void SafeAnalytics::Failed(std::string_view what, const char* why) {
     if (reported_ || !log_) return;
     reported_ = true;
     try {
-        log_->Line("analytics: " + std::string(what) + " failed (" + why +
-                   "); further failures are ignored");
+        log_->Warning("analytics: " + std::string(what) + " failed (" + why +
+                      "); further failures are ignored");
     } catch (...) {
     }
 }

@@ -12,11 +12,12 @@ void WriteLine(std::FILE* out, std::string_view line) {
 
 }  // namespace
 
-void Log::Line(std::string_view line) {
+void Log::Emit(LogLevel /*level*/, std::string_view line) {
     WriteLine(stderr, line);
 }
 
-FileLog::FileLog(const std::filesystem::path& file) : file_(std::fopen(file.c_str(), "a")) {
+FileLog::FileLog(const std::filesystem::path& file, LogLevel threshold)
+    : Log(threshold), file_(std::fopen(file.c_str(), "a")) {
     if (!file_) WriteLine(stderr, "log: cannot open " + file.string() + ", logging to stderr");
 }
 
@@ -24,7 +25,7 @@ FileLog::~FileLog() {
     if (file_) std::fclose(file_);
 }
 
-void FileLog::Line(std::string_view line) {
+void FileLog::Emit(LogLevel /*level*/, std::string_view line) {
     WriteLine(file_ ? file_ : stderr, line);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/outbox_analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,9 +85,17 @@ bool OutboxAnalytics::EnsureOpen() {
     if (fd_ >= 0) return true;
     std::error_code ec;
     fs::create_directories(dir_, ec);
-    int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Non-blocking: a named pipe in the outbox's place would otherwise hold the game until
+    // something read from it. Only a regular file is an outbox.
+    int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         Failed(std::string("cannot open ") + file_.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        Failed(file_.string() + " is not a regular file");
         return false;
     }
     fd_ = fd;
@@ -149,9 +158,9 @@ void OutboxAnalytics::Failed(const std::string& what) {
     try {
         std::string line = "analytics outbox: " + what + "; events are dropped until it works";
         if (log_) {
-            log_->Line(line);
+            log_->Warning(line);
         } else {
-            Log().Line(line);
+            Log().Warning(line);
         }
     } catch (...) {
     }

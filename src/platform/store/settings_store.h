@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,7 +29,24 @@ public:
     void DeleteKey(std::string_view key) { Erase(key); }
     void DeleteAll() { EraseAll(); }
 
+    // Read-modify-write in one step of the store: on disk one transaction that reads the
+    // stored value, so two stores on one file (or two processes) never lose each other's
+    // changes the way a value kept in memory and written back would. `def` stands for an
+    // absent key (or one holding a float). AddInt wraps around the int range; it returns the
+    // new value.
+    int32_t AddInt(std::string_view key, int32_t delta, int32_t def = 0);
+    // Takes amount off the int under key when it holds at least that much: the value left,
+    // or nothing (and no change) when it holds less or amount is negative.
+    std::optional<int32_t> SpendInt(std::string_view key, int32_t amount, int32_t def = 0);
+
 protected:
+    // change receives the int under key (def when there is none) and returns the value to
+    // store, or nothing to leave it; ChangeInt returns what change returned. Applied to the
+    // values in memory unless a store overrides it with one read-modify-write on its file.
+    using IntChange = std::function<std::optional<int32_t>(int32_t current)>;
+    virtual std::optional<int32_t> ChangeInt(std::string_view key, int32_t def,
+                                             const IntChange& change);
+
     // The value stored under key, or null.
     virtual const SettingValue* Find(std::string_view key) const = 0;
     virtual void Write(std::string_view key, SettingValue value) = 0;

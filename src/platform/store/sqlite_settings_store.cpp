@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace dg {
@@ -51,6 +53,51 @@ void BindValue(sqlite3_stmt* statement, const SettingValue& value) {
     }
 }
 
+// A stored value as this store writes it; nothing, with the reason in why, for what it never
+// writes (an integer outside int32, a number beyond the float range, text, a blob).
+std::optional<SettingValue> ColumnValue(sqlite3_stmt* statement, int column, std::string& why) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 i = sqlite3_column_int64(statement, column);
+            if (i < std::numeric_limits<int32_t>::min() ||
+                i > std::numeric_limits<int32_t>::max()) {
+                why = "the integer " + std::to_string(i) + " is outside the int range";
+                return std::nullopt;
+            }
+            return static_cast<int32_t>(i);
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(statement, column);
+            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                why = "the number is outside the float range";
+                return std::nullopt;
+            }
+            return static_cast<float>(d);
+        }
+        case SQLITE_NULL:
+            return std::numeric_limits<float>::quiet_NaN();
+        case SQLITE_TEXT:
+            why = "text, not a number";
+            return std::nullopt;
+        default:
+            why = "a blob, not a number";
+            return std::nullopt;
+    }
+}
+
+// A regular file that is empty: SQLite would take it for a new store without a word, but
+// something was there (a copy cut short, a disk that lost it) and it is kept for a look.
+// A name that is not a regular file at all is no store either.
+std::string NotAStore(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || status.type() == fs::file_type::not_found) return {};
+    if (status.type() == fs::file_type::directory) return "is a directory, not a file";
+    if (status.type() != fs::file_type::regular) return "is not a regular file";
+    const uintmax_t size = fs::file_size(file, ec);
+    return !ec && size == 0 ? "the file is empty" : "";
+}
+
 bool IsDamaged(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -72,33 +119,44 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& f
 
     std::string problem;
     OpenStatus status = store->TryOpen(problem);
-    if (status == OpenStatus::Ok) return store;
-
-    const std::string name = file.string();
-    if (status == OpenStatus::Busy) {
-        store->Close();
-        store->Report("settings store " + name + ": " + problem +
-                      " (is another copy of the game running?); settings are kept in memory "
-                      "only for this run");
-        return store;
-    }
-    size_t salvaged = store->Values().size();
-    std::string replaceProblem;
-    fs::path aside = store->Replace(replaceProblem);
-    if (store->IsPersistent()) {
-        std::string message = "settings store " + name + ": " + problem;
-        if (!aside.empty()) message += "; moved it to " + aside.string();
-        if (salvaged > 0) {
-            message += "; kept its " + std::to_string(salvaged) + " settings in a fresh file";
-        } else {
-            message += "; started again with defaults";
-        }
-        store->Report(message);
-    } else {
-        store->Report("settings store " + name + ": " + problem + "; " + replaceProblem +
-                      "; settings are kept in memory only for this run");
+    if (status != OpenStatus::Ok) store->Recover(status, problem);
+    if (!store->ignored_.empty()) {
+        std::string list;
+        for (const std::string& entry : store->ignored_)
+            list += (list.empty() ? "" : ", ") + entry;
+        store->Report("settings store " + file.string() + ": ignored " +
+                      std::to_string(store->ignored_.size()) +
+                      " stored values it cannot use, so their defaults stand in: " + list);
+        store->ignored_.clear();
     }
     return store;
+}
+
+void SqliteSettingsStore::Recover(OpenStatus status, const std::string& problem) {
+    const std::string name = file_.string();
+    if (status == OpenStatus::Busy) {
+        Close();
+        Report("settings store " + name + ": " + problem +
+               " (is another copy of the game running?); settings are kept in memory only for "
+               "this run");
+        return;
+    }
+    const size_t salvaged = Values().size();
+    std::string replaceProblem;
+    const fs::path aside = Replace(replaceProblem);
+    if (!IsPersistent()) {
+        Report("settings store " + name + ": " + problem + "; " + replaceProblem +
+               "; settings are kept in memory only for this run");
+        return;
+    }
+    std::string message = "settings store " + name + ": " + problem;
+    if (!aside.empty()) message += "; moved it to " + aside.string();
+    if (salvaged > 0) {
+        message += "; kept its " + std::to_string(salvaged) + " settings in a fresh file";
+    } else {
+        message += "; started again with defaults";
+    }
+    Report(message);
 }
 
 SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& problem) {
@@ -112,6 +170,10 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         return transient ? OpenStatus::Busy : OpenStatus::Bad;
     };
 
+    if (std::string why = NotAStore(file_); !why.empty()) {
+        problem = why;
+        return OpenStatus::Bad;
+    }
     int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
@@ -151,25 +213,11 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "",
                         static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 i = sqlite3_column_int64(select, 1);
-                // Only this store writes the file; an integer outside int32 is not ours.
-                if (i >= std::numeric_limits<int32_t>::min() &&
-                    i <= std::numeric_limits<int32_t>::max()) {
-                    MemorySettingsStore::Write(key, static_cast<int32_t>(i));
-                }
-                break;
-            }
-            case SQLITE_FLOAT:
-                MemorySettingsStore::Write(key,
-                                           static_cast<float>(sqlite3_column_double(select, 1)));
-                break;
-            case SQLITE_NULL:
-                MemorySettingsStore::Write(key, std::numeric_limits<float>::quiet_NaN());
-                break;
-            default:
-                break;  // text or blob: not written by this store
+        std::string why;
+        if (std::optional<SettingValue> value = ColumnValue(select, 1, why)) {
+            MemorySettingsStore::Write(key, *value);
+        } else {
+            ignored_.push_back("'" + key + "' (" + why + ")");
         }
     }
     sqlite3_finalize(select);
@@ -190,12 +238,13 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
     if (rc != SQLITE_OK) return fail(rc, "cannot switch the file to write-ahead logging");
 
     const char* statements[] = {
+        "SELECT value FROM settings WHERE key = ?1",
         "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)",
         "DELETE FROM settings WHERE key = ?1",
         "DELETE FROM settings",
     };
-    sqlite3_stmt** targets[] = {&insert_, &delete_, &deleteAll_};
-    for (int i = 0; i < 3; ++i) {
+    sqlite3_stmt** targets[] = {&select_, &insert_, &delete_, &deleteAll_};
+    for (int i = 0; i < 4; ++i) {
         rc = sqlite3_prepare_v2(db_, statements[i], -1, targets[i], nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot prepare the settings statements");
     }
@@ -203,7 +252,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
 }
 
 void SqliteSettingsStore::Close() {
-    for (sqlite3_stmt** statement : {&insert_, &delete_, &deleteAll_}) {
+    for (sqlite3_stmt** statement : {&select_, &insert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -213,7 +262,7 @@ void SqliteSettingsStore::Close() {
 
 void SqliteSettingsStore::Report(const std::string& message) {
     try {
-        (log_ ? *log_ : stderrLog_).Line(message);
+        (log_ ? *log_ : stderrLog_).Warning(message);
     } catch (...) {
         // A log that fails must not take the store (or the game) down with it.
     }
@@ -285,7 +334,10 @@ bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what)
         writeFailing_ = false;
         return true;
     }
+    return WriteFailed(rc, detail, what);
+}
 
+bool SqliteSettingsStore::WriteFailed(int rc, const std::string& detail, std::string_view what) {
     const std::string name = file_.string();
     // Damage found while running: save what is in memory (which already holds this write)
     // into a fresh file, once; a second failure means the disk itself is the problem.
@@ -309,6 +361,76 @@ bool SqliteSettingsStore::Commit(sqlite3_stmt* statement, std::string_view what)
     }
     writeFailing_ = true;
     return false;
+}
+
+void SqliteSettingsStore::Rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::optional<int32_t> SqliteSettingsStore::ChangeInt(std::string_view key, int32_t def,
+                                                      const IntChange& change) {
+    const auto inMemory = [&] {
+        std::optional<int32_t> next = change(GetInt(key, def));
+        if (next) MemorySettingsStore::Write(key, *next);
+        return next;
+    };
+    if (!db_) return inMemory();
+    const std::string what = "'" + std::string(key) + "'";
+
+    // IMMEDIATE takes the write lock before the read: no other writer can come in between.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        BindKey(select_, key);
+        rc = sqlite3_step(select_);
+        if (rc == SQLITE_ROW) {
+            // What is on disk is the truth; the copy in memory may be older.
+            std::string why;  // said at the start already
+            const std::optional<SettingValue> stored = ColumnValue(select_, 0, why);
+            if (stored) {
+                MemorySettingsStore::Write(key, *stored);
+            } else {
+                MemorySettingsStore::Erase(key);
+            }
+            rc = SQLITE_DONE;
+        } else if (rc == SQLITE_DONE) {
+            MemorySettingsStore::Erase(key);
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        const std::string detail = sqlite3_errmsg(db_);
+        sqlite3_reset(select_);
+        sqlite3_clear_bindings(select_);
+        Rollback();
+        // Kept in memory first, so a fresh file made for a damaged one holds the change too.
+        std::optional<int32_t> next = inMemory();
+        if (next) WriteFailed(rc, detail, what);
+        return next;
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+
+    std::optional<int32_t> next = inMemory();
+    if (!next) {
+        Rollback();
+        return next;
+    }
+    BindKey(insert_, key);
+    BindValue(insert_, *next);
+    // A damaged file is replaced inside Commit, outside this transaction: then it is over.
+    if (!Commit(insert_, what)) {
+        Rollback();
+        return next;
+    }
+    if (!sqlite3_get_autocommit(db_)) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string detail = sqlite3_errmsg(db_);
+            Rollback();
+            WriteFailed(rc, detail, what);
+        }
+    }
+    return next;
 }
 
 void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {

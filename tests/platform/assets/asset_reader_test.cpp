@@ -247,9 +247,22 @@ TEST(AssetReaderTest, FileProblems) {
     EXPECT_EQ(list.Error().Message(),
               (dir / "list.json").string() + ": expected an object, got an array");
 
+    // Neither may block or throw: a pipe has no writer here, a loop has no end.
+    ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    auto pipe = LoadAsset(dir / "pipe.json", ReadChapter);
+    ASSERT_FALSE(pipe.Ok());
+    EXPECT_EQ(pipe.Error().problem, "is not a regular file (a named pipe)");
+    fs::create_symlink("loop.json", dir / "loop.json");
+    auto loop = LoadAsset(dir / "loop.json", ReadChapter);
+    ASSERT_FALSE(loop.Ok());
+    EXPECT_EQ(loop.Error().problem, "cannot open the file (Too many levels of symbolic links)");
+
     std::ofstream(dir / "chapter.json") << CHAPTER;
     auto good = LoadAsset(dir / "chapter.json", ReadChapter);
     EXPECT_TRUE(good.Ok()) << good.Error().Message();
+    std::ofstream(dir / "marked.json") << "\xEF\xBB\xBF" << CHAPTER;
+    auto marked = LoadAsset(dir / "marked.json", ReadChapter);
+    EXPECT_TRUE(marked.Ok()) << "a UTF-8 byte-order mark is no error: " << marked.Error().Message();
     fs::remove_all(dir);
 }
 

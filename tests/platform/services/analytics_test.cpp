@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,6 +127,14 @@ TEST_F(OutboxAnalyticsTest, UnwritableDirectoryIsReportedOnceAndNeverThrows) {
     }
     ASSERT_EQ(log_.lines.size(), 1u);
     EXPECT_NE(log_.lines[0].find("blocker"), std::string::npos) << log_.lines[0];
+}
+
+TEST_F(OutboxAnalyticsTest, ANamedPipeInItsPlaceIsRefusedWithoutBlocking) {
+    ASSERT_EQ(mkfifo((dir_ / OutboxAnalytics::FILE_NAME).c_str(), 0600), 0);
+    OutboxAnalytics outbox(dir_, &log_);
+    outbox.Report("level_start", {{"level_number", 1}});
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].find(OutboxAnalytics::FILE_NAME), std::string::npos) << log_.lines[0];
 }
 
 TEST(FileLogTest, AppendsWholeLines) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/services/log.h"
 #include "platform/store/sqlite_settings_store.h"
@@ -106,6 +107,37 @@ TEST_P(SettingsStoreContract, UnusualKeysAndValues) {
     EXPECT_EQ(s.GetInt("Max"), INT32_MAX);
     EXPECT_TRUE(std::isnan(s.GetFloat("NaN")));
     EXPECT_EQ(s.GetFloat("Inf"), -INFINITY);
+    EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_P(SettingsStoreContract, AddAndSpendChangeTheStoredInt) {
+    SettingsStore& s = *store_;
+    EXPECT_EQ(s.AddInt("Money", 10, 5), 15) << "an absent key starts from the default";
+    EXPECT_EQ(s.AddInt("Money", -20, 99), -5) << "a stored int ignores the default";
+    EXPECT_EQ(s.GetInt("Money"), -5);
+
+    s.SetInt("Max", INT32_MAX);
+    EXPECT_EQ(s.AddInt("Max", 1), INT32_MIN) << "sums wrap rather than overflow";
+
+    s.SetFloat("Typed", 2.5f);
+    EXPECT_EQ(s.AddInt("Typed", 1, 7), 8) << "a float stands for no int";
+    EXPECT_EQ(s.GetFloat("Typed", -1.0f), -1.0f);
+
+    struct Case {
+        int32_t amount;
+        std::optional<int32_t> left;
+    };
+    for (const Case c :
+         {Case{31, std::nullopt}, Case{-1, std::nullopt}, Case{0, 30}, Case{12, 18}, Case{18, 0}}) {
+        SCOPED_TRACE(c.amount);
+        const int32_t before = s.GetInt("Coins", 30);
+        s.SetInt("Coins", before);
+        EXPECT_EQ(s.SpendInt("Coins", c.amount), c.left);
+        EXPECT_EQ(s.GetInt("Coins"), c.left.value_or(before));
+    }
+    EXPECT_EQ(s.SpendInt("Absent", 4, 10), 6);
+    EXPECT_EQ(s.SpendInt("AbsentToo", 4), std::nullopt);
+    EXPECT_FALSE(s.HasKey("AbsentToo"));
     EXPECT_TRUE(log_.lines.empty());
 }
 

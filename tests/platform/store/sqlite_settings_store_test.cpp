@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                             }},
                     BadFile{"Directory",
                             [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+                    // SQLite would quietly take an empty file for a new store.
+                    BadFile{"Empty", [](const fs::path& f) { std::ofstream{f}; }},
+                    BadFile{"NamedPipe", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }},
                     BadFile{"ForeignTable",
                             [](const fs::path& f) {
                                 sqlite3* db = nullptr;
@@ -163,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(UnusableFile, IsReportedOnceMovedAsideAndReplacedByDefaults) {
     GetParam().make(file_);
-    const bool wasDirectory = fs::is_directory(file_);
-    const std::string before = wasDirectory ? "" : ReadAll(file_);
+    const fs::file_type type = fs::status(file_).type();
+    const std::string before = type == fs::file_type::regular ? ReadAll(file_) : "";
 
     auto store = SqliteSettingsStore::Open(file_, &log_);
     ASSERT_EQ(log_.lines.size(), 1u);
@@ -176,9 +180,10 @@ TEST_P(UnusableFile, IsReportedOnceMovedAsideAndReplacedByDefaults) {
     std::vector<fs::path> aside = SetAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_NE(log_.lines[0].find(aside[0].string()), std::string::npos) << log_.lines[0];
-    if (wasDirectory) {
+    EXPECT_EQ(fs::status(aside[0]).type(), type);
+    if (type == fs::file_type::directory) {
         EXPECT_TRUE(fs::exists(aside[0] / "inside"));
-    } else {
+    } else if (type == fs::file_type::regular) {
         EXPECT_TRUE(ReadAll(aside[0]) == before) << "the bad file is kept as it was";
     }
 
@@ -187,6 +192,43 @@ TEST_P(UnusableFile, IsReportedOnceMovedAsideAndReplacedByDefaults) {
     store.reset();
     store = SqliteSettingsStore::Open(file_, &log_);
     EXPECT_EQ(store->GetInt("Money"), 40);
+    EXPECT_EQ(log_.lines.size(), 1u);
+}
+
+// Values this store never writes are not silently taken for absent: one line names them all,
+// the file stays, the usable values are read.
+TEST_F(SqliteSettingsStoreTest, StoredValuesItCannotUseAreNamedOnce) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO settings VALUES ('Money', 5000000000), ('Name', 'Ada'),"
+                 " ('Icon', x'00ff'), ('Huge', 1e300), ('Level', 4), ('BestTime', 61.5);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    auto store = SqliteSettingsStore::Open(file_, &log_);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(SetAside().empty());
+    ASSERT_EQ(log_.lines.size(), 1u);
+    const std::string& line = log_.lines[0];
+    for (const char* named :
+         {"ignored 4 stored values", "'Money' (the integer 5000000000 is outside the int range)",
+          "'Name' (text, not a number)", "'Icon' (a blob", "'Huge' (the number is outside"}) {
+        EXPECT_NE(line.find(named), std::string::npos) << named << " in " << line;
+    }
+    EXPECT_EQ(store->GetInt("Money", 7), 7);
+    EXPECT_FALSE(store->HasKey("Huge"));
+    EXPECT_EQ(store->GetInt("Level"), 4);
+    EXPECT_EQ(store->GetFloat("BestTime"), 61.5f);
+
+    // The stored value replaced by one the store can use is quiet from then on.
+    EXPECT_EQ(store->AddInt("Money", 5, 10), 15);
+    store->DeleteKey("Name");
+    store->DeleteKey("Icon");
+    store->DeleteKey("Huge");
+    store.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(file_, &log_)->GetInt("Money"), 15);
     EXPECT_EQ(log_.lines.size(), 1u);
 }
 
@@ -256,6 +298,50 @@ TEST_F(SqliteSettingsStoreTest, FileLockedByAnotherProcessIsLeftAlone) {
     store = SqliteSettingsStore::Open(file_, &log_);
     EXPECT_EQ(store->GetInt("Money"), 5);
     EXPECT_EQ(store->GetInt("Level"), 1);
+}
+
+// Two stores on one file, each opened before the other wrote: each change must land on what
+// the file holds, not on the value the store read at its start.
+TEST_F(SqliteSettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    SqliteSettingsStore::Open(file_, &log_)->SetInt("Money", 15);
+    auto first = SqliteSettingsStore::Open(file_, &log_);
+    auto second = SqliteSettingsStore::Open(file_, &log_);
+
+    EXPECT_EQ(first->AddInt("Money", 60), 75);
+    EXPECT_EQ(second->AddInt("Money", 75), 150);
+    EXPECT_EQ(second->SpendInt("Money", 151), std::nullopt);
+    EXPECT_EQ(second->GetInt("Money"), 150);
+    EXPECT_EQ(first->SpendInt("Money", 100), 50);
+    EXPECT_EQ(second->SpendInt("Money", 60), std::nullopt) << "the 100 spent by the first counts";
+    EXPECT_EQ(second->GetInt("Money"), 50) << "a refused spend still learns the balance";
+
+    first.reset();
+    second.reset();
+    EXPECT_EQ(SqliteSettingsStore::Open(file_, &log_)->GetInt("Money"), 50);
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+}
+
+// Two processes adding at the same time: not one addition may be lost.
+TEST_F(SqliteSettingsStoreTest, ConcurrentAddersEndWithTheSum) {
+    constexpr int ADDS = 60;
+    SqliteSettingsStore::Open(file_, &log_)->SetInt("Money", 15);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            auto store = SqliteSettingsStore::Open(file_);
+            for (int i = 0; i < ADDS; ++i)
+                store->AddInt("Money", c + 1);
+            _exit(store->IsPersistent() ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(SqliteSettingsStore::Open(file_, &log_)->GetInt("Money"), 15 + ADDS * (1 + 2));
 }
 
 // Reads exactly sizeof(value) bytes; false at end of stream.
