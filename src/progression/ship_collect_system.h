@@ -14,7 +14,6 @@ namespace dg {
 class BaseModule;
 class Collider;
 class CurrencySystem;
-class MagnetModule;
 class StatMultiplier;
 class WorldObject;
 
@@ -60,7 +59,6 @@ private:
     float range_ = STOCK_RANGE;
     float stockMoneyMultiplier_ = 1.0f;
     std::vector<Collider*> colliders_;
-    Ref<MagnetModule> magnetModule_;
 };
 
 }  // namespace dg
