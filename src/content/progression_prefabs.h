@@ -64,13 +64,7 @@ public:
     const Prefab* FindModule(std::string_view kind) const;
     TemplateLookup ModuleLookup() const;
 
-    const Prefab& GridPointTemplate() const { return *gridPoint_; }
-    const Prefab& LevelUpMarkerTemplate() const { return *marker_; }
     const Prefab& UpgradeEffectTemplate() const { return *effect_; }
-    const Prefab& BombBonusTemplate() const { return *bonuses_[0]; }
-    const Prefab& HealBonusTemplate() const { return *bonuses_[1]; }
-    const Prefab& MagnetBonusTemplate() const { return *bonuses_[2]; }
-    const Prefab& MoneyBonusTemplate() const { return *bonuses_[3]; }
     std::vector<const Prefab*> Bonuses() const;
 
     // Gives a module what the upgrade choice needs where its template did not: a grid point

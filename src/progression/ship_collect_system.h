@@ -46,7 +46,6 @@ public:
     void StatUpgrade(StatMultiplier& statMultiplier);
 
     float Range() const { return range_; }
-    float StockMoneyMultiplier() const { return stockMoneyMultiplier_; }
     size_t SweptModules() const { return modules_.size(); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <memory>
-#include <span>
 #include <type_traits>
 
 namespace dg {
@@ -41,8 +40,6 @@ public:
     }
     T* data() { return data_.get(); }
     const T* data() const { return data_.get(); }
-    std::span<T> AsSpan() { return {data_.get(), static_cast<size_t>(length_)}; }
-    std::span<const T> AsSpan() const { return {data_.get(), static_cast<size_t>(length_)}; }
     T* begin() { return data_.get(); }
     T* end() { return data_.get() + length_; }
     const T* begin() const { return data_.get(); }
