@@ -56,6 +56,9 @@ protected:
         rstTimer_ = period;
     }
     void ReadSoldiers();
+    // The slots the flame thrower, riflemen and tank share: RANGE, TIMER (the period), DAMAGE
+    // and KNOCKBACK.
+    void TakeAimSlots(const UpgradeParams& upgradeParams);
     // The scene's bullet system; looked for again while there is none.
     BulletSystem* Bullets();
     float GunDamage() { return damage * Stats().damageMultiplier; }
