@@ -143,7 +143,7 @@ void FrameWorld::BuildServices() {
     popups.SetActive(false);
     TextPool& pool = popups.AddComponent<TextPool>();
     pool.count = 40;
-    pool.prefab = &prefabs_.PopupTextTemplate();
+    pool.templ = &prefabs_.PopupTextTemplate();
     popups.SetActive(true);
     scene().FlushStarts();
 }

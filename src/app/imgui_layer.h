@@ -69,9 +69,6 @@ public:
     const CanvasTransform& Canvas() const { return canvas_; }
     // The font made for text of about this height on the canvas.
     ImFont* FontForCanvasSize(float canvasSize) const;
-    ImFont* SmallFont() const { return small_; }
-    ImFont* BodyFont() const { return body_; }
-    ImFont* TitleFont() const { return title_; }
     // False when the DejaVu files were missing and ImGui's built-in font stands in.
     bool HasTrueTypeFont() const { return hasTrueType_; }
 

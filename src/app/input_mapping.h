@@ -50,7 +50,6 @@ public:
     void ReleaseAll();
 
     bool TakeFullscreenToggle();
-    bool PointerOwnedByInterface() const { return uiOwnsPointer_; }
     Vector2 LastPointer() const { return lastPointer_; }
     UiPointer& Interface() { return ui_; }
     const UiFocus& Focus() const { return focus_; }

@@ -60,7 +60,6 @@ public:
     explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
     // Applies every event due at `gameTime` (seconds), and advances a drag in progress.
     void Apply(double gameTime, InputMapper& mapper);
-    bool Finished() const { return next_ >= script_.events.size() && !dragging_; }
 
 private:
     InputScript script_;

@@ -117,7 +117,6 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
     gl_ = &gl;
     labels_.clear();
     bars_.clear();
-    instances_ = 0;
     Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     camera_ = camera;
     const Vector2 screen = mapping.ScreenSize();
@@ -155,7 +154,6 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
         }
     }
     gl.EndFrame();
-    lastInstances_ = instances_;
 }
 
 void SceneRenderer::Visit(GameObject& object, float outline) {
@@ -181,7 +179,6 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(component)) {
             gl_->Submit(ToMesh(mr->shape), mr->ModelMatrix(), mr->EffectiveColor(),
                         std::max(mr->emissive, glow));
-            ++instances_;
         } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(component)) {
             const Vector3 flip{sr->flipX ? -1.0f : 1.0f, 1.0f, sr->flipY ? -1.0f : 1.0f};
             // The flat shapes lie in xz facing +y; a sprite lies in xy facing -z.
@@ -190,10 +187,8 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
                 Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
             const bool round = sr->sprite == "circle" || sr->sprite == "disc";
             gl_->Submit(round ? MeshKind::Disc : MeshKind::Quad, model, sr->EffectiveColor(), glow);
-            ++instances_;
         } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(component)) {
             if (fx->IsPlaying()) SubmitEffect(*gl_, *fx, static_cast<float>(sceneTime_));
-            ++instances_;
         } else if (const auto* text = dynamic_cast<const Text*>(component)) {
             if (camera_ && !text->text.empty()) {
                 const Vector3 s = camera_->WorldToScreenPoint(object.transform().Position());

@@ -31,9 +31,7 @@ public:
 
     // Sources found while walking the scene hand their new sounds to this device.
     void SetAudioDevice(AudioDevice* device) { audio_ = device; }
-    SeaParams& Sea() { return sea_; }
     // Shapes submitted last frame (tests, the frame-rate overlay).
-    int LastInstances() const { return lastInstances_; }
 
 private:
     struct Label {
@@ -55,8 +53,6 @@ private:
     std::vector<HealthBar> bars_;
     AudioDevice* audio_ = nullptr;
     SeaParams sea_;
-    int instances_ = 0;
-    int lastInstances_ = 0;
 };
 
 }  // namespace dg

@@ -42,11 +42,9 @@ public:
     // Hands every pending event to onEvent. Also notes quit requests (window closed, SDL_QUIT).
     void PollEvents(const std::function<void(const SDL_Event&)>& onEvent);
     bool QuitRequested() const { return quitRequested_; }
-    void RequestQuit() { quitRequested_ = true; }
 
     // Borderless desktop fullscreen; false with SDL's reason when the switch failed.
     bool SetFullscreen(bool fullscreen, std::string* error = nullptr);
-    bool ToggleFullscreen() { return SetFullscreen(!fullscreen_); }
     bool IsFullscreen() const { return fullscreen_; }
 
     // Size of the GL framebuffer in pixels (differs from the window size on high-DPI screens).

@@ -128,7 +128,7 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
     GameObject& pools = Dormant(scene, "Pools");
     auto& popups = pools.AddComponent<TextPool>();
     popups.count = caps.popups;
-    popups.prefab = &prefabs.PopupTextTemplate();
+    popups.templ = &prefabs.PopupTextTemplate();
     auto& deaths = pools.AddComponent<DeathsPool>();
     deaths.count = caps.deaths;
     deaths.templ = &prefabs.DeathPuffTemplate();
@@ -146,7 +146,7 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
     }
     auto& orbs = pools.AddComponent<ExperiencePool>();
     orbs.count = caps.orbs;
-    orbs.prefab = &prefabs.ExperienceOrbTemplate();
+    orbs.templ = &prefabs.ExperienceOrbTemplate();
     pools.SetActive(true);
 }
 

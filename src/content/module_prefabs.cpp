@@ -203,13 +203,6 @@ const Prefab* ModulePrefabs::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<const Prefab*> ModulePrefabs::Passives() const {
-    std::vector<const Prefab*> out;
-    for (size_t i = 1; i < prefabs_.size(); ++i)
-        out.push_back(prefabs_[i].get());
-    return out;
-}
-
 const char* ModulePrefabs::KindId(ModuleKind kind) {
     return KINDS[static_cast<size_t>(kind)].kindId;
 }

@@ -31,7 +31,6 @@ public:
     // By prefab name ("DamageModule", ...); null when there is none.
     const Prefab* Find(std::string_view name) const;
     // The passive kinds, in enum order (no cargo).
-    std::vector<const Prefab*> Passives() const;
 
     // The kind identifier an UpgradeUnit of `kind` carries ("Damage", ...).
     static const char* KindId(ModuleKind kind);

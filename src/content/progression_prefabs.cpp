@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/layers.h"
 #include "content/module_prefabs.h"
@@ -399,8 +400,9 @@ GameObject& BuildCardPanel(Scene& scene) {
         .AddComponent<Text>("LEVEL UP!", 110.0f, GOLD);
     GameObject& row =
         Placed(scene, "Cards", panel.transform(), {0.5f, 0.5f}, {0, -40}, {1000, 600});
+    const std::vector<float> xs = GlobalUI::CardPositions(CARD_SLOTS, CARD_SLOTS);
     for (int i = 0; i < CARD_SLOTS; ++i) {
-        const float x = UpgradeCardUI::CARD_SPACING * static_cast<float>(i - 1);
+        const float x = xs[static_cast<size_t>(i)];
         const std::string name = "Card" + std::to_string(i);
         GameObject& card =
             Placed(scene, name.c_str(), row.transform(), {0.5f, 0.5f}, {x, 0}, {290, 580});

@@ -67,8 +67,6 @@ public:
     const Prefab* FindModule(std::string_view kind) const;
     TemplateLookup ModuleLookup() const;
 
-    const Prefab& GridPointTemplate() const { return *gridPoint_; }
-    const Prefab& LevelUpMarkerTemplate() const { return *marker_; }
     const Prefab& UpgradeEffectTemplate() const { return *effect_; }
     const Prefab& BombBonusTemplate() const { return *bonuses_[0]; }
     const Prefab& HealBonusTemplate() const { return *bonuses_[1]; }

@@ -90,10 +90,6 @@ void ChapterConfig::IncreaseParamsBy(float multiplier) {
     enemyConfig_->IncreaseParamsBy(multiplier);
 }
 
-void ChapterConfig::SetWaves(std::vector<Wave> waves) {
-    waves_ = std::make_shared<std::vector<Wave>>(std::move(waves));
-}
-
 void ChapterConfig::Validate() {
     float t = 0.0f;
     for (Wave& wave : *waves_) {

@@ -77,7 +77,6 @@ public:
 
     int Mobs() const { return static_cast<int>(mobs_.size()); }
     const PatternBase* GetPattern() const { return pattern_.get(); }
-    const std::shared_ptr<const PatternBase>& SharedPattern() const { return pattern_; }
     float GetTime() const { return time_; }
     int GetCount() const { return count_; }
     // _time / _count; a count of 0 gives positive infinity.
@@ -125,10 +124,7 @@ public:
     // calls it).
     void Validate();
 
-    const EnemyConfig& GetEnemyConfig() const { return *enemyConfig_; }
-    const std::shared_ptr<EnemyConfig>& SharedEnemyConfig() const { return enemyConfig_; }
     const std::shared_ptr<std::vector<Wave>>& SharedWaves() const { return waves_; }
-    void SetWaves(std::vector<Wave> waves);
     float CurveMultiplier() const { return curveMultiplier_; }
     const AnimationCurve& LevelCurve() const;
 

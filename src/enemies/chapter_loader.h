@@ -9,15 +9,11 @@
 
 #include "enemies/chapter_config.h"
 #include "platform/assets/asset_reader.h"
+#include "platform/scene/prefab.h"
 
 namespace dg {
 
-class Prefab;
 class PatternBase;
-
-// Resolves a template name written in the data (a prefab name) to the template; null when
-// there is none.
-using TemplateLookup = std::function<const Prefab*(std::string_view)>;
 
 // The spawn patterns of a folder, by asset name.
 struct PatternLibrary {

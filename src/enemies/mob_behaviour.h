@@ -24,7 +24,6 @@ public:
     float Damage() const { return damage_; }
     float Experience() const { return experience_; }
     bool IsPlayerDirection() const { return playerDirection; }
-    Color OutlineColor() const { return outlineColor_; }
 
     // At every spawn, with the enemy row's values: clears the outline and puts the body at the
     // handler's origin.

@@ -49,9 +49,6 @@ public:
     float GetTime() const { return chapterTimer_; }
 
     int CurrentWave() const { return currentWave_; }
-    int CountByWave() const { return countByWave_; }
-    float WaveTimer() const { return waveTimer_; }
-    float SpawnTimer() const { return spawnTimer_; }
     const std::vector<Ref<MobPool>>& MobPools() const { return mobPools_; }
 
 private:

@@ -16,10 +16,7 @@
 namespace dg {
 
 class Animator;
-// Panels owned by other parts of the game; GlobalUI only holds them for whoever needs them.
-class LuckWheel;
-class Skinfill;
-class SkinPanelUI;
+// Owned by the upgrade choice; GlobalUI only holds the slots for it.
 class UpgradeCardUI;
 
 // The scene-wide holder of the interface's panels and labels, reached through `instance`
@@ -40,19 +37,15 @@ public:
     Ref<GameObject> gamePanel;
     Ref<dg::LevelPanelUI> levelPanelUi;
     Ref<Slider> bossPanelSlider;
-    Ref<dg::LuckWheel> luckWheel;
     Ref<Text> moneyText;
     Ref<Text> destroyedBots;
     Ref<Text> timerText;
     Ref<GameObject> completeStagePanel;
     Ref<Text> gotMoneyText;
-    Ref<Skinfill> skinFill;
     Ref<GameObject> gameOverPanel;
     Ref<dg::LoseStatisticsPanel> loseStatisticsPanel;
     Ref<GameObject> upgradePanel;
     std::vector<Ref<UpgradeCardUI>> upgradePanels;
-    std::vector<Ref<SkinPanelUI>> skinPanels;
-    Ref<Image> selectSkinImage;
     Ref<GameObject> flashPanel;
     Ref<GameObject> loadingPanel;
 

@@ -8,10 +8,6 @@ void TextPool::Awake() {
     scene().services().Replace(*this);
 }
 
-void TextPool::Start() {
-    if (prefab) Create(count, *prefab);
-}
-
 void TextPool::OnDestroy() {
     scene().services().Remove(*this);
 }

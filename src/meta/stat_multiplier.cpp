@@ -5,14 +5,15 @@
 
 namespace dg {
 
-void StatMultiplier::Load(const std::string& name) {
-    multiplier = engine().store().GetFloat(name, multiplier);
+void StatMultiplier::Load() {
+    multiplier = engine().store().GetFloat(GetTypeName(), multiplier);
 }
 
-void StatMultiplier::IncreaseBy(float amount, const std::string& name) {
+void StatMultiplier::IncreaseBy(float amount) {
     SettingsStore& store = engine().store();
-    multiplier = store.GetFloat(name, multiplier) + amount;
-    store.SetFloat(name, multiplier);
+    const std::string key = GetTypeName();
+    multiplier = store.GetFloat(key, multiplier) + amount;
+    store.SetFloat(key, multiplier);
     OnMultiplierChanged.Invoke(*this);
 }
 

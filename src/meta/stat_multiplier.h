@@ -17,15 +17,19 @@ public:
 
     float Multiplier() const { return multiplier; }
 
-    // Reads the stored value under `name`, keeping the current one when nothing is stored.
-    void Load(const std::string& name);
-    // Adds `amount` to the value stored under `name` (the current one when absent), stores the
-    // sum and announces it.
-    virtual void IncreaseBy(float amount, const std::string& name);
-    // The class name: the stat's settings key and the prefix of its shop keys.
-    virtual std::string GetTypeName() const = 0;
+    // Reads the stored value, keeping the current one when nothing is stored.
+    void Load();
+    // Adds `amount` to the stored value (the current one when absent), stores the sum and
+    // announces it.
+    void IncreaseBy(float amount);
+    // The class name: the stat's settings key and the suffix of its shop keys.
+    std::string GetTypeName() const { return ClassName(); }
 
-    void Awake() override { Load(GetTypeName()); }
+    void Awake() override { Load(); }
+
+protected:
+    // Only the concrete stats, whose class names are the keys, are components of their own.
+    StatMultiplier() = default;
 };
 
 }  // namespace dg

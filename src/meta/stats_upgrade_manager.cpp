@@ -70,7 +70,7 @@ void StatsUpgradeManager::TryPurchase(StatUpgradePanelUI& panelUI) {
     const int32_t level = store.GetInt(LEVEL + type, 0) + 1;
     store.SetInt(LEVEL + type, level);
     row->cost = Mathf::TruncToInt(row->costMultiplier * static_cast<float>(level + 1));
-    stat.IncreaseBy(row->deltaStatMultiplier, "");
+    stat.IncreaseBy(row->deltaStatMultiplier);
     store.SetInt(COST + type, row->cost);
     PurchaseEventSender::SendUpgradePurchased(engine(), type, level);
     if (!store.HasKey(UPGRADE_FIRST_TIME_KEY)) store.SetInt(UPGRADE_FIRST_TIME_KEY, 1);

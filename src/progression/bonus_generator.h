@@ -26,7 +26,6 @@ public:
     void SetPause(bool pause) { generating_ = !pause; }
     void Update() override;
 
-    bool Generating() const { return generating_; }
     float Timer() const { return timer_; }
 
 private:

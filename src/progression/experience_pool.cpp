@@ -9,10 +9,6 @@ void ExperiencePool::Awake() {
     scene().services().Offer<ExperienceDrop>(*this, *this);
 }
 
-void ExperiencePool::Start() {
-    if (prefab) Create(count, *prefab);
-}
-
 void ExperiencePool::OnDestroy() {
     scene().services().Remove(*this);
     scene().services().Remove<ExperienceDrop>(*this);

@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "progression/experience_object.h"
 #include "progression/ship_collect_system.h"
+#include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/unit_listener.h"
 #include "stats/experience_module.h"
@@ -14,13 +15,8 @@ namespace dg {
 void ExperienceSystem::Awake() {
     multiplier_ = 1.0f;
     if (MainModule* main = GetComponent<MainModule>()) {
-        Ref<ExperienceSystem> self(this);
-        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
-            if (auto* me = self.get()) me->ModuleConnected(m, s);
-        });
-        main->OnModuleDisconnected.Add([self](BaseModule* m) {
-            if (auto* me = self.get()) me->ModuleDisconnected(m);
-        });
+        ListenToCraft(*main, *this, &ExperienceSystem::ModuleConnected,
+                      &ExperienceSystem::ModuleDisconnected);
     }
 }
 

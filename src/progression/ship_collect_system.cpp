@@ -11,6 +11,7 @@
 #include "progression/money_bonus.h"
 #include "progression/world_object.h"
 #include "services/movement_system.h"
+#include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/unit_listener.h"
 #include "stats/magnet_module.h"
@@ -18,16 +19,12 @@
 namespace dg {
 
 void ShipCollectSystem::Awake() {
-    Ref<ShipCollectSystem> self(this);
     if (MainModule* main = GetComponent<MainModule>()) {
-        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
-            if (auto* me = self.get()) me->ModuleConnected(m, s);
-        });
-        main->OnModuleDisconnected.Add([self](BaseModule* m) {
-            if (auto* me = self.get()) me->ModuleDisconnected(m);
-        });
+        ListenToCraft(*main, *this, &ShipCollectSystem::ModuleConnected,
+                      &ShipCollectSystem::ModuleDisconnected);
     }
     if (auto* income = GetComponent<IncomeMultiplier>()) {
+        Ref<ShipCollectSystem> self(this);
         income->OnMultiplierChanged.Add([self](StatMultiplier& s) {
             if (auto* me = self.get()) me->StatUpgrade(s);
         });
@@ -52,7 +49,6 @@ void ShipCollectSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
     if (!module) return;
     modules_.emplace_back(module);
     if (auto* magnet = dynamic_cast<MagnetModule*>(module)) {
-        magnetModule_ = magnet;
         range_ = magnet->Range();
         ListenToUnit(magnet->gameObject(), *this,
                      [](auto& self, std::span<const float> ps) { self.MagnetModuleUpgrade(ps); });
@@ -63,10 +59,7 @@ void ShipCollectSystem::ModuleDisconnected(BaseModule* module) {
     auto it = std::find_if(modules_.begin(), modules_.end(),
                            [&](const Ref<BaseModule>& m) { return m.get() == module; });
     if (it != modules_.end()) modules_.erase(it);
-    if (dynamic_cast<MagnetModule*>(module)) {
-        magnetModule_.reset();
-        range_ = stockRange;
-    }
+    if (dynamic_cast<MagnetModule*>(module)) range_ = stockRange;
 }
 
 void ShipCollectSystem::MagnetModuleUpgrade(std::span<const float> upgradeParams) {

@@ -14,7 +14,6 @@ namespace dg {
 class BaseModule;
 class Collider;
 class CurrencySystem;
-class MagnetModule;
 class StatMultiplier;
 class WorldObject;
 
@@ -47,7 +46,6 @@ public:
     void StatUpgrade(StatMultiplier& statMultiplier);
 
     float Range() const { return range_; }
-    float StockMoneyMultiplier() const { return stockMoneyMultiplier_; }
     size_t SweptModules() const { return modules_.size(); }
 
 private:
@@ -60,7 +58,6 @@ private:
     float range_ = stockRange;
     float stockMoneyMultiplier_ = 1.0f;
     std::vector<Collider*> colliders_;
-    Ref<MagnetModule> magnetModule_;
 };
 
 }  // namespace dg

@@ -1,5 +1,8 @@
 #include "progression/upgrade_card_ui.h"
 
+#include <vector>
+
+#include "interface/global_ui.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/upgrade_data.h"
 
@@ -28,17 +31,16 @@ void UpgradeCardUI::Select() {
 void UpgradeCardUI::LayOut(std::span<UpgradeCardUI* const> slots,
                            std::span<const UpgradeData* const> upgrades,
                            std::span<const bool> hasUpgrades, const Callback& callback) {
-    const size_t n = std::min(upgrades.size(), slots.size());
-    const size_t p = slots.size();
-    float x = n == 1 ? 0.0f : -CARD_SPACING / static_cast<float>(p - n + 1);
-    for (size_t j = 0; j < n; ++j) {
+    const std::vector<float> xs =
+        GlobalUI::CardPositions(static_cast<int>(upgrades.size()), static_cast<int>(slots.size()));
+    for (size_t j = 0; j < xs.size(); ++j) {
         const UpgradeData& card = *upgrades[j];
         const bool has = j < hasUpgrades.size() && hasUpgrades[j];
-        slots[j]->UpdatePanel(card.description, card.name, card.picture, card, x, has, callback);
+        slots[j]->UpdatePanel(card.description, card.name, card.picture, card, xs[j], has,
+                              callback);
         slots[j]->gameObject().SetActive(true);
-        x += CARD_SPACING;
     }
-    for (size_t j = n; j < p; ++j)
+    for (size_t j = xs.size(); j < slots.size(); ++j)
         slots[j]->gameObject().SetActive(false);
 }
 

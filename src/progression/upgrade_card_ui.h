@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <span>
 #include <string>
@@ -20,7 +19,6 @@ class UpgradeCardUI : public Component {
     DG_COMPONENT(UpgradeCardUI)
 public:
     using Callback = std::function<void(const UpgradeData&)>;
-    static constexpr float CARD_SPACING = 305.0f;
 
     Ref<Text> nameText;
     Ref<Text> descriptionText;
@@ -36,8 +34,8 @@ public:
 
     const UpgradeData* Data() const { return upgradeData_; }
 
-    // The panel's layout of n cards over the slots: centred in a row 305 apart; the unused
-    // slots are hidden.
+    // Fills the first cards' slots where GlobalUI::CardPositions puts them and hides the
+    // unused slots.
     static void LayOut(std::span<UpgradeCardUI* const> slots,
                        std::span<const UpgradeData* const> upgrades,
                        std::span<const bool> hasUpgrades, const Callback& callback);

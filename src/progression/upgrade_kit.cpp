@@ -65,9 +65,4 @@ UpgradeKit ReadUpgradeKit(const AssetReader& root, const TemplateLookup& findTem
     return kit;
 }
 
-Result<UpgradeKit> LoadUpgradeKit(const std::filesystem::path& file,
-                                  const TemplateLookup& findTemplate) {
-    return LoadAsset(file, [&](const AssetReader& r) { return ReadUpgradeKit(r, findTemplate); });
-}
-
 }  // namespace dg

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/assets/asset_reader.h"
+#include "platform/scene/prefab.h"
 #include "progression/upgrade_data.h"
 
 namespace dg {
@@ -29,9 +28,6 @@ public:
 
 // {"heal": {card}, "cards": [{card}...]}, a card being {"name", "description", "picture",
 // "onlyUpgrade" (false), "template" (a template name, resolved by findTemplate)}.
-using TemplateLookup = std::function<const Prefab*(std::string_view)>;
 UpgradeKit ReadUpgradeKit(const AssetReader& root, const TemplateLookup& findTemplate);
-Result<UpgradeKit> LoadUpgradeKit(const std::filesystem::path& file,
-                                  const TemplateLookup& findTemplate);
 
 }  // namespace dg

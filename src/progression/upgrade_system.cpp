@@ -20,6 +20,7 @@
 #include "services/camera_controller.h"
 #include "services/camera_target.h"
 #include "services/game_config.h"
+#include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
 #include "ship/upgrade_unit.h"
@@ -78,13 +79,8 @@ void UpgradeSystem::AddGridPoints(GameObject& object) {
 void UpgradeSystem::Awake() {
     AddGridPoints(gameObject());
     if (MainModule* main = GetComponent<MainModule>()) {
-        Ref<UpgradeSystem> self(this);
-        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
-            if (auto* me = self.get()) me->ModuleConnected(m, s);
-        });
-        main->OnModuleDisconnected.Add([self](BaseModule* m) {
-            if (auto* me = self.get()) me->ModuleDisconnected(m);
-        });
+        ListenToCraft(*main, *this, &UpgradeSystem::ModuleConnected,
+                      &UpgradeSystem::ModuleDisconnected);
     }
 }
 

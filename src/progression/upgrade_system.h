@@ -64,7 +64,6 @@ public:
     void ModuleConnected(BaseModule* module, Side side);
     void ModuleDisconnected(BaseModule* module);
 
-    size_t QueuedLevels() const { return levels_.size(); }
     const std::vector<const UpgradeData*>& Restricted() const { return restrictedUpgrades_; }
     size_t GridPointCount() const { return gridPoints_.size(); }
 

@@ -8,9 +8,6 @@ namespace dg {
 void ExplosionPool::Awake() {
     if (ExplosionPool* previous = scene().services().Replace(*this)) scene().Destroy(previous);
 }
-void ExplosionPool::Start() {
-    if (templ) Create(count, *templ);
-}
 void ExplosionPool::OnDestroy() {
     scene().services().Remove(*this);
 }

@@ -28,7 +28,6 @@ public:
 
     bool IsNormalMode() const { return isNormalMode_; }
     float LastDistance() const { return lastDistance_; }
-    float StockDistance() const { return stockDistance_; }
 
     static constexpr float MENU_DISTANCE = 30.0f;
 

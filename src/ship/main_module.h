@@ -40,7 +40,6 @@ public:
     bool Initialized() const { return initialized_; }
     void SetInitialized(bool value) { initialized_ = value; }
     bool Connecting() const { return connecting_; }
-    bool Destroying() const { return destroying_; }
     bool CanAddonConnectCached() const { return canAddonConnect_; }
     const std::vector<ShipModule>& Modules() const { return connectedModules_; }
     Vector3 FirstGridPoint() const { return firstGridPoint_; }

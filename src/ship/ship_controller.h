@@ -22,7 +22,6 @@ public:
     void SetVelocityMultiplier(float multiplier) { maxVelocityMultiplier_ = multiplier; }
 
     float MaxVelocityMultiplier() const { return maxVelocityMultiplier_; }
-    float GeneralMultiplier() const { return generalMultiplier_; }
 
 protected:
     float maxVelocityMultiplier_ = 1.0f;

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <span>
-
-#include "ship/base_module.h"
+#include "stats/passive_module.h"
 
 namespace dg {
 
-// A passive module. Raises the damage of the whole craft's weapons by its factor while connected.
-// Its number comes from its upgrade unit: the level-0 announcement overwrites the default.
-class DamageModule : public BaseModule {
+// Raises the damage of the whole craft's weapons by its factor while connected.
+class DamageModule : public PassiveModule {
     DG_COMPONENT(DamageModule)
 public:
-    float damageMultiplier = 1.0f;
+    DamageModule() : PassiveModule(UnitUpgradeType::MULTIPLIER, 1.0f) {}
 
-    float DamageMultiplier() const { return damageMultiplier; }
-
-    void Awake() override;
-    // Every level of the unit: full health again and the new MULTIPLIER parameter.
-    void Upgrade(std::span<const float> upgradeParams);
+    float DamageMultiplier() const { return Value(); }
 };
 
 }  // namespace dg

@@ -1,24 +1,16 @@
 #pragma once
 
-#include <span>
-
-#include "ship/base_module.h"
+#include "stats/passive_module.h"
 
 namespace dg {
 
-// A passive module. Raises the stock health of every module of the craft by its factor while
-// connected. Its number comes from its upgrade unit: the level-0 announcement overwrites the
-// default.
-class HealthModule : public BaseModule {
+// Raises the stock health of every module of the craft by its factor while connected.
+class HealthModule : public PassiveModule {
     DG_COMPONENT(HealthModule)
 public:
-    float healthMultiplier = 1.0f;
+    HealthModule() : PassiveModule(UnitUpgradeType::MULTIPLIER, 1.0f) {}
 
-    float HealthMultiplier() const { return healthMultiplier; }
-
-    void Awake() override;
-    // Every level of the unit: full health again and the new MULTIPLIER parameter.
-    void Upgrade(std::span<const float> upgradeParams);
+    float HealthMultiplier() const { return Value(); }
 };
 
 }  // namespace dg

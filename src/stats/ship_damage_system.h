@@ -1,42 +1,27 @@
 #pragma once
 
-#include <span>
-#include <vector>
-
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
-#include "ship/side.h"
+#include "stats/ship_multiplier_system.h"
 
 namespace dg {
 
-class BaseModule;
-class DamageModule;
-class StatMultiplier;
-
 // Sets the craft's damage multiplier: the bought damage stat times the factor of the damage
-// module connected last (1 without one). Sits on the main module's object.
-class ShipDamageSystem : public Component {
+// module connected last.
+class ShipDamageSystem : public ShipMultiplierSystem {
     DG_COMPONENT(ShipDamageSystem)
 public:
     void Awake() override;
+    // Takes the stat's value; nothing is written until the first connection.
     void Start() override;
 
-    void ModuleConnected(BaseModule* module, Side side);
-    void ModuleDisconnected(BaseModule* module);
-    void DamageModuleUpgrade(std::span<const float> upgradeParams);
-    void StatUpgrade(StatMultiplier& statMultiplier);
-    void UpdateDamageMultipliers();
-
-    float ModuleFactor() const { return damageMultiplier_; }
-    float StockFactor() const { return stockDamageMultiplier_; }
-    size_t ListedModules() const { return modules_.size(); }
+    // The named steps of this system, shared with the health system.
+    void DamageModuleUpgrade(std::span<const float> upgradeParams) {
+        BoosterUpgrade(upgradeParams);
+    }
+    void UpdateDamageMultipliers() { UpdateMultipliers(); }
 
 private:
-    // Every module ever reported connected; a module connected again is listed again.
-    std::vector<Ref<BaseModule>> modules_;
-    float damageMultiplier_ = 1.0f;
-    float stockDamageMultiplier_ = 1.0f;
-    Ref<DamageModule> damageModule_;
+    const PassiveModule* AsBooster(BaseModule& module) const override;
+    void Apply(BaseModule& module, float value) const override;
 };
 
 }  // namespace dg

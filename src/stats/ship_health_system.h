@@ -1,44 +1,28 @@
 #pragma once
 
-#include <span>
-#include <vector>
-
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
-#include "ship/side.h"
+#include "stats/ship_multiplier_system.h"
 
 namespace dg {
 
-class BaseModule;
-class HealthModule;
-class StatMultiplier;
-
 // Sets the craft's health multiplier: the bought health stat times the factor of the health
-// module connected last (1 without one), and has every module recompute its stock health.
-// Sits on the main module's object.
-class ShipHealthSystem : public Component {
+// module connected last, and has every module recompute its stock health. The main module is
+// listed too.
+class ShipHealthSystem : public ShipMultiplierSystem {
     DG_COMPONENT(ShipHealthSystem)
 public:
     void Awake() override;
+    // Takes the stat's value, lists the main module and writes the factor at once.
     void Start() override;
 
-    void ModuleConnected(BaseModule* module, Side side);
-    void ModuleDisconnected(BaseModule* module);
-    void HealthModuleUpgrade(std::span<const float> upgradeParams);
-    void StatUpgrade(StatMultiplier& statMultiplier);
-    void UpdateHealthMultipliers();
-
-    float ModuleFactor() const { return healthMultiplier_; }
-    float StockFactor() const { return stockHealthMultiplier_; }
-    size_t ListedModules() const { return modules_.size(); }
+    // The named steps of this system, shared with the damage system.
+    void HealthModuleUpgrade(std::span<const float> upgradeParams) {
+        BoosterUpgrade(upgradeParams);
+    }
+    void UpdateHealthMultipliers() { UpdateMultipliers(); }
 
 private:
-    // The main module and every module ever reported connected (a module connected again is
-    // listed again).
-    std::vector<Ref<BaseModule>> modules_;
-    float healthMultiplier_ = 1.0f;
-    float stockHealthMultiplier_ = 1.0f;
-    Ref<HealthModule> healthModule_;
+    const PassiveModule* AsBooster(BaseModule& module) const override;
+    void Apply(BaseModule& module, float value) const override;
 };
 
 }  // namespace dg

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/ship_controller.h"
 #include "ship/unit_listener.h"
@@ -11,15 +12,8 @@ namespace dg {
 
 void ThrusterSystem::Awake() {
     multiplier_ = 1.0f;
-    if (MainModule* main = GetComponent<MainModule>()) {
-        Ref<ThrusterSystem> self(this);
-        main->OnModuleConnected.Add([self](BaseModule* m, Side s) {
-            if (auto* me = self.get()) me->AddEngine(m, s);
-        });
-        main->OnModuleDisconnected.Add([self](BaseModule* m) {
-            if (auto* me = self.get()) me->RemoveEngine(m);
-        });
-    }
+    if (MainModule* main = GetComponent<MainModule>())
+        ListenToCraft(*main, *this, &ThrusterSystem::AddEngine, &ThrusterSystem::RemoveEngine);
 }
 
 void ThrusterSystem::Start() {

@@ -31,7 +31,6 @@ public:
     void SetRecord(BulletSystem* system, int index);
 
     float Damage() const { return damage_; }
-    float Knockback() const { return knockback_; }
     float Range() const { return range_; }
     float Timer() const { return timer_; }
     Vector3 Direction() const { return direction_; }

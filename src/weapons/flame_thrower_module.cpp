@@ -40,10 +40,7 @@ void FlameThrowerModule::UpdateModule(float delta) {
 
 void FlameThrowerModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    range = Slot(p, UnitUpgradeType::RANGE);
-    SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    damage = Slot(p, UnitUpgradeType::DAMAGE);
-    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    TakeAimSlots(p);
     ReadSoldiers();
     soldiersColliders.clear();
     for (const Ref<Soldier>& soldier : soldiers) {

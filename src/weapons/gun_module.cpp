@@ -27,6 +27,13 @@ bool GunModule::CountDown(float delta) {
     return true;
 }
 
+void GunModule::TakeAimSlots(const UpgradeParams& p) {
+    range = Slot(p, UnitUpgradeType::RANGE);
+    SetPeriod(Slot(p, UnitUpgradeType::TIMER));
+    damage = Slot(p, UnitUpgradeType::DAMAGE);
+    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+}
+
 void GunModule::ReadSoldiers() {
     soldiers.clear();
     for (Soldier* soldier : gameObject().GetComponentsInChildren<Soldier>())

@@ -42,13 +42,11 @@ public:
     // soldiers again (a level may show more of them).
     virtual void Upgrade(const UpgradeParams& upgradeParams) = 0;
 
-    float RstTimer() const { return rstTimer_; }
     // The collider among the first `count` search results closest to the first soldier;
     // ties go to the earlier result. None for count <= 0.
     Collider* GetClosest(int count) const;
     // Enemy colliders within _range of the module, into the search buffer (at most 100).
     int SearchTargets();
-    Collider* const* Colliders() const { return colliders_.data(); }
 
 protected:
     // Counts down; true (and the period restarted, overshoot dropped) when a tick is due.
@@ -58,6 +56,9 @@ protected:
         rstTimer_ = period;
     }
     void ReadSoldiers();
+    // The slots the flame thrower, riflemen and tank share: RANGE, TIMER (the period), DAMAGE
+    // and KNOCKBACK.
+    void TakeAimSlots(const UpgradeParams& upgradeParams);
     // The scene's bullet system; looked for again while there is none.
     BulletSystem* Bullets();
     float GunDamage() { return damage * Stats().damageMultiplier; }

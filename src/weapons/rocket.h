@@ -23,7 +23,6 @@ public:
 
     float Length() const { return length_; }
     float Height() const { return height_; }
-    float HeightDelta() const { return heightDelta_; }
 
 private:
     float damage_ = 0.0f;

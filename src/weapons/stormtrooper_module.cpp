@@ -11,10 +11,7 @@ void StormtrooperModule::UpdateModule(float delta) {
 
 void StormtrooperModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    range = Slot(p, UnitUpgradeType::RANGE);
-    SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    damage = Slot(p, UnitUpgradeType::DAMAGE);
-    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    TakeAimSlots(p);
     ReadSoldiers();
 }
 

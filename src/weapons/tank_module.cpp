@@ -11,10 +11,7 @@ void TankModule::UpdateModule(float delta) {
 
 void TankModule::Upgrade(const UpgradeParams& p) {
     ResetHealth();
-    range = Slot(p, UnitUpgradeType::RANGE);
-    SetPeriod(Slot(p, UnitUpgradeType::TIMER));
-    damage = Slot(p, UnitUpgradeType::DAMAGE);
-    knockback = Slot(p, UnitUpgradeType::KNOCKBACK);
+    TakeAimSlots(p);
     bulletRange = Slot(p, UnitUpgradeType::BULLET_RANGE);
     ReadSoldiers();
 }

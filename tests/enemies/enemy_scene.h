@@ -54,7 +54,7 @@ struct EnemyScene : ::testing::Test {
     void AddEffectPools(int popups = 5, int deaths = 5, int orbs = 5) {
         textPool = &Make<TextPool>("TextPool", [&](TextPool& p) {
             p.count = popups;
-            p.prefab = &prefabs.PopupTextTemplate();
+            p.templ = &prefabs.PopupTextTemplate();
         });
         deathsPool = &Make<DeathsPool>("DeathsPool", [&](DeathsPool& p) {
             p.count = deaths;
@@ -62,7 +62,7 @@ struct EnemyScene : ::testing::Test {
         });
         orbPool = &Make<ExperiencePool>("ExperiencePool", [&](ExperiencePool& p) {
             p.count = orbs;
-            p.prefab = &prefabs.ExperienceOrbTemplate();
+            p.templ = &prefabs.ExperienceOrbTemplate();
         });
         scene().FlushStarts();
     }

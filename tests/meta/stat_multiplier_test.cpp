@@ -29,7 +29,7 @@ TYPED_TEST_SUITE(StatKeys, Stats);
 TYPED_TEST(StatKeys, StartsAtOneWhenNothingIsStored) {
     TypeParam& stat = this->MakeStat();
     EXPECT_FLOAT_EQ(stat.Multiplier(), 1.0f);
-    stat.IncreaseBy(0.1f, "");
+    stat.IncreaseBy(0.1f);
     EXPECT_FLOAT_EQ(this->engine.store().GetFloat(TypeParam::StaticClassName()), 1.1f);
 }
 
@@ -44,8 +44,8 @@ TYPED_TEST(StatKeys, KeepsToTheKeyOfItsOwnClassName) {
 
     std::vector<StatMultiplier*> announced;
     stat.OnMultiplierChanged.Add([&](StatMultiplier& s) { announced.push_back(&s); });
-    store.SetFloat(key, 2.0f);        // changed meanwhile: the stored value is what grows
-    stat.IncreaseBy(0.25f, "Other");  // the name given is ignored
+    store.SetFloat(key, 2.0f);  // changed meanwhile: the stored value is what grows
+    stat.IncreaseBy(0.25f);     // another key stays untouched
     EXPECT_FLOAT_EQ(stat.Multiplier(), 2.25f);
     EXPECT_FLOAT_EQ(store.GetFloat(key), 2.25f);
     EXPECT_FLOAT_EQ(store.GetFloat("Other"), 7.0f);

@@ -36,10 +36,10 @@ struct RunWorld : PassiveCraft {
         pools.SetActive(false);
         auto& text = pools.AddComponent<TextPool>();
         text.count = 10;
-        text.prefab = &prefabs.PopupTextTemplate();
+        text.templ = &prefabs.PopupTextTemplate();
         orbPool = &pools.AddComponent<ExperiencePool>();
         orbPool->count = orbs;
-        orbPool->prefab = &prefabs.ExperienceOrbTemplate();
+        orbPool->templ = &prefabs.ExperienceOrbTemplate();
         ui = &pools.AddComponent<GlobalUI>();
         currency = &pools.AddComponent<CurrencySystem>();
         pools.SetActive(true);

@@ -53,7 +53,7 @@ TEST(StatsSystemsDamage, BoughtStatTimesTheLastDamageModule) {
     EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.2f);
     EXPECT_FLOAT_EQ(w.damage->ModuleFactor(), 1.0f);
 
-    w.damageStat->IncreaseBy(0.3f, "ignored");
+    w.damageStat->IncreaseBy(0.3f);
     EXPECT_FLOAT_EQ(gun.Stats().damageMultiplier, 1.5f);
     EXPECT_FLOAT_EQ(w.engine.store().GetFloat("DamageMultiplier"), 1.5f);
 }
@@ -76,7 +76,7 @@ TEST(StatsSystemsHealth, StockHealthFollowsTheMultiplierKeepingTheLoss) {
     EXPECT_EQ(hull.Health(), 60);
 
     // The bought stat's change event reaches every listed module at once.
-    w.healthStat->IncreaseBy(0.2f, "ignored");
+    w.healthStat->IncreaseBy(0.2f);
     EXPECT_EQ(hull.StockHealth(), 120);
     EXPECT_EQ(hull.Health(), 80);
     EXPECT_EQ(full.Health(), 120);
@@ -95,7 +95,7 @@ TEST(StatsSystemsHealth, AModuleListedTwiceGivesTheSameResultAsOnce) {
     EXPECT_EQ(w.health->ListedModules(), listed + 1);
 
     drifter.DecreaseHealth(40);
-    w.healthStat->IncreaseBy(0.5f, "ignored");
+    w.healthStat->IncreaseBy(0.5f);
     EXPECT_EQ(drifter.StockHealth(), 150);
     EXPECT_EQ(drifter.Health(), 110);
 }

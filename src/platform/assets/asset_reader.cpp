@@ -218,10 +218,6 @@ bool AssetReader::IsNull() const {
     return node_->is_null();
 }
 
-bool AssetReader::Has(std::string_view field) const {
-    return node_->is_object() && node_->find(field) != node_->end();
-}
-
 AssetReader AssetReader::Member(std::string_view field) const {
     std::optional<AssetReader> member = ReadOptional(field);
     if (!member) throw AssetException(AssetError{state_->file, MemberPath(field), "missing"});

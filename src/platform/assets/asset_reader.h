@@ -85,7 +85,6 @@ public:
     bool IsObject() const;
     bool IsArray() const;
     bool IsNull() const;
-    bool Has(std::string_view field) const;
     const std::string& Path() const { return path_; }
 
     // Objects.

@@ -19,15 +19,12 @@ public:
     float volume = 1.0f;
     bool loop = false;  // Play only
 
-    float Pitch() const { return pitch_; }
     void SetPitch(float pitch) { pitch_ = pitch; }
 
     void Play();
     void PlayOneShot(const SharedAudioClip& oneShot, float volumeScale = 1.0f);
     void Stop();
     bool IsPlaying() const;
-    // Seconds until the longest sound still playing ends (0 when silent; loops never end).
-    float RemainingTime() const { return remaining_; }
 
     // Hands the sounds started since the last call to the device (the program calls this each
     // frame), and the stops.

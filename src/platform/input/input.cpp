@@ -7,10 +7,7 @@ namespace dg {
 
 void Input::SetPointer(bool down, Vector2 screenPosition) {
     pointerPosition_ = screenPosition;
-    if (down && !pointerHeld_) {
-        pointerPressed_ = true;
-        pressPosition_ = screenPosition;
-    }
+    if (down && !pointerHeld_) pointerPressed_ = true;
     if (!down && pointerHeld_) pointerReleased_ = true;
     pointerHeld_ = down;
 }

@@ -28,7 +28,6 @@ public:
     bool PointerReleased() const { return pointerReleased_; }
     // Pixels, origin at the bottom-left corner, y up (the same frame as camera projection).
     Vector2 PointerPosition() const { return pointerPosition_; }
-    Vector2 PointerPressPosition() const { return pressPosition_; }
     bool KeyHeld(Key key) const { return keys_[Index(key)]; }
     bool KeyPressed(Key key) const { return keysPressed_[Index(key)]; }
     Vector2 Stick() const { return stick_; }
@@ -37,7 +36,7 @@ public:
 private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
-    Vector2 pointerPosition_{}, pressPosition_{};
+    Vector2 pointerPosition_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysPressed_{};
     Vector2 stick_{};
     Vector2 screenSize_{1080.0f, 1920.0f};

@@ -9,18 +9,11 @@ namespace dg {
 // and a job scheduled with `dependsOn` always runs after that job. The schedule-then-complete
 // shape is kept so that callers are written as if jobs ran in the background.
 struct JobHandle {
-    bool IsCompleted() const { return true; }
     void Complete() const {}
 };
 
 inline void Complete(JobHandle handle) {
     handle.Complete();
-}
-
-inline JobHandle CombineDependencies(JobHandle a, JobHandle b) {
-    a.Complete();
-    b.Complete();
-    return {};
 }
 
 }  // namespace dg

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <type_traits>
 
 #include "platform/assert.h"
@@ -42,8 +41,6 @@ public:
     }
     T* data() { return data_.get(); }
     const T* data() const { return data_.get(); }
-    std::span<T> AsSpan() { return {data_.get(), static_cast<size_t>(length_)}; }
-    std::span<const T> AsSpan() const { return {data_.get(), static_cast<size_t>(length_)}; }
     T* begin() { return data_.get(); }
     T* end() { return data_.get() + length_; }
     const T* begin() const { return data_.get(); }

@@ -82,12 +82,6 @@ public:
     void Set(int index, Transform* transform) {
         if (index >= 0 && index < Length()) slots_[static_cast<size_t>(index)] = transform;
     }
-    // Moves the last slot into `index` (the order changes, nothing is shifted).
-    void RemoveAtSwapBack(int index) {
-        if (index < 0 || index >= Length()) return;
-        slots_[static_cast<size_t>(index)] = slots_.back();
-        slots_.pop_back();
-    }
     int Length() const { return static_cast<int>(slots_.size()); }
     // nullptr for an empty slot, a destroyed object or an index out of range.
     Transform* operator[](int index) const {

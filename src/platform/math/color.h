@@ -21,8 +21,6 @@ struct Color {
     static constexpr Color Green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
     static constexpr Color Blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
     static constexpr Color Yellow() { return {1.0f, 1.0f, 0.0f, 1.0f}; }
-    static constexpr Color Cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }
-    static constexpr Color Magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 

@@ -88,35 +88,14 @@ inline float Cos(float f) {
 inline float Tan(float f) {
     return std::tan(f);
 }
-inline float Asin(float f) {
-    return std::asin(f);
-}
 inline float Acos(float f) {
     return std::acos(f);
-}
-inline float Atan(float f) {
-    return std::atan(f);
 }
 inline float Atan2(float y, float x) {
     return std::atan2(y, x);
 }
-inline float Pow(float f, float p) {
-    return std::pow(f, p);
-}
-inline float Exp(float f) {
-    return std::exp(f);
-}
 inline float Log(float f) {
     return std::log(f);
-}
-inline float Log10(float f) {
-    return std::log10(f);
-}
-inline float Floor(float f) {
-    return std::floor(f);
-}
-inline float Ceil(float f) {
-    return std::ceil(f);
 }
 
 // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Done by hand so the
@@ -169,16 +148,6 @@ inline float MoveTowardsAngle(float current, float target, float maxDelta) {
     const float delta = DeltaAngle(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
     return MoveTowards(current, current + delta, maxDelta);
-}
-
-inline float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
-
-inline float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
-    t = -2.0f * t * t * t + 3.0f * t * t;
-    return to * t + from * (1.0f - t);
 }
 
 }  // namespace dg::Mathf

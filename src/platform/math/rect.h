@@ -28,9 +28,6 @@ struct Rect {
     constexpr bool Contains(Vector2 p) const {
         return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
     }
-    constexpr bool Overlaps(const Rect& o) const {
-        return o.XMax() > XMin() && o.XMin() < XMax() && o.YMax() > YMin() && o.YMin() < YMax();
-    }
 };
 
 constexpr bool operator==(const Rect& a, const Rect& b) {

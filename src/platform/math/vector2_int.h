@@ -21,7 +21,6 @@ struct Vector2Int {
     static constexpr Vector2Int Left() { return {-1, 0}; }
     static constexpr Vector2Int Right() { return {1, 0}; }
 
-    constexpr Vector2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
     // Halves round to even, like Mathf::RoundToInt.
     static Vector2Int RoundToInt(Vector2 v) {
         return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y)};

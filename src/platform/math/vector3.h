@@ -96,10 +96,6 @@ struct Vector3 {
         const Vector3 p = Project(v, planeNormal);
         return {v.x - p.x, v.y - p.y, v.z - p.z};
     }
-    static constexpr Vector3 Reflect(Vector3 direction, Vector3 normal) {
-        const float f = -2.0f * Dot(normal, direction);
-        return {f * normal.x + direction.x, f * normal.y + direction.y, f * normal.z + direction.z};
-    }
     // Squared distance below 1e-5 squared (as computed in float).
     static constexpr bool Approximately(Vector3 a, Vector3 b) {
         const float dx = a.x - b.x;

@@ -18,9 +18,6 @@ struct Vector3Int {
     static constexpr Vector3Int Zero() { return {0, 0, 0}; }
     static constexpr Vector3Int One() { return {1, 1, 1}; }
 
-    constexpr Vector3 ToVector3() const {
-        return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    }
     // Halves round to even, like Mathf::RoundToInt.
     static Vector3Int RoundToInt(Vector3 v) {
         return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y), Mathf::RoundToInt(v.z)};

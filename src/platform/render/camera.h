@@ -39,7 +39,6 @@ public:
     // The target's size in pixels; the program sets it every frame to what it draws into.
     void SetPixelSize(float width, float height);
     float PixelWidth() const { return pixelWidth_; }
-    float PixelHeight() const { return pixelHeight_; }
     float Aspect() const { return pixelWidth_ / pixelHeight_; }
 
     // World to camera space (inverse of the transform's position and rotation; scale is

@@ -85,10 +85,6 @@ public:
     virtual void OnCollisionStay(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
 
-    // Pointer dragging this object's collider (pressed on it, then held), and the release.
-    virtual void OnPointerDrag() {}
-    virtual void OnPointerUp() {}
-
 private:
     friend class GameObject;
     friend class Scene;

@@ -57,9 +57,6 @@ public:
     void SetStore(std::unique_ptr<SettingsStore> store);
     void SetVibration(std::unique_ptr<Vibration> vibration);
     void SetAnalytics(std::unique_ptr<AnalyticsClient> analytics);
-    // The clock of asynchronous delays for scenes loaded from now on. By default it is the
-    // engine's own frame time in milliseconds, which keeps headless runs reproducible.
-    void SetDelayClock(Clock clock) { delayClock_ = std::move(clock); }
     int64_t SimulatedMilliseconds() const { return static_cast<int64_t>(simulatedMs_); }
 
     // --- scenes ------------------------------------------------------------------------------

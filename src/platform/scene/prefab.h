@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace dg {
@@ -28,5 +29,9 @@ private:
     std::string name_;
     Recipe recipe_;
 };
+
+// Resolves a template name written in the data (a prefab name) to the template; null when
+// there is none.
+using TemplateLookup = std::function<const Prefab*(std::string_view)>;
 
 }  // namespace dg

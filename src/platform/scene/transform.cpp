@@ -134,10 +134,6 @@ Vector3 Transform::TransformDirection(Vector3 local) const {
     return Rotation() * local;
 }
 
-Vector3 Transform::InverseTransformDirection(Vector3 world) const {
-    return Quaternion::Inverse(Rotation()) * world;
-}
-
 Vector3 Transform::TransformVector(Vector3 local) const {
     Vector3 v = Turn(localRotation_, ScaleBy(localScale_, local));
     return parent_ ? parent_->TransformVector(v) : v;
@@ -146,10 +142,6 @@ Vector3 Transform::TransformVector(Vector3 local) const {
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
-}
-
-Matrix4x4 Transform::WorldToLocalMatrix() const {
-    return LocalToWorldMatrix().Inverse();
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -185,13 +177,6 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 
 void Transform::LookAt(const Transform& target, Vector3 worldUp) {
     LookAt(target.Position(), worldUp);
-}
-
-Transform& Transform::Root() {
-    Transform* t = this;
-    while (t->parent_)
-        t = t->parent_;
-    return *t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

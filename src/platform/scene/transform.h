@@ -68,10 +68,8 @@ public:
     Vector3 TransformPoint(Vector3 local) const;  // scale, rotation and position
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;  // rotation only
-    Vector3 InverseTransformDirection(Vector3 world) const;
-    Vector3 TransformVector(Vector3 local) const;  // scale and rotation
+    Vector3 TransformVector(Vector3 local) const;     // scale and rotation
     Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const;
 
     // --- movement -------------------------------------------------------------------------
     void Translate(Vector3 delta, Space relativeTo = Space::World);
@@ -84,7 +82,6 @@ public:
 
     // --- hierarchy --------------------------------------------------------------------------
     Transform* Parent() const { return parent_; }
-    Transform& Root();
     // Re-parents; with `worldPositionStays` the world position, rotation and scale are kept and
     // the local values recomputed, otherwise the local values are kept. Refuses (returns
     // false) to make an object its own ancestor. Activity follows the new parent.

@@ -31,8 +31,6 @@ public:
     void Report(std::string_view event, const AnalyticsParams& params) override;
     void Flush() override;
 
-    const std::filesystem::path& File() const { return file_; }
-
 private:
     bool EnsureOpen();
     bool WriteAll(const std::string& bytes);

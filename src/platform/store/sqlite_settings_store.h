@@ -36,7 +36,6 @@ public:
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    const std::filesystem::path& File() const { return file_; }
     // False when the store fell back to memory: writes are not kept after this run.
     bool IsPersistent() const { return db_ != nullptr; }
 

@@ -1,16 +1,8 @@
 #include "platform/time/delay_queue.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace dg {
-
-Clock SteadyClock() {
-    return [] {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    };
-}
 
 void DelayQueue::After(int64_t milliseconds, std::function<void()> continuation) {
     if (!continuation) return;

@@ -9,7 +9,6 @@ namespace dg {
 // Milliseconds of wall-clock time. Tests and headless runs inject a simulated clock so that
 // a run stays reproducible.
 using Clock = std::function<int64_t()>;
-Clock SteadyClock();
 
 // Asynchronous delays: "continue in N ms" on the main thread. A continuation belongs to no
 // object: it runs even if whoever asked for it is gone, so it must re-check what it touches.
@@ -24,7 +23,6 @@ public:
     // Continuations added while running wait for the next call.
     void RunDue();
 
-    size_t Pending() const { return pending_.size(); }
     int64_t Now() const { return clock_(); }
 
 private:

@@ -52,7 +52,6 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     bool screenSpacePosition = false;
 
-    void SetAnchor(Vector2 anchor) { anchorMin = anchorMax = anchor; }
     // Stretches over the whole parent (anchors 0 and 1, no size change).
     void StretchToParent();
 

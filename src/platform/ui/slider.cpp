@@ -11,11 +11,6 @@ float Slider::Clamped(float v) const {
     return v;
 }
 
-void Slider::SetMinValue(float v) {
-    minValue_ = v;
-    SetValue(value_);
-}
-
 void Slider::SetMaxValue(float v) {
     maxValue_ = v;
     SetValue(value_);
@@ -26,10 +21,6 @@ void Slider::SetValue(float v) {
     if (clamped == value_) return;
     value_ = clamped;
     onValueChanged.Invoke(value_);
-}
-
-void Slider::SetValueWithoutNotify(float v) {
-    value_ = Clamped(v);
 }
 
 float Slider::NormalizedValue() const {

@@ -19,13 +19,10 @@ public:
     Color fillColor{0.35f, 0.8f, 1.0f, 1.0f};
     Color backgroundColor{0.08f, 0.1f, 0.14f, 0.75f};
 
-    float MinValue() const { return minValue_; }
     float MaxValue() const { return maxValue_; }
     float Value() const { return value_; }
-    void SetMinValue(float v);
     void SetMaxValue(float v);
     void SetValue(float v);
-    void SetValueWithoutNotify(float v);
     // (value - min) / (max - min), 0 when the range is empty.
     float NormalizedValue() const;
     void SetNormalizedValue(float t);

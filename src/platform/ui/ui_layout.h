@@ -26,7 +26,6 @@ class UiLayout {
 public:
     void Build(const Scene& scene, const UiScreen& screen);
     const std::vector<UiNode>& Nodes() const { return nodes_; }
-    const UiScreen& Screen() const { return screen_; }
 
 private:
     void Visit(GameObject& object, const Rect& parent, int depth);

@@ -27,7 +27,6 @@ public:
     // Forgets the pressed widget without clicking (pointer lost, scene changed).
     void Cancel() { pressed_.reset(); }
 
-    bool Captured() const { return static_cast<bool>(pressed_); }
     Component* Pressed() const { return pressed_.get(); }
     Component* Hovered() const { return hovered_.get(); }
     // The widget that would take a press here, or null.

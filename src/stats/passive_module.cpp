@@ -1,18 +1,18 @@
-#include "stats/health_module.h"
+#include "stats/passive_module.h"
 
 #include "ship/unit_listener.h"
 
 namespace dg {
 
-void HealthModule::Awake() {
+void PassiveModule::Awake() {
     Initialize();
     ListenToUnit(gameObject(), *this,
                  [](auto& self, std::span<const float> params) { self.Upgrade(params); });
 }
 
-void HealthModule::Upgrade(std::span<const float> upgradeParams) {
+void PassiveModule::Upgrade(std::span<const float> upgradeParams) {
     ResetHealth();
-    healthMultiplier = UnitParam(upgradeParams, UnitUpgradeType::MULTIPLIER);
+    value_ = UnitParam(upgradeParams, slot_);
 }
 
 }  // namespace dg

@@ -1,9 +1,0 @@
-#include "weapons/bullet_pool.h"
-
-namespace dg {
-
-void BulletPool::Start() {
-    if (templ) Create(count, *templ);
-}
-
-}  // namespace dg
