@@ -40,6 +40,7 @@ public:
     Ref<GameObject> gamePanel;
     Ref<dg::LevelPanelUI> levelPanelUi;
     Ref<Slider> bossPanelSlider;
+    Ref<Text> bossNameText;  // on the boss bar: the boss's name
     Ref<dg::LuckWheel> luckWheel;
     Ref<Text> moneyText;
     Ref<Text> destroyedBots;
