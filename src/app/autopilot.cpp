@@ -13,9 +13,14 @@
 
 #include "app/game_session.h"
 #include "content/run_stats.h"
+#include "enemies/boss_behaviour.h"
+#include "enemies/boss_bullet.h"
+#include "enemies/boss_manager.h"
+#include "enemies/dash_object.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_moving_system.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -61,6 +66,8 @@ std::string RunReport::ToJson(bool withSpeed) const {
     j["modules_end"] = modulesEnd;
     j["coins_earned"] = coinsEarned;
     j["shots_fired"] = shotsFired;
+    j["bosses_met"] = bossesMet;
+    j["bosses_killed"] = bossesKilled;
     j["cards_picked"] = cardsPicked;
     const auto mark = [](float seconds) {
         return seconds < 0.0f
@@ -123,10 +130,51 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
             away = away + d * ((CROWD_RADIUS - distance) / (CROWD_RADIUS * distance));
         }
     }
-    Vector3 steer = heading + away * 1.5f;
+    Vector3 steer = heading + away * 1.5f + Dodge(scene, craft) * 3.0f;
     const float length = steer.Magnitude();
     if (length > 1.0f) steer = steer / length;
     return steer;
+}
+
+Vector3 Autopilot::Dodge(Scene& scene, Vector3 craft) {
+    constexpr float SHOT_RADIUS = 7.0f;
+    constexpr float BOSS_RADIUS = 14.0f;
+    Vector3 away{};
+    const auto push = [&](Vector3 from, float radius) {
+        const Vector3 d = Flat(craft - from);
+        const float distance = d.Magnitude();
+        if (distance < 0.01f || distance > radius) return;
+        away = away + d * ((radius - distance) / (radius * distance));
+    };
+    for (BossBullet* shot : scene.FindObjectsOfType<BossBullet>()) {
+        if (!shot->gameObject().ActiveInHierarchy()) continue;
+        // Where the shot will be a moment from now counts as much as where it is.
+        push(shot->transform().Position(), SHOT_RADIUS);
+        if (const Rigidbody* body = shot->GetComponent<Rigidbody>())
+            push(shot->transform().Position() + body->velocity * 0.3f, SHOT_RADIUS);
+    }
+    for (BossBehaviour* boss : scene.FindObjectsOfType<BossBehaviour>()) {
+        if (!boss->gameObject().ActiveInHierarchy()) continue;
+        push(boss->transform().Position(), BOSS_RADIUS);
+    }
+    for (DashObject* marker : scene.FindObjectsOfType<DashObject>()) {
+        if (!marker->gameObject().ActiveInHierarchy()) continue;
+        // Step off the dash's line, to whichever side the craft already leans.
+        const Vector3 along = Flat(marker->Direction()).Normalized();
+        const Vector3 side{-along.z, 0.0f, along.x};
+        const Vector3 offset = Flat(craft - marker->transform().Position());
+        away = away + side * (Vector3::Dot(offset, side) >= 0.0f ? 1.5f : -1.5f);
+    }
+    return away;
+}
+
+void Autopilot::WatchBosses(Scene& scene) {
+    const BossManager* manager = scene.FindObjectOfType<BossManager>();
+    MobHandler* current = manager ? manager->CurrentBoss() : nullptr;
+    if (current == boss_.get()) return;
+    if (MobHandler* last = boss_.get(); last && last->CurrentHealth() <= 0.0f) ++bossesKilled_;
+    if (current) ++bossesMet_;
+    boss_ = current;
 }
 
 // Cards first (the first offered, which keeps the choice reproducible), then the tap a card
@@ -177,6 +225,7 @@ void Autopilot::Steer() {
         stage->StartStage();
         return;
     }
+    WatchBosses(*scene);
     if (AnswerUpgrade(*scene)) return;
     PlayerController* player = scene->FindObjectOfType<PlayerController>();
     if (!player) return;
@@ -245,6 +294,8 @@ int RunAutopilot(const ProgramOptions& given) {
         }
     }
     report.cardsPicked = pilot.CardsPicked();
+    report.bossesMet = pilot.BossesMet();
+    report.bossesKilled = pilot.BossesKilled();
     report.firstCardSeconds = pilot.FirstCardSeconds();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";

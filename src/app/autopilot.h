@@ -6,10 +6,12 @@
 
 #include "app/program.h"
 #include "platform/math/vector3.h"
+#include "platform/scene/object.h"
 
 namespace dg {
 
 class Engine;
+class MobHandler;
 class Scene;
 
 // What a run did, as the autopilot reports it.
@@ -26,6 +28,8 @@ struct RunReport {
     int coinsEarned = 0;
     int64_t shotsFired = 0;
     int cardsPicked = 0;
+    int bossesMet = 0;     // boss fights begun
+    int bossesKilled = 0;  // of those, won
     // Pacing, in seconds of run time; negative when it never happened.
     float firstMobSeconds = -1.0f;
     float firstKillSeconds = -1.0f;
@@ -52,15 +56,24 @@ public:
     // Sets this frame's input from the scene as it is; call before every Tick.
     void Steer();
     int CardsPicked() const { return cardsPicked_; }
+    int BossesMet() const { return bossesMet_; }
+    int BossesKilled() const { return bossesKilled_; }
     float FirstCardSeconds() const { return firstCard_; }
 
 private:
     Vector3 Heading(Scene& scene, Vector3 craft);
     bool AnswerUpgrade(Scene& scene);
+    // Counts the fights as the boss manager begins and ends them.
+    void WatchBosses(Scene& scene);
+    // Away from boss shots, the boss itself and the line of an announced dash.
+    static Vector3 Dodge(Scene& scene, Vector3 craft);
 
     Engine& engine_;
     int64_t frame_ = 0;
     int cardsPicked_ = 0;
+    int bossesMet_ = 0;
+    int bossesKilled_ = 0;
+    Ref<MobHandler> boss_;
     float firstCard_ = -1.0f;
 };
 

@@ -89,6 +89,25 @@ ShootingMobBalance ReadShootingMob(const AssetReader& r) {
     return out;
 }
 
+BossBalance ReadBosses(const AssetReader& r) {
+    BossBalance out;
+    const AssetReader golem = r.ReadObject("golem");
+    out.golem.speed = Positive(golem, "speed", MAX_SPEED);
+    out.golem.moveTimer = Positive(golem, "moveTimer", MAX_SECONDS);
+    out.golem.bulletCount = IntInRange(golem, "bulletCount", 1, 360);
+    out.golem.shootDamage = IntInRange(golem, "shootDamage", 0, MAX_HEALTH);
+    const AssetReader whale = r.ReadObject("whale");
+    out.whale.shootTimer = Positive(whale, "shootTimer", MAX_SECONDS);
+    out.whale.shootDamage = IntInRange(whale, "shootDamage", 0, MAX_HEALTH);
+    // The volley fires from the second muzzle, so there must be one.
+    out.whale.muzzles = IntInRange(whale, "muzzles", 2, 16);
+    out.whale.fanDegrees = InRange(whale, "fanDegrees", 0.0f, 360.0f);
+    const AssetReader worm = r.ReadObject("worm");
+    out.worm.speed = Positive(worm, "speed", MAX_SPEED);
+    out.worm.dashTimer = Positive(worm, "dashTimer", MAX_SECONDS);
+    return out;
+}
+
 }  // namespace
 
 Balance ReadBalance(const AssetReader& root) {
@@ -99,6 +118,7 @@ Balance ReadBalance(const AssetReader& root) {
     out.upgrades = ReadUpgrades(root.ReadObject("upgrades"));
     out.mobs = ReadMobs(root.ReadObject("mobs"));
     out.shootingMob = ReadShootingMob(root.ReadObject("shootingMob"));
+    out.bosses = ReadBosses(root.ReadObject("bosses"));
     return out;
 }
 

@@ -63,6 +63,32 @@ struct ShootingMobBalance {
     float bulletDamageFactor = 0.0f;  // a shot hurts this many times the mob's contact damage
 };
 
+// The bosses' attack cycles (their health, contact damage and drift speed are enemy rows).
+struct GolemBalance {
+    float speed = 0.0f;      // walking speed; a dash runs at 3.5 times this
+    float moveTimer = 0.0f;  // walking time between two attacks
+    int32_t bulletCount = 0;
+    int32_t shootDamage = 0;
+};
+
+struct WhaleBalance {
+    float shootTimer = 0.0f;
+    int32_t shootDamage = 0;
+    int32_t muzzles = 0;      // spread over a fan ahead of the whale; at least two
+    float fanDegrees = 0.0f;  // the angle between the outermost muzzles
+};
+
+struct WormBalance {
+    float speed = 0.0f;
+    float dashTimer = 0.0f;  // walking time between two series of three dashes
+};
+
+struct BossBalance {
+    GolemBalance golem;
+    WhaleBalance whale;
+    WormBalance worm;
+};
+
 struct Balance {
     CraftBalance craft;
     CollectionBalance collection;
@@ -70,6 +96,7 @@ struct Balance {
     UpgradeBalance upgrades;
     MobBalance mobs;
     ShootingMobBalance shootingMob;
+    BossBalance bosses;
 };
 
 // A value outside its field's range stops the load with the field and the range.

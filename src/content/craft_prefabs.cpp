@@ -6,6 +6,7 @@
 #include "meta/health_multiplier.h"
 #include "meta/income_multiplier.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_system.h"
@@ -53,10 +54,10 @@ MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedMo
     identity.combatTeam = team;
     identity.teamNoneLayer = GameLayers::TEAM_NONE;
     identity.teamALayer = GameLayers::TEAM_A;
-    // The player's guns look for their targets on the enemy layer of its identity, and the
-    // player fights mobs: for the player's craft that layer is the mobs'. Opponents' crafts
-    // carry no guns; their modules sit on the team-B layer.
-    identity.teamBLayer = player ? GameLayers::MOBS : GameLayers::TEAM_B;
+    identity.teamBLayer = GameLayers::TEAM_B;
+    // The player's guns look for their targets on the enemy layers of its identity: the
+    // opponents' modules (team B) and the mobs. Opponents' crafts carry no guns.
+    if (player) identity.extraEnemyMask = LayerMask::MaskOf(GameLayers::MOBS);
 
     if (!modules.empty()) {
         root.AddComponent<SavedMainModule>();

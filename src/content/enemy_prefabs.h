@@ -12,8 +12,8 @@ namespace dg {
 
 // The templates of the enemy side and its short-lived objects: every mob kind (found by
 // prefab name, the names the chapter data uses), the mob handler, the experience orb, the
-// death puff, the explosion, the popup text and the boss shot. Shapes are simple meshes. The
-// handler's contact cadence and the orb's trigger come from `balance`.
+// death puff, the explosion, the popup text, the boss shot and the three bosses. Shapes are simple
+// meshes. The handler's contact cadence and the orb's trigger come from `balance`.
 class EnemyPrefabs {
 public:
     explicit EnemyPrefabs(const Balance& balance);
@@ -33,11 +33,20 @@ public:
 
     // The chest a mini-boss leaves; set by whoever owns the chest template.
     void SetChestTemplate(const Prefab* chest) { chest_ = chest; }
+    // What a boss leaves besides the chest; set by whoever owns the bonus templates.
+    void SetBossLoot(const Prefab* heal, const Prefab* magnet) {
+        heal_ = heal;
+        magnet_ = magnet;
+    }
 
 private:
+    void AddBosses(const BossBalance& bosses);
+
     std::vector<std::unique_ptr<Prefab>> mobs_;
     std::unique_ptr<Prefab> handler_, orb_, deathPuff_, explosion_, popup_, bossBullet_;
     const Prefab* chest_ = nullptr;
+    const Prefab* heal_ = nullptr;
+    const Prefab* magnet_ = nullptr;
 };
 
 }  // namespace dg

@@ -7,6 +7,7 @@
 #include "content/layers.h"
 #include "content/run_stats.h"
 #include "content/ui_prefabs.h"
+#include "enemies/boss_manager.h"
 #include "enemies/chapter_loader.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/objects_generator.h"
@@ -16,6 +17,7 @@
 #include "interface/text_pool.h"
 #include "meta/currency_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -161,6 +163,23 @@ void AddBulletSystem(Scene& scene, const WeaponPrefabs& weapons, const GameCapac
     records.SetActive(true);
 }
 
+// The arena of a boss fight: a red glow on the water inside a ring, around where the craft
+// was when the fight was announced. Hidden outside a fight.
+GameObject& BuildBossArea(Scene& scene) {
+    GameObject& area = scene.CreateObject("BossArea");
+    constexpr float RADIUS = 24.0f;
+    // The torus mesh has a major radius of 0.425 at scale 1.
+    area.AddComponent<MeshRenderer>(RenderShape::Torus, Color{1.0f, 0.25f, 0.2f, 0.7f},
+                                    Vector3{RADIUS / 0.425f, 1.0f, RADIUS / 0.425f},
+                                    Vector3{0.0f, 0.1f, 0.0f})
+        .emissive = 0.7f;
+    area.AddComponent<MeshRenderer>(RenderShape::Disc, Color{1.0f, 0.2f, 0.15f, 0.1f},
+                                    Vector3{RADIUS, 1.0f, RADIUS}, Vector3{0.0f, 0.05f, 0.0f})
+        .emissive = 0.3f;
+    area.SetActive(false);
+    return area;
+}
+
 struct EnemySide {
     WaveManager* waves = nullptr;
     MobMovingSystem* mobs = nullptr;
@@ -191,6 +210,10 @@ EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Tra
     waves.handlersGenerator = &generator;
     waves.playerTransform = &player;
     waveObject.AddComponent<WaveCycleSystem>();
+    auto& bosses = waveObject.AddComponent<BossManager>();
+    bosses.playerTransform = &player;
+    bosses.waveManager = &waves;
+    bosses.bossArea = &BuildBossArea(scene);
     waveObject.SetActive(true);
     return {&waves, &movement};
 }
@@ -211,6 +234,7 @@ GameContent::GameContent(std::filesystem::path dir)
     modules = std::make_unique<ModulePrefabs>(&units);
     weapons = std::make_unique<WeaponPrefabs>(balance, std::move(units), tuning);
     progression = std::make_unique<ProgressionPrefabs>(balance, *weapons, *modules);
+    enemies.SetBossLoot(&progression->HealBonusTemplate(), &progression->MagnetBonusTemplate());
     auto kit = LoadUpgradeCards(assetDir / "upgrade_kit.json", progression->ModuleLookup());
     if (kit) {
         cards = std::move(kit.Value());

@@ -175,6 +175,8 @@ void BuildHud(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
     Slider& bossSlider = boss.AddComponent<Slider>();
     bossSlider.fillColor = Color{0.9f, 0.25f, 0.3f, 1.0f};
     ui.bossPanelSlider = &bossSlider;
+    ui.bossNameText = &Label(scene, boss.transform(), "BossName", "", {0.5f, 0.0f}, {0.0f, -40.0f},
+                             {760.0f, 60.0f}, 46.0f, Color{1.0f, 0.55f, 0.5f, 1.0f});
     boss.SetActive(false);
 
     // Coins at the corner, under the level bar.

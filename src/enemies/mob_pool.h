@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "enemies/boss_behaviour.h"
 #include "enemies/mob_behaviour.h"
 #include "platform/scene/pool.h"
 
@@ -14,11 +15,16 @@ public:
     const Prefab* Template() const { return template_; }
     std::vector<MobBehaviour*> Generate(int count, const Prefab& templ) {
         template_ = &templ;
-        return Create(count, templ);
+        std::vector<MobBehaviour*> bodies = Create(count, templ);
+        holdsBosses_ = !bodies.empty() && dynamic_cast<BossBehaviour*>(bodies.front()) != nullptr;
+        return bodies;
     }
+    // True when the template's bodies are bosses: a wave led by it is a boss wave.
+    bool HoldsBosses() const { return holdsBosses_; }
 
 private:
     const Prefab* template_ = nullptr;
+    bool holdsBosses_ = false;
 };
 
 }  // namespace dg

@@ -18,8 +18,17 @@ struct CraftInfo {
     float keepOut = 0.0f;
 };
 
-CraftInfo FindCraft(Scene& /*scene*/) {
-    return {};
+// The craft is the object steered by the player's controller; without one (a scene of
+// handlers alone) the keep-out distance is 0 around the origin.
+CraftInfo FindCraft(Scene& scene) {
+    const PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    if (!player) return {};
+    CraftInfo craft{player->transform().Position(), 0.0f};
+    if (MainModule* main = player->GetComponent<MainModule>()) {
+        main->UpdateGrid();  // the extents are not kept up to date after the start-up adoption
+        craft.keepOut = main->GetMaxDimension();
+    }
+    return craft;
 }
 
 }  // namespace

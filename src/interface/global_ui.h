@@ -37,6 +37,7 @@ public:
     Ref<GameObject> gamePanel;
     Ref<dg::LevelPanelUI> levelPanelUi;
     Ref<Slider> bossPanelSlider;
+    Ref<Text> bossNameText;  // on the boss bar: the boss's name
     Ref<Text> moneyText;
     Ref<Text> destroyedBots;
     Ref<Text> timerText;

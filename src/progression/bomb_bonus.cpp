@@ -1,5 +1,6 @@
 #include "progression/bomb_bonus.h"
 
+#include "enemies/boss_behaviour.h"
 #include "enemies/mob_handler.h"
 #include "interface/global_ui.h"
 #include "interface/text_pool.h"
@@ -13,8 +14,8 @@ void BombBonus::Execute(MainModule& /*mainModule*/) {
     const Vector3 at = transform().Position();
     for (Collider* hit : scene().physics().OverlapSphere(at, radius, mask)) {
         MobHandler* mob = hit->gameObject().GetComponent<MobHandler>();
-        // Bosses will shrug the bomb off; there are no boss kinds yet.
-        if (!mob) continue;
+        // Bosses shrug the bomb off: a fight is won by the guns, not by a lucky pick-up.
+        if (!mob || dynamic_cast<BossBehaviour*>(mob->Behaviour())) continue;
         mob->DecreaseHealth(damage);
     }
     if (GlobalUI* ui = scene().Service<GlobalUI>()) ui->Flash();

@@ -9,6 +9,14 @@
 
 namespace dg {
 
+void BonusGenerator::Awake() {
+    scene().services().Offer<BonusPause>(*this, *this);
+}
+
+void BonusGenerator::OnDestroy() {
+    scene().services().Remove<BonusPause>(*this);
+}
+
 void BonusGenerator::StartGenerating() {
     ResetTimer();
     generating_ = true;

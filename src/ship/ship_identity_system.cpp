@@ -57,7 +57,7 @@ void ShipIdentitySystem::IdentifyModule(BaseModule* module, Side) {
     const int32_t own = GetLayerByTeam(combatTeam);
     const int32_t enemy = GetEnemyLayer(combatTeam);
     if (ShipIdentity* identity = module->identity.get()) {
-        identity->teamEnemyMask = LayerMask::MaskOf(enemy);
+        identity->teamEnemyMask = LayerMask::MaskOf(enemy) | extraEnemyMask;
         identity->teamMask = LayerMask::MaskOf(own);
         identity->team = combatTeam;
     }

@@ -22,6 +22,9 @@ public:
     int32_t teamNoneLayer = 0;
     int32_t teamALayer = 0;
     int32_t teamBLayer = 0;
+    // Layers the craft's weapons search besides the enemy team's (the player's craft fights
+    // the mobs as well as the opponents).
+    int32_t extraEnemyMask = 0;
 
     CombatTeam Team() const { return combatTeam; }
     int32_t TeamNoneMask() const { return teamNoneMask_; }

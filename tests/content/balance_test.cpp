@@ -12,7 +12,10 @@
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
 #include "content/weapon_prefabs.h"
+#include "enemies/golem_boss.h"
 #include "enemies/mob_handler.h"
+#include "enemies/whale_boss.h"
+#include "enemies/worm_boss.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -72,6 +75,10 @@ TEST(BalanceFile, ABadValueNamesTheFileTheFieldAndTheRange) {
         {R"("bulletDamageFactor": 2)", R"("bulletDamageFactor": 2e9)",
          "balance.json: field 'shootingMob.bulletDamageFactor': must be from 0 to 1000, got "
          "2000000000"},
+        {R"("muzzles": 3)", R"("muzzles": 1)",
+         "balance.json: field 'bosses.whale.muzzles': must be from 2 to 16, got 1"},
+        {R"("bulletCount": 12)", R"("bulletCount": 0)",
+         "balance.json: field 'bosses.golem.bulletCount': must be from 1 to 360, got 0"},
     };
     const std::string shipped = ShippedText();
     for (const Case& c : cases) {
@@ -98,7 +105,11 @@ TEST(BalanceFile, TheTemplatesCarryTheFilesValues) {
         "upgrades": {"healAmount": 31},
         "mobs": {"contactCooldown": 0.75},
         "shootingMob": {"timeToShoot": 41, "bulletSpeed": 42, "range": 43,
-                        "bulletDamageFactor": 44}})",
+                        "bulletDamageFactor": 44},
+        "bosses": {"golem": {"speed": 51, "moveTimer": 52, "bulletCount": 53, "shootDamage": 54},
+                   "whale": {"shootTimer": 55, "shootDamage": 56, "muzzles": 5,
+                             "fanDegrees": 57},
+                   "worm": {"speed": 58, "dashTimer": 59}}})",
                              "balance.json", ReadBalance);
     ASSERT_TRUE(loaded) << loaded.Error().Message();
     const Balance& balance = loaded.Value();
@@ -123,6 +134,22 @@ TEST(BalanceFile, TheTemplatesCarryTheFilesValues) {
     EXPECT_FLOAT_EQ(shots.bulletSpeed, 42.0f);
     EXPECT_FLOAT_EQ(shots.range, 43.0f);
     EXPECT_FLOAT_EQ(shots.bulletDamageFactor, 44.0f);
+
+    const GolemBoss& golem =
+        *scene.Instantiate(*enemies.FindMob("BossGolem")).GetComponent<GolemBoss>();
+    EXPECT_FLOAT_EQ(golem.speed, 51.0f);
+    EXPECT_FLOAT_EQ(golem.moveTimer, 52.0f);
+    EXPECT_EQ(golem.bulletCount, 53);
+    EXPECT_EQ(golem.shootDamage, 54);
+    const WhaleBoss& whale =
+        *scene.Instantiate(*enemies.FindMob("BossWhale")).GetComponent<WhaleBoss>();
+    EXPECT_FLOAT_EQ(whale.shootTimer, 55.0f);
+    EXPECT_EQ(whale.shootDamage, 56);
+    EXPECT_EQ(whale.directions.size(), 5u);
+    const WormBoss& worm =
+        *scene.Instantiate(*enemies.FindMob("BossWorm")).GetComponent<WormBoss>();
+    EXPECT_FLOAT_EQ(worm.speed, 58.0f);
+    EXPECT_FLOAT_EQ(worm.dashTimer, 59.0f);
 
     const BombBonus& bomb =
         *scene.Instantiate(progression.BombBonusTemplate()).GetComponent<BombBonus>();

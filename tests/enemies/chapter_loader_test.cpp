@@ -6,6 +6,7 @@
 
 #include "content/enemy_prefabs.h"
 #include "content/shipped_balance.h"
+#include "content/weapon_prefabs.h"
 #include "enemies/chapter_loader.h"
 #include "enemies/convert_tasks.h"
 #include "enemies/diagonal_pattern.h"
@@ -99,8 +100,13 @@ TEST_F(ChapterFiles, RejectsChaptersThatCannotRun) {
 
 TEST(DefaultChapter, LoadsAndLastsEightToTwelveMinutesWithEveryMobKind) {
     EnemyPrefabs prefabs{test::ShippedBalance()};
+    // The shooting mob fires the weapons' bullets, so its template is with the weapons.
+    const WeaponPrefabs weapons(test::ShippedBalance(), {});
+    const Prefab& gunner = weapons.ShootingMobTemplate();
     auto chapter = LoadChapter(fs::path(DRIFTGRID_ASSET_DIR) / "chapters" / "chapter_1.json",
-                               [&](std::string_view name) { return prefabs.FindMob(name); });
+                               [&](std::string_view name) {
+                                   return name == gunner.Name() ? &gunner : prefabs.FindMob(name);
+                               });
     ASSERT_TRUE(chapter) << chapter.Error().Message();
     const ChapterConfig& c = *chapter.Value();
     float total = 0.0f;
@@ -114,6 +120,24 @@ TEST(DefaultChapter, LoadsAndLastsEightToTwelveMinutesWithEveryMobKind) {
     EXPECT_LE(total, 12 * 60.0f);
     for (const std::string& name : prefabs.MobNames())
         EXPECT_TRUE(used.count(prefabs.FindMob(name))) << name;
+    EXPECT_TRUE(used.count(&gunner));
+    // Every kind is worth killing, the mini-boss and the bosses too.
+    for (const Prefab* mob : used) {
+        ASSERT_NE(c.GetEnemyData(mob), nullptr) << mob->Name();
+        EXPECT_GT(c.GetEnemyData(mob)->Experience(), 0.0f) << mob->Name();
+    }
+    // Each boss leads a wave of its own and fights alone.
+    for (const char* boss : {"BossGolem", "BossWhale", "BossWorm"}) {
+        int led = 0;
+        for (int w = 0; w < c.Waves(); ++w) {
+            const Wave& wave = *c.GetWave(w);
+            if (wave.GetMob(0) != prefabs.FindMob(boss)) continue;
+            ++led;
+            EXPECT_EQ(wave.GetCount(), 1) << boss;
+            EXPECT_EQ(wave.Mobs(), 1) << boss;
+        }
+        EXPECT_EQ(led, 1) << boss;
+    }
     // The first mob comes within 3 s.
     EXPECT_LE(c.GetWave(0)->GetSpawnTime(), 3.0f);
 }

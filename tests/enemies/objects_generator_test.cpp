@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "content/craft_prefabs.h"
+#include "content/module_prefabs.h"
 #include "enemies/enemy_scene.h"
+#include "ship/main_module.h"
 
 namespace dg {
 namespace {
@@ -79,6 +82,41 @@ TEST_F(Generator, SizeAndCountOperations) {
     EXPECT_EQ(g.countObjects, 15);
     g.UpdateCountByMultiplier(1.5f);
     EXPECT_EQ(g.countObjects, 15);
+}
+
+// Placed mode keeps its copies clear of the player's craft, wherever the craft is: here it sits
+// inside the box, far from the origin.
+TEST_F(Generator, PlacedModeKeepsOutOfTheCraftsReach) {
+    const ModulePrefabs modules;
+    const Prefab& cargo = modules.Get(ModuleKind::Cargo);
+    const Vector3 at{40.0f, 0.0f, 0.0f};
+    PlayerCraft player =
+        BuildPlayerCraft(scene(), test::ShippedBalance(), at,
+                         {{&cargo, -2, 0}, {&cargo, -1, 0}, {&cargo, 1, 0}, {&cargo, 2, 0}});
+    Frames(2);
+    player.main->UpdateGrid();
+    const float keepOut = player.main->GetMaxDimension();
+    ASSERT_GE(keepOut, 8.0f);
+
+    ObjectsGenerator& g = scene().CreateObject("G").AddComponent<ObjectsGenerator>();
+    Transform& start = scene().CreateObject("Start").transform();
+    Transform& end = scene().CreateObject("End").transform();
+    start.SetPosition(at + Vector3{-12.0f, 0.0f, -12.0f});
+    end.SetPosition(at + Vector3{12.0f, 0.0f, 12.0f});
+    g.startPoint = &start;
+    g.endPoint = &end;
+    g.parent = &g.transform();
+    g.objectsToSpawn = {{&prefabs.PopupTextTemplate(), 1}};
+    g.countObjects = 300;
+    std::vector<Vector3> placed;
+    g.OnObjectCreated.Add([&](GameObject& go) { placed.push_back(go.transform().Position()); });
+    g.Generate(true);
+    ASSERT_EQ(placed.size(), 300u);
+    float nearest = 1e9f;
+    for (const Vector3& p : placed)
+        nearest = std::min(nearest, Vector3::Distance(p, at));
+    EXPECT_GE(nearest, keepOut);
+    EXPECT_LT(nearest, keepOut + 2.0f);  // right up to the edge: the box is not the limit
 }
 
 }  // namespace

@@ -168,6 +168,24 @@ TEST(CollectionBonuses, BombHitsTheMobsAroundTheCraft) {
     EXPECT_FLOAT_EQ(far.CurrentHealth(), 50);
 }
 
+TEST(CollectionBonuses, BombSparesTheBosses) {
+    RunWorld w;
+    MobHandler& crab = w.Mob({3, 0, 0}, 50);
+    std::vector<MobHandler*> bosses;
+    for (const char* boss : {"BossGolem", "BossWhale", "BossWorm"})
+        bosses.push_back(&w.Mob({-3, 0, 0}, 50, 1, boss));
+    auto& bomb = LayBonus<BombBonus>(w, {1, 0, 0});
+    bomb.radius = 8;
+    bomb.damage = 20;
+    bomb.mask = LayerMask::MaskOf(GameLayers::MOBS);
+    w.Frames(40);
+    EXPECT_FLOAT_EQ(crab.CurrentHealth(), 30);
+    for (MobHandler* boss : bosses) {
+        EXPECT_FLOAT_EQ(boss->CurrentHealth(), 50) << boss->Behaviour()->ClassName();
+        EXPECT_FALSE(boss->idle);
+    }
+}
+
 TEST(CollectionBonuses, MagnetPullsEveryLyingOrbWithoutAnnouncingIt) {
     RunWorld w;
     w.experience->SetExperienceForLevel(100);

@@ -57,9 +57,10 @@ struct RunWorld : PassiveCraft {
     }
 
     // A living mob at `at` carrying `experience`, from a pool of its own.
-    MobHandler& Mob(Vector3 at, float health = 10, float experience = 1) {
+    MobHandler& Mob(Vector3 at, float health = 10, float experience = 1,
+                    const char* kind = nullptr) {
         MobPool& pool = scene().CreateObject("MobPool").AddComponent<MobPool>();
-        pool.Generate(1, *prefabs.FindMob(prefabs.MobNames().front()));
+        pool.Generate(1, *prefabs.FindMob(kind ? kind : prefabs.MobNames().front()));
         GameObject& go = scene().Instantiate(prefabs.MobHandlerTemplate());
         go.transform().SetPosition(at);
         MobHandler& handler = *go.GetComponent<MobHandler>();
