@@ -200,7 +200,8 @@ PlacedModule At(const ModulePrefabs& modules, ModuleKind kind, int x, int z) {
 UnitLevelTable ReadGameUnits(const AssetReader& root) {
     using T = UnitUpgradeType;
     const RequiredUnit required[] = {
-        {WeaponPrefabs::FORWARD_TURRET, {T::TIMER, T::DAMAGE, T::KNOCKBACK, T::BULLET_RANGE, T::SPEED}},
+        {WeaponPrefabs::FORWARD_TURRET,
+         {T::TIMER, T::DAMAGE, T::KNOCKBACK, T::BULLET_RANGE, T::SPEED}},
         {WeaponPrefabs::ROCKET, {T::RANGE, T::TIMER, T::DAMAGE, T::COUNT, T::SPEED}},
         {WeaponPrefabs::STORMTROOPER, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK}},
         {WeaponPrefabs::TANK, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK, T::BULLET_RANGE}},
@@ -221,12 +222,13 @@ UnitLevelTable ReadGameUnits(const AssetReader& root) {
             ++index;
         for (T slot : unit.slots) {
             const auto& base = levels->front();
-            const bool set = std::any_of(base.begin(), base.end(), [slot](const UnitUpgradeRow& row) {
-                return row.upgradeType == slot;
-            });
+            const bool set =
+                std::any_of(base.begin(), base.end(),
+                            [slot](const UnitUpgradeRow& row) { return row.upgradeType == slot; });
             if (!set) {
-                list.At(index).ReadArray("levels").At(0).Fail(
-                    std::string("level 0 of '") + unit.kind + "' must set " + UnitUpgradeTypeName(slot));
+                list.At(index).ReadArray("levels").At(0).Fail(std::string("level 0 of '") +
+                                                              unit.kind + "' must set " +
+                                                              UnitUpgradeTypeName(slot));
             }
         }
     }

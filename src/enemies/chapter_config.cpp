@@ -1,7 +1,7 @@
 #include "enemies/chapter_config.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "platform/math/mathf.h"

@@ -33,8 +33,8 @@ std::shared_ptr<const PatternBase> ReadPattern(const AssetReader& entry) {
         const float outside = ReadFloatIn(entry, "_outsideRadius", DISTANCE);
         if (outside < inside) {
             entry.ReadOptional("_outsideRadius")
-                ->Fail("must not be less than '_insideRadius' (" + ShortText(inside) +
-                       "), got " + ShortText(outside));
+                ->Fail("must not be less than '_insideRadius' (" + ShortText(inside) + "), got " +
+                       ShortText(outside));
         }
         return std::make_shared<CirclePattern>(inside, outside);
     }
@@ -181,8 +181,7 @@ Result<std::shared_ptr<ChapterConfig>> LoadChapter(const std::filesystem::path& 
                            ShortText(key.value) + " at time " + ShortText(key.time));
             }
         }
-        const float multiplier =
-            ReadFloatIn(root, "_curveMultiplier", CURVE_MULTIPLIER, 1.0f);
+        const float multiplier = ReadFloatIn(root, "_curveMultiplier", CURVE_MULTIPLIER, 1.0f);
         return std::make_shared<ChapterConfig>(table.Value(), std::move(waves), std::move(curve),
                                                multiplier);
     });

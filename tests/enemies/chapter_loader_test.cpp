@@ -100,7 +100,8 @@ TEST_F(ChapterFiles, RejectsChaptersThatCannotRun) {
 // One slip at a time in an otherwise good chapter, its enemy table or its patterns: the load
 // stops with the file, the field and what is wrong, the exact message.
 TEST_F(ChapterFiles, RefusesValuesOutOfTheirRange) {
-    const std::string wave = R"({"_time": 30, "_count": 5, "_pattern": "ring", "_mobs": ["MobCrab"]})";
+    const std::string wave =
+        R"({"_time": 30, "_count": 5, "_pattern": "ring", "_mobs": ["MobCrab"]})";
     const std::string table =
         R"({"_mob": "MobCrab", "_health": 10, "_damage": 5, "_speed": 3, "_experience": 1})";
     const std::string ring =
@@ -155,10 +156,9 @@ TEST_F(ChapterFiles, RefusesValuesOutOfTheirRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad);
-        std::string texts[] = {R"({"_enemyConfig": "table", "_waves": [)" + wave + "], " + curve +
-                                   "}",
-                               R"({"_enemies": [)" + table + "]}",
-                               R"({"patterns": [)" + ring + ", " + wedge + "]}"};
+        std::string texts[] = {
+            R"({"_enemyConfig": "table", "_waves": [)" + wave + "], " + curve + "}",
+            R"({"_enemies": [)" + table + "]}", R"({"patterns": [)" + ring + ", " + wedge + "]}"};
         const char* names[] = {"chapter.json", "table.json", "patterns.json"};
         for (size_t f = 0; f < std::size(names); ++f) {
             if (std::string(names[f]) == c.file) {

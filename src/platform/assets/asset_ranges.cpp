@@ -13,9 +13,13 @@ std::string ShortText(float value) {
 
 namespace {
 
-std::string Text(float v) { return ShortText(v); }
+std::string Text(float v) {
+    return ShortText(v);
+}
 
-std::string Text(int32_t v) { return std::to_string(v); }
+std::string Text(int32_t v) {
+    return std::to_string(v);
+}
 
 template <class T>
 std::string FromTo(T min, T max, T v) {
@@ -36,8 +40,7 @@ float AsFloatIn(const AssetReader& value, FloatRange range) {
 
 int32_t AsIntIn(const AssetReader& value, IntRange range) {
     const int32_t v = value.AsInt();
-    if (v < range.min || v > range.max)
-        value.Fail(FromTo(range.min, range.max, v));
+    if (v < range.min || v > range.max) value.Fail(FromTo(range.min, range.max, v));
     return v;
 }
 
@@ -57,8 +60,7 @@ float ReadFloatIn(const AssetReader& object, std::string_view field, FloatRange 
     return member ? AsFloatIn(*member, range) : def;
 }
 
-int32_t ReadIntIn(const AssetReader& object, std::string_view field, IntRange range,
-                  int32_t def) {
+int32_t ReadIntIn(const AssetReader& object, std::string_view field, IntRange range, int32_t def) {
     std::optional<AssetReader> member = object.ReadOptional(field);
     return member ? AsIntIn(*member, range) : def;
 }
