@@ -1,5 +1,7 @@
 #include "content/game_assembly.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -53,28 +55,21 @@ constexpr Color BACKGROUND{0.42f, 0.66f, 0.72f, 1.0f};
 constexpr Vector3 BOT_POSITIONS[] = {{20, 0, 18}, {-22, 0, 12}, {6, 0, -24}};
 constexpr Vector3 FREE_MODULE_POSITIONS[] = {{6, 0, 5}, {-14, 0, 10}};
 
-// Whether an optional data file is there; a name that cannot even be looked at (a loop of
-// symbolic links, no permission) is reported rather than taken as absent.
-bool Present(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const bool present = std::filesystem::exists(file, ec);
-    if (ec && error.empty())
-        error = file.string() + ": cannot open the file (" + ec.message() + ")";
-    return present && !ec;
-}
+// What level 0 of each kind must set: the slots its module reads. A slot left out would be 0,
+// and a gun with no damage or timer never kills.
+struct RequiredUnit {
+    const char* kind;
+    std::initializer_list<UnitUpgradeType> slots;
+};
 
-// The unit rows and gun settings; a missing file means the built-in values, a bad one is
-// reported.
 UnitLevelTable LoadUnits(const std::filesystem::path& file, std::string& error) {
-    if (!Present(file, error)) return {};
-    Result<UnitLevelTable> table = LoadUnitLevelTable(file);
+    Result<UnitLevelTable> table = LoadAsset(file, ReadGameUnits);
     if (table) return std::move(table.Value());
     if (error.empty()) error = table.Error().Message();
     return {};
 }
 
 WeaponTuning LoadTuning(const std::filesystem::path& file, std::string& error) {
-    if (!Present(file, error)) return {};
     Result<WeaponTuning> tuning = LoadWeaponTuning(file);
     if (tuning) return tuning.Value();
     if (error.empty()) error = tuning.Error().Message();
@@ -224,6 +219,44 @@ PlacedModule At(const ModulePrefabs& modules, ModuleKind kind, int x, int z) {
 }
 
 }  // namespace
+
+UnitLevelTable ReadGameUnits(const AssetReader& root) {
+    using T = UnitUpgradeType;
+    const RequiredUnit required[] = {
+        {WeaponPrefabs::FORWARD_TURRET,
+         {T::TIMER, T::DAMAGE, T::KNOCKBACK, T::BULLET_RANGE, T::SPEED}},
+        {WeaponPrefabs::ROCKET, {T::RANGE, T::TIMER, T::DAMAGE, T::COUNT, T::SPEED}},
+        {WeaponPrefabs::STORMTROOPER, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK}},
+        {WeaponPrefabs::TANK, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK, T::BULLET_RANGE}},
+        {WeaponPrefabs::FLAME_THROWER, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK}},
+        {ModulePrefabs::KindId(ModuleKind::Damage), {T::MULTIPLIER}},
+        {ModulePrefabs::KindId(ModuleKind::Health), {T::MULTIPLIER}},
+        {ModulePrefabs::KindId(ModuleKind::Experience), {T::MULTIPLIER}},
+        {ModulePrefabs::KindId(ModuleKind::Magnet), {T::RANGE}},
+        {ModulePrefabs::KindId(ModuleKind::Thruster), {T::MULTIPLIER}},
+    };
+    UnitLevelTable table = ReadUnitLevelTable(root);
+    const AssetReader list = root.ReadArray("units");
+    for (const RequiredUnit& unit : required) {
+        const auto* levels = table.Find(unit.kind);
+        if (!levels) list.Fail(std::string("no unit '") + unit.kind + "'");
+        size_t index = 0;
+        while (list.At(index).ReadString("kind") != unit.kind)
+            ++index;
+        for (T slot : unit.slots) {
+            const auto& base = levels->front();
+            const bool set =
+                std::any_of(base.begin(), base.end(),
+                            [slot](const UnitUpgradeRow& row) { return row.upgradeType == slot; });
+            if (!set) {
+                list.At(index).ReadArray("levels").At(0).Fail(std::string("level 0 of '") +
+                                                              unit.kind + "' must set " +
+                                                              UnitUpgradeTypeName(slot));
+            }
+        }
+    }
+    return table;
+}
 
 GameContent::GameContent(std::filesystem::path dir)
     : assetDir(std::move(dir)),

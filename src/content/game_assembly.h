@@ -16,7 +16,8 @@ namespace dg {
 class Scene;
 
 // The templates every game scene is built from; made once and shared by every load of the
-// scene (a reload must not change which template is which).
+// scene (a reload must not change which template is which). Every data file must be in the
+// asset folder: a missing one is an error naming it, never the built-in values.
 struct GameContent {
     explicit GameContent(std::filesystem::path assetDir);
 
@@ -33,6 +34,10 @@ struct GameContent {
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;
 };
+
+// units.json as the game needs it: every gun and booster kind listed, level 0 setting each
+// slot its module reads. ReadUnitLevelTable alone takes any subset (for tests).
+UnitLevelTable ReadGameUnits(const AssetReader& root);
 
 // Capacities of the scene's fixed sets and pools.
 struct GameCapacities {

@@ -37,6 +37,8 @@ Rows Levels(UnitUpgradeType slot, float base, std::initializer_list<float> perce
     return rows;
 }
 
+// Only for tests that build modules without the assets: the game reads units.json, and a
+// missing file or kind stops it (ReadGameUnits).
 Rows DefaultRows(ModuleKind kind) {
     switch (kind) {
         case ModuleKind::Damage:

@@ -9,6 +9,7 @@
 #include "meta/income_multiplier.h"
 #include "meta/stat_upgrade_panel_ui.h"
 #include "meta/stats_upgrade_manager.h"
+#include "platform/assets/asset_ranges.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
@@ -41,16 +42,13 @@ StatShopRow ReadRow(const AssetReader& row) {
                                                          {"IncomeMultiplier", ShopStat::Income}});
     out.name = row.ReadString("Name");
     out.picture = row.ReadString("picture", DefaultPicture(out.stat));
-    out.cost = row.ReadInt("Cost");
-    out.costMultiplier = row.ReadFloat("CostMultiplier");
-    out.deltaStatMultiplier = row.ReadFloat("DeltaStatMultiplier");
-    out.maxLevel = row.ReadInt("MaxLevel");
-    out.requiredPlayerLevel = row.ReadInt("RequiredPlayerLevel", 0);
-    if (out.cost < 0) row.Fail("'Cost' must not be negative");
-    if (out.costMultiplier < 0.0f) row.Fail("'CostMultiplier' must not be negative");
-    if (out.deltaStatMultiplier < 0.0f) row.Fail("'DeltaStatMultiplier' must not be negative");
-    if (out.maxLevel < 0) row.Fail("'MaxLevel' must not be negative");
-    if (out.requiredPlayerLevel < 0) row.Fail("'RequiredPlayerLevel' must not be negative");
+    // A free purchase is allowed; one that raises nothing, or a stat with no level to buy, is
+    // a row that only takes coins or never shows.
+    out.cost = ReadIntIn(row, "Cost", {0, 100000000});
+    out.costMultiplier = ReadFloatIn(row, "CostMultiplier", {0.0f, 1e8f});
+    out.deltaStatMultiplier = ReadFloatIn(row, "DeltaStatMultiplier", {0.0f, 100.0f, true});
+    out.maxLevel = ReadIntIn(row, "MaxLevel", {1, 1000});
+    out.requiredPlayerLevel = ReadIntIn(row, "RequiredPlayerLevel", {0, 1000}, 0);
     return out;
 }
 
@@ -65,6 +63,7 @@ std::vector<StatShopRow> ReadRows(const AssetReader& root) {
         if (twice) row.Fail("this stat is already on sale in an earlier row");
         rows.push_back(std::move(read));
     }
+    if (rows.empty()) list.Fail("needs at least one row");
     return rows;
 }
 

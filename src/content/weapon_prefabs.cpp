@@ -1,6 +1,7 @@
 #include "content/weapon_prefabs.h"
 
 #include "content/layers.h"
+#include "platform/assets/asset_ranges.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/sphere_collider.h"
@@ -28,10 +29,17 @@ namespace dg {
 
 namespace {
 
-GunTuning ReadGun(const AssetReader& gun, GunTuning def) {
-    def.speed = gun.ReadFloat("speed", def.speed);
-    def.timer = gun.ReadFloat("timer", def.timer);
-    def.angleRange = gun.ReadFloat("angleRange", def.angleRange);
+// Every gun shoots something that moves, but the flame, which only reaches; a first countdown
+// of 0 would fire at once and then with the upgrade timer.
+constexpr FloatRange BULLET_SPEED{0.0f, 1000.0f, true};
+constexpr FloatRange FLAME_SPEED{0.0f, 1000.0f};
+constexpr FloatRange FIRST_TIMER{0.0f, 3600.0f, true};
+constexpr FloatRange ANGLE_RANGE{0.0f, 180.0f};
+
+GunTuning ReadGun(const AssetReader& gun, GunTuning def, FloatRange speed) {
+    def.speed = ReadFloatIn(gun, "speed", speed);
+    def.timer = ReadFloatIn(gun, "timer", FIRST_TIMER);
+    def.angleRange = ReadFloatIn(gun, "angleRange", ANGLE_RANGE, def.angleRange);
     return def;
 }
 
@@ -88,14 +96,15 @@ void AddLevels(Scene& scene, Transform& body, UpgradeUnit& unit,
 
 WeaponTuning ReadWeaponTuning(const AssetReader& root) {
     WeaponTuning t;
-    auto read = [&](const char* name, GunTuning& gun) {
-        if (auto entry = root.ReadOptional(name)) gun = ReadGun(*entry, gun);
+    // Every gun has its row: one left out would quietly take the built-in values.
+    auto read = [&](const char* name, GunTuning& gun, FloatRange speed = BULLET_SPEED) {
+        gun = ReadGun(root.ReadObject(name), gun, speed);
     };
     read(WeaponPrefabs::FORWARD_TURRET, t.forwardTurret);
     read(WeaponPrefabs::ROCKET, t.rocket);
     read(WeaponPrefabs::STORMTROOPER, t.stormtrooper);
     read(WeaponPrefabs::TANK, t.tank);
-    read(WeaponPrefabs::FLAME_THROWER, t.flameThrower);
+    read(WeaponPrefabs::FLAME_THROWER, t.flameThrower, FLAME_SPEED);
     return t;
 }
 

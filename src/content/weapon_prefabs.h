@@ -20,7 +20,9 @@ struct GunTuning {
     float angleRange = 0.0f;  // rockets only: degrees either side of the facing
 };
 
-// assets/weapons.json: {"ForwardTurret": {"speed": 14, "timer": 1}, ...}
+// assets/weapons.json: {"ForwardTurret": {"speed": 14, "timer": 1}, ...}, a row for every gun.
+// The values below are only for tests that build weapons without the assets; the game reads
+// the file, and a missing file or row stops it.
 struct WeaponTuning {
     GunTuning forwardTurret{14.0f, 0.8f, 0.0f};
     GunTuning rocket{12.0f, 2.0f, 35.0f};

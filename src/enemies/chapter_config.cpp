@@ -1,5 +1,6 @@
 #include "enemies/chapter_config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -31,6 +32,11 @@ void EnemyConfig::CopyFrom(const EnemyConfig& config) {
 void EnemyConfig::IncreaseParamsBy(float multiplier) {
     for (Enemy& enemy : enemies_)
         enemy.IncreaseParamsBy(multiplier);
+}
+
+int Wave::PoolSize() const {
+    const int64_t size = 2 * static_cast<int64_t>(std::max(count_, 0));
+    return static_cast<int>(std::min<int64_t>(size, MAX_CHAPTER_POOL_MOBS));
 }
 
 float Wave::GetSpawnTime() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ private:
     const Prefab* template_;
 };
 
+// Every mob of a pool is made when the run starts (some 1.3 KB each), so counts are bounded
+// well above any wave we ship (270) and the 10,000-mob frame benchmark: a wave spawns at most
+// MAX_WAVE_COUNT mobs and a chapter's pools hold at most MAX_CHAPTER_POOL_MOBS in all.
+inline constexpr int MAX_WAVE_COUNT = 5000;
+inline constexpr int MAX_CHAPTER_POOL_MOBS = 20000;
+
 // One timed wave: how long it lasts, how many mobs it spawns over that time, where they
 // appear and which kinds it draws from.
 class Wave {
@@ -79,6 +86,10 @@ public:
     const PatternBase* GetPattern() const { return pattern_.get(); }
     float GetTime() const { return time_; }
     int GetCount() const { return count_; }
+    // The pool a mob kind of this wave needs: twice the count (mobs that leave the view are
+    // still out while the next ones spawn), at most MAX_CHAPTER_POOL_MOBS so that a chapter
+    // built in code past the loader's checks cannot overflow or exhaust memory.
+    int PoolSize() const;
     // _time / _count; a count of 0 gives positive infinity.
     float GetSpawnTime() const;
     // A uniformly drawn entry; none for a wave without entries (the loader rejects those).

@@ -147,7 +147,7 @@ std::vector<MobPool*> WaveManager::CreatePools(const ChapterConfig& chapter) {
     std::vector<Entry> entries;
     for (int w = 0; w < chapter.Waves(); ++w) {
         const Wave& wave = *chapter.GetWave(w);
-        const int size = 2 * wave.GetCount();
+        const int size = wave.PoolSize();
         for (int m = 0; m < wave.Mobs(); ++m) {
             const Prefab* templ = wave.GetMob(m);
             auto it = std::find_if(entries.begin(), entries.end(),

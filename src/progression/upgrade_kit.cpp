@@ -62,6 +62,8 @@ UpgradeKit ReadUpgradeKit(const AssetReader& root, const TemplateLookup& findTem
         root.ReadObject("heal").Fail("the heal card must be named \"Heal\"");
     kit.upgradeData = root.ReadList(
         "cards", [&](const AssetReader& r) { return ReadCard(r, findTemplate, true); });
+    // With no cards every level would offer only the heal, and the craft could never grow.
+    if (kit.upgradeData.empty()) root.ReadArray("cards").Fail("needs at least one card");
     return kit;
 }
 

@@ -21,8 +21,13 @@ struct UnitLevelTable {
     const std::vector<std::vector<UnitUpgradeRow>>* Find(std::string_view kind) const;
 };
 
+// The name the data files use for a slot ("BULLET_RANGE").
+const char* UnitUpgradeTypeName(UnitUpgradeType type);
+
 // {"units": [{"kind": "Tank", "levels": [[{"type": "DAMAGE", "value": 10}, ...], ...]}]}
-// Every kind needs at least one level; a kind named twice is an error.
+// Every kind needs at least one level; a kind named twice is an error. Level 0 sets values,
+// each slot in its own range (a timer or damage above 0, ...); later levels change them in
+// percent, above -100 and at most 1000.
 UnitLevelTable ReadUnitLevelTable(const AssetReader& root);
 Result<UnitLevelTable> LoadUnitLevelTable(const std::filesystem::path& file);
 

@@ -146,7 +146,20 @@ TEST(MenuStatShop, RefusesRowsThatWouldShareOrBreakAStat) {
          "field 'upgrades[0].StatMultiplier'"},
         {R"({"StatMultiplier": "HealthMultiplier", "Name": "H", "Cost": -5, "CostMultiplier": 1,
              "DeltaStatMultiplier": 0.1, "MaxLevel": 1})",
-         "field 'upgrades[0]': 'Cost' must not be negative"},
+         "field 'upgrades[0].Cost': must be from 0 to 100000000, got -5"},
+        {R"({"StatMultiplier": "HealthMultiplier", "Name": "H", "Cost": 5, "CostMultiplier": -1,
+             "DeltaStatMultiplier": 0.1, "MaxLevel": 1})",
+         "field 'upgrades[0].CostMultiplier': must be from 0 to 1e+08, got -1"},
+        {R"({"StatMultiplier": "HealthMultiplier", "Name": "H", "Cost": 5, "CostMultiplier": 1,
+             "DeltaStatMultiplier": 0, "MaxLevel": 1})",
+         "field 'upgrades[0].DeltaStatMultiplier': must be above 0 and at most 100, got 0"},
+        {R"({"StatMultiplier": "HealthMultiplier", "Name": "H", "Cost": 5, "CostMultiplier": 1,
+             "DeltaStatMultiplier": 0.1, "MaxLevel": 0})",
+         "field 'upgrades[0].MaxLevel': must be from 1 to 1000, got 0"},
+        {R"({"StatMultiplier": "HealthMultiplier", "Name": "H", "Cost": 5, "CostMultiplier": 1,
+             "DeltaStatMultiplier": 0.1, "MaxLevel": 1, "RequiredPlayerLevel": -1})",
+         "field 'upgrades[0].RequiredPlayerLevel': must be from 0 to 1000, got -1"},
+        {"", "field 'upgrades': needs at least one row"},
     };
     for (const Case& c : cases) {
         std::ofstream(file) << R"({"upgrades": [)" << c.rows << "]}";

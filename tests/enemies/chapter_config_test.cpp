@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "enemies/chapter_config.h"
 #include "enemies/circle_pattern.h"
@@ -35,6 +36,25 @@ TEST(TimeLabel, MinutesAndSecondsWithTwoDigitsEach) {
                  {75.9f, "01:15"}, {599.5f, "09:59"}, {6000, "100:00"}};
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStringTime(c.time), c.label) << c.time;
+}
+
+// Chapters built in code skip the loader's bounds: the pool a wave asks for must still be
+// computed without overflow (2 * INT_MAX) and stay within what a chapter may make.
+TEST_F(ChapterConfigTest, PoolSizeIsTwiceTheCountWithinTheChaptersLimit) {
+    const struct {
+        int count;
+        int pool;
+    } cases[] = {{5, 10},
+                 {MAX_WAVE_COUNT, 2 * MAX_WAVE_COUNT},
+                 {MAX_CHAPTER_POOL_MOBS / 2, MAX_CHAPTER_POOL_MOBS},
+                 {MAX_CHAPTER_POOL_MOBS, MAX_CHAPTER_POOL_MOBS},
+                 {std::numeric_limits<int>::max(), MAX_CHAPTER_POOL_MOBS},
+                 {0, 0},
+                 {-4, 0}};
+    for (const auto& c : cases) {
+        const Wave wave({WaveMob(&a)}, 10.0f, c.count, ring);
+        EXPECT_EQ(wave.PoolSize(), c.pool) << c.count;
+    }
 }
 
 TEST_F(ChapterConfigTest, ValidationWritesWaveAndChapterLabels) {

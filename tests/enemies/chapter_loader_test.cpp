@@ -98,6 +98,108 @@ TEST_F(ChapterFiles, RejectsChaptersThatCannotRun) {
     }
 }
 
+// One slip at a time in an otherwise good chapter, its enemy table or its patterns: the load
+// stops with the file, the field and what is wrong, the exact message.
+TEST_F(ChapterFiles, RefusesValuesOutOfTheirRange) {
+    const std::string wave =
+        R"({"_time": 30, "_count": 5, "_pattern": "ring", "_mobs": ["MobCrab"]})";
+    const std::string table =
+        R"({"_mob": "MobCrab", "_health": 10, "_damage": 5, "_speed": 3, "_experience": 1})";
+    const std::string ring =
+        R"({"name": "ring", "type": "CirclePattern", "_insideRadius": 5, "_outsideRadius": 6})";
+    const std::string wedge =
+        R"({"name": "wedge", "type": "DiagonalPattern", "_angles": [90], "_radius": 10})";
+    const std::string curve = R"("_levelCurve": [[0, 5], [1, 300]])";
+    struct Case {
+        const char* file;  // the file the slip is in
+        const char* good;  // what that file has
+        const char* bad;   // the slip
+        const char* message;
+    };
+    const Case cases[] = {
+        {"chapter.json", R"("_time": 30)", R"("_time": 0)",
+         "field '_waves[0]._time': must be above 0 and at most 3600, got 0"},
+        {"chapter.json", R"("_time": 30)", R"("_time": -2)",
+         "field '_waves[0]._time': must be above 0 and at most 3600, got -2"},
+        {"chapter.json", R"("_count": 5)", R"("_count": 2147483647)",
+         "field '_waves[0]._count': a wave spawns at most 5000 mobs (each is made when the run "
+         "starts), got 2147483647"},
+        {"chapter.json", R"("_count": 5)", R"("_count": 1000000)",
+         "field '_waves[0]._count': a wave spawns at most 5000 mobs (each is made when the run "
+         "starts), got 1000000"},
+        {"chapter.json", R"("_levelCurve": [[0, 5], [1, 300]])", R"("_levelCurve": [])",
+         "field '_levelCurve': needs at least one key"},
+        {"chapter.json", R"("_levelCurve": [[0, 5], [1, 300]])",
+         R"("_levelCurve": [[0, 0], [1, 300]])",
+         "field '_levelCurve': the experience for a level must be above 0 and at most 1e+06, got "
+         "0 at time 0"},
+        {"chapter.json", R"("_levelCurve": [[0, 5], [1, 300]])",
+         R"("_levelCurve": [[0, 5], [1, 300]], "_curveMultiplier": 0)",
+         "field '_curveMultiplier': must be above 0 and at most 1000, got 0"},
+        {"table.json", R"("_health": 10)", R"("_health": 0)",
+         "field '_enemies[0]._health': must be above 0 and at most 1e+06, got 0"},
+        {"table.json", R"("_damage": 5)", R"("_damage": -5)",
+         "field '_enemies[0]._damage': must be from 0 to 1e+06, got -5"},
+        {"table.json", R"("_speed": 3)", R"("_speed": 0)",
+         "field '_enemies[0]._speed': must be above 0 and at most 1000, got 0"},
+        {"table.json", R"("_experience": 1)", R"("_experience": -1)",
+         "field '_enemies[0]._experience': must be from 0 to 1e+06, got -1"},
+        {"patterns.json", R"("_insideRadius": 5)", R"("_insideRadius": 0)",
+         "field 'patterns[0]._insideRadius': must be above 0 and at most 500, got 0"},
+        {"patterns.json", R"("_outsideRadius": 6)", R"("_outsideRadius": 4)",
+         "field 'patterns[0]._outsideRadius': must not be less than '_insideRadius' (5), got 4"},
+        {"patterns.json", R"("_outsideRadius": 6)", R"("_outsideRadius": 600)",
+         "field 'patterns[0]._outsideRadius': must be above 0 and at most 500, got 600"},
+        {"patterns.json", R"("_radius": 10)", R"("_radius": -10)",
+         "field 'patterns[1]._radius': must be above 0 and at most 500, got -10"},
+        {"patterns.json", R"("_angles": [90])", R"("_angles": [90, 720])",
+         "field 'patterns[1]._angles[1]': must be from -360 to 360, got 720"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        std::string texts[] = {
+            R"({"_enemyConfig": "table", "_waves": [)" + wave + "], " + curve + "}",
+            R"({"_enemies": [)" + table + "]}", R"({"patterns": [)" + ring + ", " + wedge + "]}"};
+        const char* names[] = {"chapter.json", "table.json", "patterns.json"};
+        for (size_t f = 0; f < std::size(names); ++f) {
+            if (std::string(names[f]) == c.file) {
+                const size_t at = texts[f].find(c.good);
+                ASSERT_NE(at, std::string::npos);
+                texts[f].replace(at, std::string(c.good).size(), c.bad);
+            }
+            Write(dir / names[f], texts[f]);
+        }
+        auto chapter = LoadChapter(dir / "chapter.json", lookup);
+        ASSERT_FALSE(chapter);
+        EXPECT_EQ(chapter.Error().Message(), (dir / c.file).string() + ": " + c.message);
+    }
+}
+
+// Each mob kind's pool is twice its largest wave's count: waves within their own bound still
+// add up past what the chapter may make at the start, and the wave that does it is named.
+TEST_F(ChapterFiles, RefusesPoolsPastTheChaptersLimit) {
+    const auto wave = [](int count, const char* mob) {
+        return R"({"_time": 30, "_count": )" + std::to_string(count) +
+               R"(, "_pattern": "ring", "_mobs": [")" + mob + R"("]})";
+    };
+    Write(dir / "table.json",
+          R"({"_enemies": [{"_mob": "MobCrab", "_health": 1, "_damage": 1, "_speed": 1,
+              "_experience": 1}, {"_mob": "MobArrow", "_health": 1, "_damage": 1, "_speed": 1,
+              "_experience": 1}, {"_mob": "MobBrute", "_health": 1, "_damage": 1, "_speed": 1,
+              "_experience": 1}]})");
+    // One kind's pool is its largest wave's, not the sum over its waves.
+    auto fits = LoadWaves("[" + wave(5000, "MobCrab") + ", " + wave(5000, "MobCrab") + ", " +
+                          wave(5000, "MobArrow") + "]");
+    ASSERT_TRUE(fits) << fits.Error().Message();
+    auto over = LoadWaves("[" + wave(5000, "MobCrab") + ", " + wave(5000, "MobArrow") + ", " +
+                          wave(1, "MobCrab") + ", " + wave(1, "MobBrute") + "]");
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.Error().Message(),
+              (dir / "chapter.json").string() +
+                  ": field '_waves[3]._count': the chapter's mob pools would hold 20002 mobs, at "
+                  "most 20000 (a mob kind's pool is twice its largest wave's count)");
+}
+
 TEST(DefaultChapter, LoadsAndLastsEightToTwelveMinutesWithEveryMobKind) {
     EnemyPrefabs prefabs{test::ShippedBalance()};
     // The shooting mob fires the weapons' bullets, so its template is with the weapons.

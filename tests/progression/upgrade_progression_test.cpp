@@ -182,6 +182,12 @@ TEST(UpgradeChoiceKit, ABadCardIsReportedWithItsField) {
         EXPECT_EQ(kit.Error().field, c.field);
         EXPECT_NE(kit.Error().problem.find(c.problem), std::string::npos) << kit.Error().Message();
     }
+    // No cards: every level would offer only the heal.
+    auto none = ParseAsset(
+        R"({"heal": {"name": "Heal"}, "cards": []})", "upgrade_kit.json",
+        [&](const AssetReader& r) { return ReadUpgradeCards(r, w.prefabs.ModuleLookup()); });
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.Error().Message(), "upgrade_kit.json: field 'cards': needs at least one card");
     auto good = ParseAsset(
         R"({"heal": {"name": "Heal"}, "cards": [{"name": "Rocket", "template": "Rocket"}]})",
         "upgrade_kit.json",
