@@ -170,12 +170,14 @@ void BuildHud(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
     ui.levelPanelUi = &panel;
     level.SetActive(false);  // shown when the run starts
 
+    // The boss's name and health bar, centred under the row the pause button and the coins
+    // share (which ends 390 below the top), so that neither is covered.
     GameObject& boss =
-        Placed(scene, "BossBar", h, TOP, {0.0f, -270.0f}, {760.0f, 40.0f}, {0.5f, 1.0f});
+        Placed(scene, "BossBar", h, TOP, {0.0f, -480.0f}, {760.0f, 40.0f}, {0.5f, 1.0f});
     Slider& bossSlider = boss.AddComponent<Slider>();
     bossSlider.fillColor = Color{0.9f, 0.25f, 0.3f, 1.0f};
     ui.bossPanelSlider = &bossSlider;
-    ui.bossNameText = &Label(scene, boss.transform(), "BossName", "", {0.5f, 0.0f}, {0.0f, -40.0f},
+    ui.bossNameText = &Label(scene, boss.transform(), "BossName", "", TOP, {0.0f, 35.0f},
                              {760.0f, 60.0f}, 46.0f, Color{1.0f, 0.55f, 0.5f, 1.0f});
     boss.SetActive(false);
 
