@@ -177,8 +177,12 @@ void BuildHud(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
     Slider& bossSlider = boss.AddComponent<Slider>();
     bossSlider.fillColor = Color{0.9f, 0.25f, 0.3f, 1.0f};
     ui.bossPanelSlider = &bossSlider;
-    ui.bossNameText = &Label(scene, boss.transform(), "BossName", "", TOP, {0.0f, 35.0f},
-                             {760.0f, 60.0f}, 46.0f, Color{1.0f, 0.55f, 0.5f, 1.0f});
+    // The name sits on a dark plate so that it reads over the pale arena rim and the boss.
+    GameObject& plate =
+        Placed(scene, "BossNamePlate", boss.transform(), TOP, {0.0f, 40.0f}, {420.0f, 70.0f});
+    plate.AddComponent<Image>(BACKING);
+    ui.bossNameText = &Label(scene, plate.transform(), "BossName", "", CENTRE, {}, {420.0f, 70.0f},
+                             46.0f, Color{1.0f, 0.62f, 0.58f, 1.0f});
     boss.SetActive(false);
 
     // Coins at the corner, under the level bar.

@@ -44,7 +44,8 @@ struct Hud : ::testing::Test {
 
 TEST_F(Hud, TheBossBarAndNameStayOnTheCanvasAndCoverNoOtherTopWidget) {
     const Rect canvas{0.0f, 0.0f, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
-    for (const char* boss : {"BossBar", "BossBar/BossName"}) {
+    for (const char* boss :
+         {"BossBar", "BossBar/BossNamePlate", "BossBar/BossNamePlate/BossName"}) {
         const Rect b = Box(boss);
         EXPECT_GT(b.width, 0.0f) << boss;
         EXPECT_GE(b.XMin(), canvas.XMin()) << boss;
@@ -54,7 +55,7 @@ TEST_F(Hud, TheBossBarAndNameStayOnTheCanvasAndCoverNoOtherTopWidget) {
             EXPECT_FALSE(Overlap(b, Box(other))) << boss << " covers " << other;
     }
     // The name reads above its bar, not across it.
-    EXPECT_GE(Box("BossBar/BossName").YMin(), Box("BossBar").YMax());
+    EXPECT_GE(Box("BossBar/BossNamePlate").YMin(), Box("BossBar").YMax());
 }
 
 }  // namespace
