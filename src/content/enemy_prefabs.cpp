@@ -98,6 +98,7 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
                     Prefab>("BossGolem", [this, shot, golem](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("BossGolem");
         auto& boss = go.AddComponent<GolemBoss>();
+        boss.title = "THE GOLEM";
         boss.colliderRadius = 3.0f;
         boss.speed = golem.speed;
         boss.moveTimer = golem.moveTimer;
@@ -127,6 +128,7 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
         std::make_unique<Prefab>("BossWhale", [this, shot, whale](Scene& scene) -> GameObject& {
             GameObject& go = scene.CreateObject("BossWhale");
             auto& boss = go.AddComponent<WhaleBoss>();
+            boss.title = "THE WHALE";
             boss.colliderRadius = 4.0f;
             boss.shootTimer = whale.shootTimer;
             boss.shootDamage = whale.shootDamage;
@@ -165,6 +167,7 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
     mobs_.push_back(std::make_unique<Prefab>("BossWorm", [this, worm](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("BossWorm");
         auto& boss = go.AddComponent<WormBoss>();
+        boss.title = "THE WORM";
         boss.colliderRadius = 2.6f;
         boss.speed = worm.speed;
         boss.dashTimer = worm.dashTimer;

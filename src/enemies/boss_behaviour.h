@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "enemies/mob_behaviour.h"
 
 namespace dg {
@@ -17,6 +19,8 @@ public:
     const Prefab* chest = nullptr;
     const Prefab* heal = nullptr;
     const Prefab* magnet = nullptr;
+    // What the boss bar calls it; its class name when empty (analytics always use that).
+    std::string title;
 
     bool UpdatesEachFrame() const override { return true; }
     void Die() override;

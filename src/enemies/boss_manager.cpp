@@ -100,7 +100,8 @@ void BossManager::MobsCreated(const std::vector<MobData>& mobData) {
             slider->SetValue(boss->Health());
             slider->gameObject().SetActive(true);
         }
-        if (Text* name = ui->bossNameText.get()) name->text = bossName_;
+        if (Text* name = ui->bossNameText.get())
+            name->text = boss->title.empty() ? bossName_ : boss->title;
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(Bosses, ABossWaveClearsTheMobsAndFreezesTheWavesUntilTheBossDies) {
     EXPECT_FALSE(waves->Active());
     EXPECT_TRUE(ui->bossPanelSlider->gameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(ui->bossPanelSlider->MaxValue(), 100.0f);
-    EXPECT_EQ(ui->bossNameText->text, "GolemBoss");
+    EXPECT_EQ(ui->bossNameText->text, "THE GOLEM");  // the bar's title; analytics keep the class
 
     // Frozen: no timer moves and no wave comes, however long the boss lives.
     const float frozenAt = waves->GetTime();
