@@ -26,12 +26,21 @@ cmake --build build/fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
 scratch="${TMPDIR:-/tmp}"
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=/dev/shm; fi
 
+# The tokens each reader knows (fuzz/dict/), so mutations reach its fields and verbs.
+dictionary() {
+    case "$1" in
+        asset_files | convert_tasks) echo "-dict=fuzz/dict/json.dict" ;;
+        input_script) echo "-dict=fuzz/dict/input_script.dict" ;;
+    esac
+}
+
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "build/fuzz/corpus/$t" "build/fuzz/findings/$t" build/fuzz/logs
+    # shellcheck disable=SC2046  # no dictionary: no argument
     TMPDIR="$scratch" "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="build/fuzz/findings/$t/" "build/fuzz/corpus/$t" "fuzz/corpus/$t" \
-        >"build/fuzz/logs/$t.log" 2>&1 &
+        $(dictionary "$t") -artifact_prefix="build/fuzz/findings/$t/" \
+        "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"build/fuzz/logs/$t.log" 2>&1 &
     pids+=($!)
 done
 
