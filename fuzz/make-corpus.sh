@@ -49,6 +49,8 @@ task='{"_enemyConfig": {"_enemies": [{"_health": 1, "_damage": 1, "_speed": 1, "
 printf '\x00%s' "$task" >"$corpus/convert_tasks/0-task"
 printf '\x00%s' '{"_enemyConfig": {"_enemies": []}, "_pattern": "wedge", "_waves": [{"_time": 30, "_count": 5, "_mobs": ["mob 9"]}]}' \
     >"$corpus/convert_tasks/0-task-bad-row"
+printf '\x00%s' '{"_enemyConfig": {"_enemies": []}, "_pattern": "ring_near", "_waves": [{"_time": 3, "_count": 2000000000, "_mobs": ["mob 1"]}]}' \
+    >"$corpus/convert_tasks/0-task-huge-count"
 { printf '\x01'; cat assets/chapters/chapter_1.json; } >"$corpus/convert_tasks/1-chapter"
 
 python3 - "$corpus/settings_store" <<'PY'
@@ -78,7 +80,8 @@ game = [("Money", 1250), ("BestTime", 431.5), ("Vibration", 1), ("CurrentLevel",
         ("LevelDamageMultiplier", 2), ("CostDamageMultiplier", 30),
         ("DamageMultiplier", 1.2), ("LevelStartCountAllTime", 7), ("UpgradeFirstTime", 1)]
 store(game, "game")
-store(game, "game-wal", wal=True)
+if not os.path.exists(os.path.join(out, "game-wal")):  # its salts differ on every write
+    store(game, "game-wal", wal=True)
 store([("", 0), ("nan", None), ("big", 2**40), ("small", -2**31), ("huge", 1e300),
        ("text", "12"), ("blob", b"\x00\x01"), ("Money", 2**31 - 1)], "odd-values")
 store([], "empty")

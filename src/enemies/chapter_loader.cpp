@@ -84,6 +84,10 @@ Result<std::shared_ptr<ChapterConfig>> LoadChapter(const std::filesystem::path& 
             const int count = entry.ReadInt("_count");
             // A count of 0 would make the spawn interval infinite and starve every later wave.
             if (count < 1) entry.ReadOptional("_count")->Fail("a wave must spawn at least one mob");
+            if (count > MAX_WAVE_MOBS) {
+                entry.ReadOptional("_count")->Fail("a wave may spawn at most " +
+                                                   std::to_string(MAX_WAVE_MOBS) + " mobs");
+            }
             auto pattern = entry.ReadRef(
                 "_pattern", [&](std::string_view name) { return patterns.Value().Find(name); },
                 "pattern");

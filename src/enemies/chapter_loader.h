@@ -30,6 +30,10 @@ struct PatternLibrary {
 // (`<folder>/<name>.json`) and its waves name patterns of `<folder>/patterns.json`.
 inline constexpr const char* PATTERNS_FILE = "patterns.json";
 
+// The most mobs one wave may spawn. A wave's end spawns what is left at once, with a spawn
+// point each, so a count in the millions would stall the game or run it out of memory.
+inline constexpr int MAX_WAVE_MOBS = 100000;
+
 // patterns.json: {"patterns": [{"name": "ring", "type": "CirclePattern", "_insideRadius": 14,
 // "_outsideRadius": 18}, {"name": "wedge", "type": "DiagonalPattern", "_angles": [0, 90],
 // "_radius": 20}]}
@@ -44,7 +48,8 @@ Result<std::shared_ptr<EnemyConfig>> LoadEnemyConfig(const std::filesystem::path
 // "_mobs": ["MobCrab", ...]}, ...], "_levelCurve": [[0, 5], [1, 400]], "_curveMultiplier": 1}
 // The time labels ("_chapterTime", "WaveStartTime", "WaveEndTime") may be present and are
 // recomputed. Rejected with a message naming the file and the wave: no waves, a wave without
-// mob entries, a count below 1, a negative duration, a template without an enemy row.
+// mob entries, a count below 1 or above MAX_WAVE_MOBS, a negative duration, a template without
+// an enemy row.
 Result<std::shared_ptr<ChapterConfig>> LoadChapter(const std::filesystem::path& file,
                                                    const TemplateLookup& templates);
 

@@ -25,10 +25,16 @@ ChapterConfigTask ReadTaskChapter(const AssetReader& root) {
     });
     task.waves = root.ReadList("_waves", [](const AssetReader& entry) {
         WaveTask wave;
+        // The same limits as the chapter loader's: a converted chapter must load.
         wave.time = entry.ReadFloat("_time");
+        if (wave.time < 0.0f) entry.ReadOptional("_time")->Fail("a wave cannot last less than 0 s");
         wave.count = entry.ReadInt("_count");
         if (wave.count < 1)
             entry.ReadOptional("_count")->Fail("a wave must spawn at least one mob");
+        if (wave.count > MAX_WAVE_MOBS) {
+            entry.ReadOptional("_count")->Fail("a wave may spawn at most " +
+                                               std::to_string(MAX_WAVE_MOBS) + " mobs");
+        }
         wave.mobs = entry.ReadList(
             "_mobs", [](const AssetReader& mob) { return WaveMobTask{mob.AsString()}; });
         if (wave.mobs.empty()) entry.ReadArray("_mobs").Fail("a wave needs at least one mob entry");
