@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tree's own rules, each failing the run: the folders' include order, clang-format, and
-# clang-tidy's naming check on every source the build knows (src, tests, benchmarks, examples).
+# clang-tidy's naming check on every source the build knows (src, tests, benchmarks, examples,
+# fuzz targets: the test build compiles them as corpus replayers).
 # Needs a configured build directory for its compile commands; makes build/check when absent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ cmake -S . -B build/check -DCMAKE_BUILD_TYPE=Debug -DDRIFTGRID_TESTS=ON -DDRIFTG
     >/dev/null
 jobs="$(nproc 2>/dev/null || echo 2)"
 # Only the findings are printed: run-clang-tidy echoes every command it runs.
-if ! run-clang-tidy -p build/check -j "$jobs" -quiet '/(src|tests|bench|examples)/' \
+if ! run-clang-tidy -p build/check -j "$jobs" -quiet '/(src|tests|bench|examples|fuzz)/' \
         >build/check/tidy.log 2>&1; then
     grep -E 'error:|warning:' build/check/tidy.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
     echo "clang-tidy: naming findings above (the scheme is in README.md, 'Names')" >&2

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Driftgrid needs to build, test and play.
+#   scripts/install-deps.sh          what the game, the tests and CI need (GCC only)
+#   scripts/install-deps.sh --fuzz   also clang with libFuzzer, for scripts/fuzz.sh
 # Does nothing when every package is present; uses sudo when not run as root.
 set -euo pipefail
+
+fuzz=0
+case "${1:-}" in
+  "") ;;
+  --fuzz) fuzz=1 ;;
+  *) echo "usage: scripts/install-deps.sh [--fuzz]" >&2; exit 2 ;;
+esac
 
 packages=(
   build-essential cmake pkg-config
@@ -11,6 +20,10 @@ packages=(
   fonts-dejavu-core libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
   python3 clang-format clang-tidy
 )
+if [ "$fuzz" -eq 1 ]; then
+  # libFuzzer and the sanitizer runtimes are in libclang-rt-dev, only recommended by clang.
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -90,10 +91,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         lastTime = e.time;
         if (w.size() < 2) return fail("expected a verb after the time");
         const std::string_view verb = w[1];
+        bool offCanvas = false;
         const auto position = [&](size_t i) {
             double x = 0, y = 0;
             if (!number(i, x) || !number(i + 1, y)) return false;
-            e.position = {static_cast<float>(x), static_cast<float>(y)};
+            // Positions are floats in the game; a larger number has no float value.
+            offCanvas = std::fabs(x) > FLT_MAX || std::fabs(y) > FLT_MAX;
+            if (!offCanvas) e.position = {static_cast<float>(x), static_cast<float>(y)};
             e.hasPosition = true;
             return true;
         };
@@ -141,6 +145,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                             "stick)",
                             verb));
         }
+        if (offCanvas) return fail("the position is too far off the canvas");
         if (w.size() != expected) return fail("too many words");
         script.events.push_back(e);
         if (verb == "click") {

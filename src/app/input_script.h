@@ -60,6 +60,8 @@ public:
     explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
     // Applies every event due at `gameTime` (seconds), and advances a drag in progress.
     void Apply(double gameTime, InputMapper& mapper);
+    // Every event applied and no drag in progress.
+    bool Finished() const { return next_ >= script_.events.size() && !dragging_; }
 
 private:
     InputScript script_;

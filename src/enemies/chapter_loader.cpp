@@ -136,7 +136,7 @@ Result<std::shared_ptr<ChapterConfig>> LoadChapter(const std::filesystem::path& 
         PoolTally pools;
         for (size_t i = 0; i < list.Size(); ++i) {
             const AssetReader entry = list.At(i);
-            const float time = ReadFloatIn(entry, "_time", SECONDS);
+            const float time = ReadFloatIn(entry, "_time", WAVE_SECONDS);
             const int count = entry.ReadInt("_count");
             // A count of 0 would make the spawn interval infinite and starve every later wave.
             if (count < 1) entry.ReadOptional("_count")->Fail("a wave must spawn at least one mob");

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "enemies/chapter_config.h"
+#include "platform/assets/asset_ranges.h"
 #include "platform/assets/asset_reader.h"
 #include "platform/scene/prefab.h"
 
@@ -26,6 +27,10 @@ struct PatternLibrary {
 // (`<folder>/<name>.json`) and its waves name patterns of `<folder>/patterns.json`.
 inline constexpr const char* PATTERNS_FILE = "patterns.json";
 
+// How long one wave may last: a wave of 0 s would loop the chapter every frame. The task
+// converter checks the same, so a converted chapter always loads.
+inline constexpr FloatRange WAVE_SECONDS{0.0f, 3600.0f, true};
+
 // patterns.json: {"patterns": [{"name": "ring", "type": "CirclePattern", "_insideRadius": 14,
 // "_outsideRadius": 18}, {"name": "wedge", "type": "DiagonalPattern", "_angles": [0, 90],
 // "_radius": 20}]}
@@ -40,7 +45,8 @@ Result<std::shared_ptr<EnemyConfig>> LoadEnemyConfig(const std::filesystem::path
 // "_mobs": ["MobCrab", ...]}, ...], "_levelCurve": [[0, 5], [1, 400]], "_curveMultiplier": 1}
 // The time labels ("_chapterTime", "WaveStartTime", "WaveEndTime") may be present and are
 // recomputed. Rejected with a message naming the file and the wave: no waves, a wave without
-// mob entries, a count below 1, a negative duration, a template without an enemy row.
+// mob entries, a count below 1 or above MAX_WAVE_COUNT, a duration out of its range, a template
+// without an enemy row.
 Result<std::shared_ptr<ChapterConfig>> LoadChapter(const std::filesystem::path& file,
                                                    const TemplateLookup& templates);
 

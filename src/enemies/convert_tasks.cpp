@@ -25,10 +25,16 @@ ChapterConfigTask ReadTaskChapter(const AssetReader& root) {
     });
     task.waves = root.ReadList("_waves", [](const AssetReader& entry) {
         WaveTask wave;
-        wave.time = entry.ReadFloat("_time");
+        // The same limits as the chapter loader's: a converted chapter must load.
+        wave.time = ReadFloatIn(entry, "_time", WAVE_SECONDS);
         wave.count = entry.ReadInt("_count");
         if (wave.count < 1)
             entry.ReadOptional("_count")->Fail("a wave must spawn at least one mob");
+        if (wave.count > MAX_WAVE_COUNT) {
+            entry.ReadOptional("_count")->Fail(
+                "a wave spawns at most " + std::to_string(MAX_WAVE_COUNT) +
+                " mobs (each is made when the run starts), got " + std::to_string(wave.count));
+        }
         wave.mobs = entry.ReadList(
             "_mobs", [](const AssetReader& mob) { return WaveMobTask{mob.AsString()}; });
         if (wave.mobs.empty()) entry.ReadArray("_mobs").Fail("a wave needs at least one mob entry");

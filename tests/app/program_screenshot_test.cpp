@@ -196,6 +196,8 @@ TEST(InputScriptTest, ParsesEveryVerbAndNamesTheFirstBadLine) {
         {"1 move 3 4 5\n", "s:1: too many words"},
         {"1 drag 3 4\n", "s:1: expected: <time> drag"},
         {"-1 up\n", "s:1: expected a time"},
+        {"1 up 1e39 2\n", "s:1: the position is too far off the canvas"},
+        {"1 drag 5 -4e38 0.5\n", "s:1: the position is too far off the canvas"},
     };
     for (const Bad& b : bads) {
         EXPECT_FALSE(InputScript::Parse(b.text, "s", error)) << b.text;

@@ -81,6 +81,9 @@ TEST_F(ChapterFiles, RejectsChaptersThatCannotRun) {
          "field '_waves[1]._mobs': a wave needs at least one mob entry"},
         {R"([{"_time": 30, "_count": 0, "_pattern": "ring", "_mobs": ["MobCrab"]}])",
          "field '_waves[0]._count': a wave must spawn at least one mob"},
+        // The wave's end would ask for two billion spawn points at once.
+        {R"([{"_time": 0.5, "_count": 2000000000, "_pattern": "ring", "_mobs": ["MobCrab"]}])",
+         "field '_waves[0]._count': a wave spawns at most 5000 mobs"},
         {R"([{"_time": 30, "_count": 5, "_pattern": "ring", "_mobs": ["MobBrute"]}])",
          "field '_waves[0]._mobs[0]': template 'MobBrute' has no row in enemy table 'table'"},
         {R"([{"_time": 30, "_count": 5, "_pattern": "ring", "_mobs": ["MobNone"]}])",
@@ -198,6 +201,33 @@ TEST_F(ChapterFiles, RefusesPoolsPastTheChaptersLimit) {
               (dir / "chapter.json").string() +
                   ": field '_waves[3]._count': the chapter's mob pools would hold 20002 mobs, at "
                   "most 20000 (a mob kind's pool is twice its largest wave's count)");
+}
+
+// A task wave the chapter loader would refuse is refused by the converter, which would
+// otherwise write a chapter the game cannot start.
+TEST_F(ChapterFiles, ConvertTasksRefusesWavesTheChapterCannotRun) {
+    const struct {
+        const char* wave;
+        const char* expected;
+    } cases[] = {
+        {R"({"_time": -30, "_count": 5, "_mobs": ["mob 0"]})",
+         "tasks.json: field '_waves[0]._time': must be above 0 and at most 3600, got -30"},
+        {R"({"_time": 0, "_count": 5, "_mobs": ["mob 0"]})",
+         "tasks.json: field '_waves[0]._time': must be above 0 and at most 3600, got 0"},
+        {R"({"_time": 30, "_count": 5001, "_mobs": ["mob 0"]})",
+         "tasks.json: field '_waves[0]._count': a wave spawns at most 5000 mobs"},
+    };
+    const std::string original = R"({"_enemyConfig": "table", "_waves": [], "_levelCurve": []})";
+    for (const auto& c : cases) {
+        Write(dir / "chapter.json", original);
+        Write(dir / "tasks.json", std::string(R"({"_enemyConfig": {"_enemies": []},
+            "_pattern": "ring", "_waves": [)") +
+                                      c.wave + "]}");
+        std::string error;
+        EXPECT_EQ(ConvertTasks(dir / "tasks.json", dir / "chapter.json", error), 1) << c.wave;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(Read(dir / "chapter.json"), original);
+    }
 }
 
 TEST(DefaultChapter, LoadsAndLastsEightToTwelveMinutesWithEveryMobKind) {

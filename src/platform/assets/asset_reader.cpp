@@ -144,7 +144,7 @@ std::optional<AssetError> Parse(std::string_view text, const std::string& name, 
                           [&finder](int, json::parse_event_t event, json& parsed) {
                               return finder.Event(event, parsed);
                           });
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also out_of_range: a number too large for a double
         std::string what = e.what();
         size_t at = what.find("at line ");
         if (at != std::string::npos) return AssetError{name, "", "invalid JSON " + what.substr(at)};

@@ -9,7 +9,7 @@ namespace {
 constexpr size_t MAX_PENDING = 8;
 }  // namespace
 
-void AudioSource::Start(const SharedAudioClip& c, float vol) {
+void AudioSource::StartClip(const SharedAudioClip& c, float vol) {
     if (!c || !ActiveAndEnabled()) return;
     const float speed = std::max(std::fabs(pitch_), 0.01f);
     remaining_ = std::max(remaining_, c->duration / speed);
@@ -21,11 +21,11 @@ void AudioSource::Start(const SharedAudioClip& c, float vol) {
 void AudioSource::Play() {
     if (!clip || !ActiveAndEnabled()) return;
     looping_ = loop;
-    Start(clip, volume);
+    StartClip(clip, volume);
 }
 
 void AudioSource::PlayOneShot(const SharedAudioClip& oneShot, float volumeScale) {
-    Start(oneShot, volume * volumeScale);
+    StartClip(oneShot, volume * volumeScale);
 }
 
 void AudioSource::Stop() {

@@ -40,7 +40,7 @@ private:
         float pitch;
         int voice;
     };
-    void Start(const SharedAudioClip& c, float vol);
+    void StartClip(const SharedAudioClip& c, float vol);
 
     float pitch_ = 1.0f;
     float remaining_ = 0.0f;

@@ -180,11 +180,12 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::TryOpen(std::string& proble
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 1000);
 
-    // The store is small, so a structural check at every start is cheap and catches damage
-    // before any value is trusted. Nothing is written before the file has passed the checks,
-    // so a bad file is set aside exactly as it was found.
+    // The store is small, so a full check at every start is cheap and catches damage before
+    // any value is trusted; quick_check would pass keys out of order, with which lookups miss
+    // rows and a write lands beside the value it replaces. Nothing is written before the file
+    // has passed the checks, so a bad file is set aside exactly as it was found.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
     std::string verdict;
     if (rc == SQLITE_ROW) {

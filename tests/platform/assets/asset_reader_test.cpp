@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"Truncated", R"(  ]
 })",
                     "  ]", "", "invalid JSON at line 16, column 4: syntax error..."},
+        // JSON has no infinity; the parser gives up on such a number as no syntax error.
+        BadDocument{"NumberOverflow", R"("_time": 60)", R"("_time": 1e400)", "",
+                    "invalid JSON: number overflow parsing '1e400'"},
         BadDocument{"MisspeltOptionalField", R"("_boss": true)", R"("_bosss": true)",
                     "_waves[1]._bosss", "unknown field"},
         BadDocument{"UnknownFieldInCurveKey", R"("in": 0.5)", R"("inn": 0.5)", "_levelCurve[1].inn",

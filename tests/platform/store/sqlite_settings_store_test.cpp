@@ -150,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     bytes[i] = '\xff';
                                 std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
                             }},
+                    // A key rewritten in place so the keys are out of order: every page is
+                    // sound, yet lookups miss rows and a write can land beside the old value.
+                    BadFile{"KeysOutOfOrder",
+                            [](const fs::path& f) {
+                                std::string bytes = ValidStoreBytes(f);
+                                const size_t at = bytes.find("key150");
+                                ASSERT_NE(at, std::string::npos);
+                                bytes[at + 2] = 'z';
+                                std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+                            }},
                     BadFile{"Directory",
                             [](const fs::path& f) { fs::create_directories(f / "inside"); }},
                     // SQLite would quietly take an empty file for a new store.
