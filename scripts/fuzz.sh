@@ -22,9 +22,12 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DDRIFTGRID_FUZZ=ON -DDRIFTGRID_TESTS=OFF -DDRIFTGRID_BENCH=OFF >/dev/null
 cmake --build build/fuzz --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
 
-# The store target syncs every write; a memory-backed temp folder keeps it fast.
-scratch="${TMPDIR:-/tmp}"
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=/dev/shm; fi
+# The store target syncs every write; a memory-backed temp folder keeps it fast. The run owns
+# it: an input that crashes leaves its folder behind, and this removes them all at the end.
+base="${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
+scratch="$(mktemp -d "$base/driftgrid-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
 
 # The tokens each reader knows (fuzz/dict/), so mutations reach its fields and verbs.
 dictionary() {
