@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "content/balance.h"
 #include "content/game_assembly.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
@@ -29,10 +30,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Relative to the asset folder; the first byte of an input, modulo the count, indexes this.
-enum FileKind : size_t { Chapter, EnemyTable, Patterns, Units, Weapons, UpgradeKit, StatShop };
-constexpr std::array<const char*, 7> FILES = {
+enum FileKind : size_t {
+    Chapter,
+    EnemyTable,
+    Patterns,
+    Units,
+    Weapons,
+    UpgradeKit,
+    StatShop,
+    BalanceFile,
+};
+constexpr std::array<const char*, 8> FILES = {
     DEFAULT_CHAPTER, "chapters/enemies_1.json", "chapters/patterns.json", "units.json",
-    "weapons.json",  "upgrade_kit.json",        "stat_upgrades.json",
+    "weapons.json",  "upgrade_kit.json",        "stat_upgrades.json",     "balance.json",
 };
 
 // The shipped templates; built once, never changed (every lookup is const).
@@ -111,6 +121,9 @@ void Load(FileKind kind, const fs::path& dir) {
         }
         case StatShop:
             Loaded(LoadStatShopRows(file));
+            return;
+        case BalanceFile:
+            Loaded(LoadBalance(file));
             return;
     }
 }
