@@ -102,6 +102,13 @@ void DrawShape(ImDrawList* list, const Image& image, const WindowBox& box, float
         if (s == "coin")
             list->AddCircle(box.Centre(), radius * 0.7f, ToU32(Darker(color, 0.25f)), 40,
                             std::max(1.0f, radius * 0.12f));
+    } else if (s == "frame") {
+        // A rounded outline: a highlight laid over a slot without hiding its picture.
+        const float t = std::max(2.0f, radius * 0.1f);
+        const ImVec2 inset{t * 0.5f, t * 0.5f};
+        list->AddRect({box.min.x + inset.x, box.min.y + inset.y},
+                      {box.max.x - inset.x, box.max.y - inset.y}, col,
+                      std::min(image.cornerRadius * scale, radius), 0, t);
     } else if (s == "ring") {
         list->AddCircle(box.Centre(), radius * 0.85f, col, 40, std::max(1.0f, radius * 0.2f));
     } else if (s == "arrow") {

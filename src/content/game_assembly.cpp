@@ -268,6 +268,10 @@ GameContent::GameContent(std::filesystem::path dir)
     weapons = std::make_unique<WeaponPrefabs>(balance, std::move(units), tuning);
     progression = std::make_unique<ProgressionPrefabs>(balance, *weapons, *modules);
     enemies.SetBossLoot(&progression->HealBonusTemplate(), &progression->MagnetBonusTemplate());
+    Result<ChestBalance> chestBalance = LoadChestBalance(assetDir / CHESTS_FILE);
+    if (!chestBalance && assetError.empty()) assetError = chestBalance.Error().Message();
+    chests = std::make_unique<ChestPrefabs>(chestBalance ? chestBalance.Value() : ChestBalance{});
+    enemies.SetChestTemplate(&chests->ChestTemplate());
     auto kit = LoadUpgradeCards(assetDir / "upgrade_kit.json", progression->ModuleLookup());
     if (kit) {
         cards = std::move(kit.Value());
@@ -336,6 +340,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     }
     Progression progression = BuildProgression(
         scene, {player.main, &content.cards, content.progression.get(), nullptr, &currency, &ui});
+    BuildChests(scene, {player.main, &content.cards.kit, content.chests.get(), &currency, &ui});
 
     const std::vector<std::vector<PlacedModule>> bots = {
         {At(modules, ModuleKind::Cargo, 1, 0), At(modules, ModuleKind::Damage, -1, 0)},

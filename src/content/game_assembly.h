@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/balance.h"
+#include "content/chest_prefabs.h"
 #include "content/enemy_prefabs.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
@@ -29,7 +30,8 @@ struct GameContent {
     std::unique_ptr<WeaponPrefabs> weapons;
     std::unique_ptr<ProgressionPrefabs> progression;
     UpgradeCards cards;
-    std::vector<StatShopRow> statShop;  // the stat upgrades sold from the menu
+    std::unique_ptr<ChestPrefabs> chests;  // the chest the bosses leave, and its wheel's timing
+    std::vector<StatShopRow> statShop;     // the stat upgrades sold from the menu
 
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;

@@ -14,8 +14,8 @@ class Transform;
 class BossBehaviour : public MobBehaviour {
     DG_COMPONENT(BossBehaviour)
 public:
-    // Authored loot. There are no chests yet: without one the boss leaves its experience as
-    // an orb in the chest's place.
+    // Authored loot. A boss without a chest template leaves its experience as an orb in the
+    // chest's place.
     const Prefab* chest = nullptr;
     const Prefab* heal = nullptr;
     const Prefab* magnet = nullptr;

@@ -16,6 +16,7 @@
 namespace dg {
 
 class Animator;
+class LuckWheel;
 // Owned by the upgrade choice; GlobalUI only holds the slots for it.
 class UpgradeCardUI;
 
@@ -47,6 +48,7 @@ public:
     Ref<dg::LoseStatisticsPanel> loseStatisticsPanel;
     Ref<GameObject> upgradePanel;
     std::vector<Ref<UpgradeCardUI>> upgradePanels;
+    Ref<LuckWheel> luckWheel;  // the chests' wheel; open while its object is active
     Ref<GameObject> flashPanel;
     Ref<GameObject> loadingPanel;
 

@@ -6,6 +6,7 @@
 #include "enemies/mob_handler.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
+#include "interface/luck_wheel.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -28,9 +29,11 @@
 namespace dg {
 
 namespace {
-// Chests and their luck wheel are not built yet, so no wheel ever holds the choice back.
-bool LuckWheelOpen(const GlobalUI&) {
-    return false;
+// The wheel's own flag: a wheel opened while the interface is hidden still holds the choice
+// back, so that a choice and a wheel never wait on each other's taps at once.
+bool LuckWheelOpen(const GlobalUI& ui) {
+    const LuckWheel* wheel = ui.luckWheel.get();
+    return wheel && wheel->gameObject().ActiveSelf();
 }
 
 // Lays the cards out over the interface's card slots (GlobalUI::UpgradePanels, or the cards under

@@ -7,6 +7,7 @@
 #include "enemies/mob_moving_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
+#include "interface/luck_wheel.h"
 #include "meta/currency_system.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
@@ -175,7 +176,7 @@ void StageManager::CompleteStage() {
     GameConfig::SetPause(engine(), true);
     if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
     if (GlobalUI* ui = scene().Service<GlobalUI>()) {
-        // The luck wheel is hidden here too once chests and their wheel exist.
+        if (LuckWheel* wheel = ui->luckWheel.get()) wheel->gameObject().SetActive(false);
         SetActive(ui->upgradePanel, false);
         SetActive(ui->completeStagePanel, true);
     }
