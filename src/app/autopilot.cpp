@@ -19,6 +19,8 @@
 #include "enemies/dash_object.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_moving_system.h"
+#include "interface/global_ui.h"
+#include "interface/luck_wheel.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -26,12 +28,15 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/services/random.h"
+#include "progression/chest_bonus_system.h"
+#include "progression/chest_object.h"
 #include "progression/experience_object.h"
 #include "progression/upgrade_card_ui.h"
 #include "progression/upgrade_grid_point.h"
 #include "services/game_config.h"
 #include "ship/base_module.h"
 #include "ship/player_controller.h"
+#include "ship/upgrade_unit.h"
 #include "stage/stage_manager.h"
 
 namespace dg {
@@ -69,6 +74,8 @@ std::string RunReport::ToJson(bool withSpeed) const {
     j["bosses_met"] = bossesMet;
     j["bosses_killed"] = bossesKilled;
     j["cards_picked"] = cardsPicked;
+    j["chests"] = {
+        {"collected", chestsCollected}, {"heals", chestHeals}, {"wheel_results", wheelResults}};
     const auto mark = [](float seconds) {
         return seconds < 0.0f
                    ? nlohmann::ordered_json()
@@ -108,6 +115,10 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
         if (module->State() != BaseModule::ModuleState::Free) continue;
         if (!module->gameObject().ActiveInHierarchy()) continue;
         consider(module->transform().Position(), 3.0f, MODULE_REACH);
+    }
+    for (ChestObject* chest : scene.FindObjectsOfType<ChestObject>()) {
+        if (!chest->collectable) continue;
+        consider(chest->transform().Position(), 6.0f, MODULE_REACH);
     }
     for (ExperienceObject* orb : scene.FindObjectsOfType<ExperienceObject>()) {
         if (!orb->collectable || !orb->gameObject().ActiveInHierarchy()) continue;
@@ -177,6 +188,26 @@ void Autopilot::WatchBosses(Scene& scene) {
     boss_ = current;
 }
 
+bool Autopilot::AnswerWheel(Scene& scene) {
+    const GlobalUI* ui = scene.Service<GlobalUI>();
+    LuckWheel* wheel = ui ? ui->luckWheel.get() : nullptr;
+    if (!wheel || !wheel->gameObject().ActiveInHierarchy()) return false;
+    switch (wheel->CurrentPhase()) {
+        case LuckWheel::Phase::Ready:
+            wheel->Spin();
+            break;
+        case LuckWheel::Phase::Spinning:
+            break;
+        case LuckWheel::Phase::Result: {
+            const auto* unit = dynamic_cast<const UpgradeUnit*>(wheel->CurrentData());
+            ++wheelResults_[unit ? unit->UpgradeType() : std::string("none")];
+            wheel->Complete();
+            break;
+        }
+    }
+    return true;
+}
+
 // Cards first (the first offered, which keeps the choice reproducible), then the tap a card
 // may ask for: a free grid point or a level-up marker, pressed through the camera.
 bool Autopilot::AnswerUpgrade(Scene& scene) {
@@ -226,6 +257,7 @@ void Autopilot::Steer() {
         return;
     }
     WatchBosses(*scene);
+    if (AnswerWheel(*scene)) return;
     if (AnswerUpgrade(*scene)) return;
     PlayerController* player = scene->FindObjectOfType<PlayerController>();
     if (!player) return;
@@ -292,11 +324,16 @@ int RunAutopilot(const ProgramOptions& given) {
             report.modulesByMinute = stats->ModulesByMinute();
             report.levelByMinute = stats->LevelByMinute();
         }
+        if (const ChestBonusSystem* chests = scene->FindObjectOfType<ChestBonusSystem>()) {
+            report.chestsCollected = chests->ChestsCollected();
+            report.chestHeals = chests->HealsGiven();
+        }
     }
     report.cardsPicked = pilot.CardsPicked();
     report.bossesMet = pilot.BossesMet();
     report.bossesKilled = pilot.BossesKilled();
     report.firstCardSeconds = pilot.FirstCardSeconds();
+    report.wheelResults = pilot.WheelResults();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
     if (!out) {

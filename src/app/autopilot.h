@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct RunReport {
     int cardsPicked = 0;
     int bossesMet = 0;     // boss fights begun
     int bossesKilled = 0;  // of those, won
+    int chestsCollected = 0;
+    int chestHeals = 0;                       // chests that found no unit to raise
+    std::map<std::string, int> wheelResults;  // units raised by the wheel, by kind
     // Pacing, in seconds of run time; negative when it never happened.
     float firstMobSeconds = -1.0f;
     float firstKillSeconds = -1.0f;
@@ -46,8 +50,9 @@ struct RunReport {
     std::string ToJson(bool withSpeed) const;
 };
 
-// A simple pilot: it holds the pointer down and steers the joystick toward free modules and
-// orbs and away from crowds of mobs, and answers the upgrade choice when it is offered. It
+// A simple pilot: it holds the pointer down and steers the joystick toward free modules,
+// chests and orbs and away from crowds of mobs, and answers the upgrade choice and the luck
+// wheel when they are offered. It
 // draws no random numbers, so a seeded run stays reproducible.
 class Autopilot {
 public:
@@ -59,10 +64,13 @@ public:
     int BossesMet() const { return bossesMet_; }
     int BossesKilled() const { return bossesKilled_; }
     float FirstCardSeconds() const { return firstCard_; }
+    const std::map<std::string, int>& WheelResults() const { return wheelResults_; }
 
 private:
     Vector3 Heading(Scene& scene, Vector3 craft);
     bool AnswerUpgrade(Scene& scene);
+    // Spins an open luck wheel, lets it run and claims what it stops on.
+    bool AnswerWheel(Scene& scene);
     // Counts the fights as the boss manager begins and ends them.
     void WatchBosses(Scene& scene);
     // Away from boss shots, the boss itself and the line of an announced dash.
@@ -75,6 +83,7 @@ private:
     int bossesKilled_ = 0;
     Ref<MobHandler> boss_;
     float firstCard_ = -1.0f;
+    std::map<std::string, int> wheelResults_;
 };
 
 // Plays a whole run headless at full speed, fixed 1/60 s frames, and writes the report.
