@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/autopilot.h"
+#include "app/debug_chest.h"
 #include "app/gl_renderer.h"
 #include "app/imgui_layer.h"
 #include "app/input_mapping.h"
@@ -132,6 +133,9 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         script = std::make_unique<InputScriptPlayer>(*options.inputScript);
         input.SetDevicesEnabled(false);
     }
+    DebugChest debugChest(engine, options.assetDir.empty()
+                                      ? std::filesystem::path(DRIFTGRID_ASSET_DIR)
+                                      : options.assetDir);
 
     const bool fixedStep = options.FixedTimeStep();
     const int64_t frameLimit = FrameLimit(options, -1);
@@ -174,6 +178,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         }
         if (window->QuitRequested() || QuitChosen(engine)) break;
         if (script) script->Apply(gameTime, input);
+        debugChest.Update(gameTime);
 
         const float dt =
             fixedStep ? FRAME_TIME

@@ -88,7 +88,7 @@ MeshRenderer& Shape(GameObject& go, RenderShape shape, Color color, Vector3 scal
 class ChestGlint : public Component {
     DG_COMPONENT(ChestGlint)
 public:
-    static constexpr float HEIGHT = 2.8f;
+    static constexpr float HEIGHT = 3.2f;
     static constexpr float BOB = 0.35f;
     static constexpr float SPEED = 3.2f;  // radians per second
 
@@ -116,20 +116,21 @@ ChestPrefabs::ChestPrefabs(const ChestBalance& balance) : balance_(balance) {
         chest.coinsForCollect = balance.coins;
         chest.randomDelta = balance.randomDelta;
         // A wooden box under a rounded lid, two brass bands and a lock: no bonus is square.
-        Shape(go, RenderShape::Box, WOOD, {1.6f, 0.9f, 1.1f}, {0.0f, 0.45f, 0.0f});
-        Shape(go, RenderShape::Cylinder, LID, {1.1f, 1.6f, 1.1f}, {0.0f, 0.9f, 0.0f},
+        // A little bigger than a module, so that it stands out among the free ones.
+        Shape(go, RenderShape::Box, WOOD, {2.0f, 1.1f, 1.4f}, {0.0f, 0.55f, 0.0f});
+        Shape(go, RenderShape::Cylinder, LID, {1.4f, 2.0f, 1.4f}, {0.0f, 1.1f, 0.0f},
               Quaternion::Euler(0.0f, 0.0f, 90.0f))
             .emissive = 0.1f;
-        for (const float x : {-0.45f, 0.45f}) {
-            Shape(go, RenderShape::Box, BRASS, {0.16f, 0.95f, 1.16f}, {x, 0.47f, 0.0f}).emissive =
+        for (const float x : {-0.56f, 0.56f}) {
+            Shape(go, RenderShape::Box, BRASS, {0.2f, 1.15f, 1.46f}, {x, 0.58f, 0.0f}).emissive =
                 0.45f;
         }
-        Shape(go, RenderShape::Box, BRASS, {0.3f, 0.34f, 0.12f}, {0.0f, 0.72f, -0.58f}).emissive =
+        Shape(go, RenderShape::Box, BRASS, {0.38f, 0.42f, 0.14f}, {0.0f, 0.9f, -0.73f}).emissive =
             0.6f;
         auto& fx = go.AddComponent<ParticleEffect>();
         fx.kind = ParticleKind::Sparkle;
         fx.color = BRASS;
-        fx.size = 2.8f;
+        fx.size = 3.4f;
         fx.duration = 1.2f;
         fx.loop = true;
         fx.deactivateWhenDone = false;
@@ -152,7 +153,7 @@ ChestPrefabs::ChestPrefabs(const ChestBalance& balance) : balance_(balance) {
 namespace {
 
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color BACKING{0.04f, 0.06f, 0.09f, 0.8f};
+constexpr Color BACKING{0.04f, 0.06f, 0.09f, 0.92f};
 constexpr Color SLOT{0.1f, 0.16f, 0.26f, 0.96f};
 constexpr Color PICTURE{0.18f, 0.72f, 0.62f, 1.0f};
 constexpr Color ACCENT{0.18f, 0.72f, 0.62f, 1.0f};
@@ -163,8 +164,8 @@ constexpr Color MUTED{0.72f, 0.78f, 0.86f, 1.0f};
 const Vector2 CENTRE{0.5f, 0.5f};
 
 constexpr int BOARD_CELLS = 5;  // the slots ring a 5 x 5 board: 16 cells
-constexpr float CELL_PITCH = 184.0f;
-constexpr float SLOT_SIZE = 168.0f;
+constexpr float CELL_PITCH = 170.0f;
+constexpr float SLOT_SIZE = 156.0f;
 
 GameObject& Placed(Scene& scene, const char* name, Transform& parent, Vector2 anchor,
                    Vector2 position, Vector2 size) {
@@ -222,12 +223,14 @@ LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& b
     wheel.timerTransition = balance.timerTransition;
     wheel.deltaTimerTransition = balance.deltaTimerTransition;
 
-    Label(scene, p, "Title", "LUCKY CHEST!", {0.5f, 0.87f}, {}, {1000.0f, 150.0f}, 110.0f, GOLD);
-    Label(scene, p, "Hint", "Spin for a free level", {0.5f, 0.87f}, {0.0f, -105.0f},
-          {1000.0f, 70.0f}, 48.0f, MUTED);
+    // Under the HUD's coins, which stay in sight: the chest has just paid into them.
+    Label(scene, p, "Title", "LUCKY CHEST!", {0.5f, 1.0f}, {0.0f, -440.0f}, {1000.0f, 120.0f},
+          96.0f, GOLD);
+    Label(scene, p, "Hint", "Spin for a free level", {0.5f, 1.0f}, {0.0f, -520.0f},
+          {1000.0f, 60.0f}, 46.0f, MUTED);
 
     const float side = CELL_PITCH * BOARD_CELLS + 16.0f;
-    GameObject& board = Placed(scene, "Board", p, CENTRE, {0.0f, 90.0f}, {side, side});
+    GameObject& board = Placed(scene, "Board", p, CENTRE, {0.0f, -30.0f}, {side, side});
     board.AddComponent<Image>(BACKING).cornerRadius = 36.0f;
     Transform& b = board.transform();
     const float half = CELL_PITCH * (BOARD_CELLS - 1) * 0.5f;
@@ -239,7 +242,7 @@ LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& b
                                   {SLOT_SIZE, SLOT_SIZE});
         slot.AddComponent<Image>(SLOT).cornerRadius = 22.0f;
         auto& element = slot.AddComponent<LuckWheelElement>();
-        Image& picture = Placed(scene, "Picture", slot.transform(), CENTRE, {}, {136.0f, 136.0f})
+        Image& picture = Placed(scene, "Picture", slot.transform(), CENTRE, {}, {126.0f, 126.0f})
                              .AddComponent<Image>(PICTURE);
         picture.cornerRadius = 18.0f;
         element.picture = &picture;
