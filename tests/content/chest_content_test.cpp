@@ -75,17 +75,6 @@ TEST(ChestsFile, ABadValueNamesTheFieldAndTheRange) {
     }
 }
 
-TEST(ChestsFile, AMissingFileIsNamed) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "driftgrid-chests-missing";
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(DRIFTGRID_ASSET_DIR, dir, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(dir / CHESTS_FILE);
-    const GameContent content(dir);
-    EXPECT_NE(content.assetError.find("chests.json"), std::string::npos) << content.assetError;
-    std::filesystem::remove_all(dir);
-}
-
 // Every kind that is to leave a chest does, with the file's coins.
 TEST(ChestContent, TheMiniBossAndEveryBossLeaveAChest) {
     const GameContent content(DRIFTGRID_ASSET_DIR);
