@@ -188,6 +188,13 @@ void Autopilot::WatchBosses(Scene& scene) {
     boss_ = current;
 }
 
+void Autopilot::WatchChests(Scene& scene) {
+    if (const ChestBonusSystem* chests = scene.FindObjectOfType<ChestBonusSystem>()) {
+        chestsCollected_ = chests->ChestsCollected();
+        chestHeals_ = chests->HealsGiven();
+    }
+}
+
 bool Autopilot::AnswerWheel(Scene& scene) {
     const GlobalUI* ui = scene.Service<GlobalUI>();
     LuckWheel* wheel = ui ? ui->luckWheel.get() : nullptr;
@@ -257,6 +264,7 @@ void Autopilot::Steer() {
         return;
     }
     WatchBosses(*scene);
+    WatchChests(*scene);
     if (AnswerWheel(*scene)) return;
     if (AnswerUpgrade(*scene)) return;
     PlayerController* player = scene->FindObjectOfType<PlayerController>();
@@ -324,16 +332,14 @@ int RunAutopilot(const ProgramOptions& given) {
             report.modulesByMinute = stats->ModulesByMinute();
             report.levelByMinute = stats->LevelByMinute();
         }
-        if (const ChestBonusSystem* chests = scene->FindObjectOfType<ChestBonusSystem>()) {
-            report.chestsCollected = chests->ChestsCollected();
-            report.chestHeals = chests->HealsGiven();
-        }
     }
     report.cardsPicked = pilot.CardsPicked();
     report.bossesMet = pilot.BossesMet();
     report.bossesKilled = pilot.BossesKilled();
     report.firstCardSeconds = pilot.FirstCardSeconds();
     report.wheelResults = pilot.WheelResults();
+    report.chestsCollected = pilot.ChestsCollected();
+    report.chestHeals = pilot.ChestHeals();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
     if (!out) {

@@ -65,6 +65,8 @@ public:
     int BossesKilled() const { return bossesKilled_; }
     float FirstCardSeconds() const { return firstCard_; }
     const std::map<std::string, int>& WheelResults() const { return wheelResults_; }
+    int ChestsCollected() const { return chestsCollected_; }
+    int ChestHeals() const { return chestHeals_; }
 
 private:
     Vector3 Heading(Scene& scene, Vector3 craft);
@@ -73,6 +75,9 @@ private:
     bool AnswerWheel(Scene& scene);
     // Counts the fights as the boss manager begins and ends them.
     void WatchBosses(Scene& scene);
+    // Keeps the chest counts while the craft's chest system is there to ask (not after the
+    // craft is lost).
+    void WatchChests(Scene& scene);
     // Away from boss shots, the boss itself and the line of an announced dash.
     static Vector3 Dodge(Scene& scene, Vector3 craft);
 
@@ -84,6 +89,8 @@ private:
     Ref<MobHandler> boss_;
     float firstCard_ = -1.0f;
     std::map<std::string, int> wheelResults_;
+    int chestsCollected_ = 0;
+    int chestHeals_ = 0;
 };
 
 // Plays a whole run headless at full speed, fixed 1/60 s frames, and writes the report.
