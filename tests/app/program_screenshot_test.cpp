@@ -151,6 +151,41 @@ TEST_F(ProgramTest, ScriptedDragDrawsSeaCraftAndJoystickUnderXvfb) {
     CheckScriptedRun("SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1024x24'");
 }
 
+// The debug chest lies ahead of the craft; the craft sails into it, the wheel opens, Enter
+// spins it: a second into the spin the gold highlight stands on a slot of the ring round the
+// board and SKIP has taken SPIN's place.
+TEST_F(ProgramTest, ADebugChestOpensTheLuckWheelWhichEnterSpins) {
+    WriteScript(
+        "0.5 key Enter down\n0.6 key Enter up\n"
+        "3.3 key W down\n4.4 key W up\n"
+        "6.0 key Enter down\n6.1 key Enter up\n");
+    ASSERT_EQ(Run("SDL_VIDEODRIVER=offscreen DRIFTGRID_DEBUG_CHEST_AT=3",
+                  "--seed 1 --exit-after 7 --screenshot '" + (dir_ / "shot.png").string() +
+                      "' --input-script '" + (dir_ / "script.txt").string() + "'"),
+              0)
+        << Log();
+    const Png png = Load("shot.png");
+    ASSERT_TRUE(png.data) << "no PNG written\n" << Log();
+    const auto gold = [](Rgb p) { return p.r > 200 && p.g > 160 && p.b < 110; };
+    // The board spans (54, 280) to (486, 712) at this scale; its middle holds the coin.
+    int frame = 0;
+    for (int y = 282; y < 712; y += 2) {
+        for (int x = 56; x < 486; x += 2) {
+            if (x > 140 && x < 400 && y > 365 && y < 630) continue;
+            frame += gold(png.At(x, y));
+        }
+    }
+    EXPECT_GT(frame, 60) << "no gold highlight on the ring";
+    int title = 0;
+    for (int y = 200; y < 240; ++y)
+        for (int x = 100; x < 440; x += 2)
+            title += gold(png.At(x, y));
+    EXPECT_GT(title, 100) << "no title";
+    const Rgb button = png.At(140, 795);
+    EXPECT_FALSE(button.g > button.r + 60) << "SPIN is still shown";
+    EXPECT_TRUE(button.b > button.r + 20 && button.r < 90) << "no SKIP button";
+}
+
 TEST_F(ProgramTest, ABadInputScriptStopsWithTheLineNamed) {
     WriteScript("0.5 down 540 1400\n\n0.7 wiggle 3\n");
     EXPECT_EQ(Run("", "--headless --input-script '" + (dir_ / "script.txt").string() + "'"), 2);
