@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/layers.h"
+#include "content/progression_prefabs.h"
 #include "interface/global_ui.h"
 #include "interface/luck_wheel.h"
 #include "interface/luck_wheel_element.h"
@@ -23,6 +24,7 @@
 #include "progression/chest_bonus_system.h"
 #include "progression/chest_object.h"
 #include "ship/main_module.h"
+#include "ship/upgrade_unit.h"
 
 namespace dg {
 
@@ -193,6 +195,28 @@ GameObject& WheelButton(Scene& scene, Transform& parent, const char* name, const
     return go;
 }
 
+// Names the won kind under the result picture: the wheel itself knows only slots and
+// pictures. On the result's object, so it runs while the result shows.
+class LuckWheelPrize : public Component {
+    DG_COMPONENT(LuckWheelPrize)
+public:
+    Ref<LuckWheel> wheel;
+    Ref<Text> label;
+    const UpgradeCards* cards = nullptr;
+
+    void LateUpdate() override {
+        const LuckWheel* w = wheel.get();
+        Text* text = label.get();
+        if (!w || !text) return;
+        const auto* unit = dynamic_cast<const UpgradeUnit*>(w->CurrentData());
+        if (!unit || !cards) {
+            text->text = "+1 LEVEL";
+            return;
+        }
+        text->text = std::string(cards->TitleOf(unit->UpgradeType())) + " +1 LEVEL";
+    }
+};
+
 // The board's cell of slot `index`, clockwise from the top-left corner: (column, row from top).
 Vector2 Cell(int index) {
     const int last = BOARD_CELLS - 1;
@@ -204,7 +228,8 @@ Vector2 Cell(int index) {
 
 }  // namespace
 
-LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& balance) {
+LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& balance,
+                               const UpgradeCards* cards) {
     scene.BeginBuild();
     Transform& root = ui.transform();
     GameObject& panel = scene.CreateObject("LuckWheel", &root);
@@ -255,18 +280,22 @@ LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& b
     wheel.currentElementRect = highlight.GetComponent<RectTransform>();
 
     // The middle of the board: the prize (a question mark until the spin ends), then the coins.
-    Label(scene, b, "Question", "?", CENTRE, {0.0f, 75.0f}, {260.0f, 260.0f}, 220.0f,
+    Label(scene, b, "Question", "?", CENTRE, {0.0f, 95.0f}, {220.0f, 220.0f}, 200.0f,
           Color{0.72f, 0.78f, 0.86f, 0.5f});
-    GameObject& rolled = Placed(scene, "Rolled", b, CENTRE, {0.0f, 75.0f}, {260.0f, 260.0f});
+    GameObject& rolled = Placed(scene, "Rolled", b, CENTRE, {0.0f, 95.0f}, {220.0f, 220.0f});
     Image& rolledImage = rolled.AddComponent<Image>(PICTURE);
     rolledImage.cornerRadius = 30.0f;
-    Label(scene, rolled.transform(), "Won", "+1 LEVEL", {0.5f, 0.0f}, {0.0f, -50.0f},
-          {420.0f, 70.0f}, 56.0f, GOLD);
+    auto& prize = rolled.AddComponent<LuckWheelPrize>();
+    prize.wheel = &wheel;
+    prize.cards = cards;
+    prize.label = &Label(scene, rolled.transform(), "Won", "+1 LEVEL", {0.5f, 0.0f}, {0.0f, -60.0f},
+                         {480.0f, 100.0f}, 42.0f, GOLD);
+    prize.label->wordWrap = true;
     rolled.SetActive(false);
     wheel.rolledImage = &rolledImage;
-    Placed(scene, "CoinIcon", b, CENTRE, {-95.0f, -200.0f}, {72.0f, 72.0f})
+    Placed(scene, "CoinIcon", b, CENTRE, {-95.0f, -205.0f}, {72.0f, 72.0f})
         .AddComponent<Image>(GOLD, "coin");
-    wheel.coinsText = &Label(scene, b, "Coins", "0", CENTRE, {45.0f, -200.0f}, {200.0f, 90.0f},
+    wheel.coinsText = &Label(scene, b, "Coins", "0", CENTRE, {45.0f, -205.0f}, {200.0f, 90.0f},
                              64.0f, Color::White(), TextAlignment::MiddleLeft);
 
     wheel.buttons[LuckWheel::SPIN_BUTTON] =
@@ -290,7 +319,8 @@ ChestBonusSystem* BuildChests(Scene& scene, const ChestSetup& setup) {
     chests->upgradeKit = setup.kit;
     chests->currencySystem = setup.currency;
     if (setup.prefabs) chests->healthAmount = setup.prefabs->Settings().healAmount;
-    if (setup.ui && setup.prefabs) BuildLuckWheelPanel(scene, *setup.ui, setup.prefabs->Settings());
+    if (setup.ui && setup.prefabs)
+        BuildLuckWheelPanel(scene, *setup.ui, setup.prefabs->Settings(), setup.cards);
     scene.EndBuild();
     return chests;
 }

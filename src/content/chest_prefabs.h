@@ -16,6 +16,7 @@ class LuckWheel;
 class MainModule;
 class Scene;
 class UpgradeKit;
+struct UpgradeCards;
 
 // assets/chests.json: what a chest pays and how the luck wheel spins.
 struct ChestBalance {
@@ -55,16 +56,18 @@ private:
 // The luck wheel's panel on the 1080 x 1920 canvas, hidden: 16 slots round the edge of a
 // 5 x 5 board, the won picture, "+1 LEVEL" and the coin counter in its middle, and the SPIN,
 // SKIP and CLAIM buttons under it at one place. It sits right above the card panel among the
-// interface's panels, so that the pause menu and the end screens still cover it. Sets
-// `ui.luckWheel`.
-LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& balance);
+// interface's panels, so that the pause menu and the end screens still cover it. With `cards`
+// the result names the won kind by its card's title. Sets `ui.luckWheel`.
+LuckWheel& BuildLuckWheelPanel(Scene& scene, GlobalUI& ui, const ChestBalance& balance,
+                               const UpgradeCards* cards = nullptr);
 
 struct ChestSetup {
     MainModule* player = nullptr;
     const UpgradeKit* kit = nullptr;  // the slots' pictures
     const ChestPrefabs* prefabs = nullptr;
-    CurrencySystem* currency = nullptr;  // null: the scene's
-    GlobalUI* ui = nullptr;              // null: no wheel (a chest then raises a unit at once)
+    CurrencySystem* currency = nullptr;   // null: the scene's
+    GlobalUI* ui = nullptr;               // null: no wheel (a chest then raises a unit at once)
+    const UpgradeCards* cards = nullptr;  // the kinds' titles on the result; null: none
 };
 
 // Adds the chests to a built game scene: the chest bonus system on the player's core, next to

@@ -340,7 +340,8 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     }
     Progression progression = BuildProgression(
         scene, {player.main, &content.cards, content.progression.get(), nullptr, &currency, &ui});
-    BuildChests(scene, {player.main, &content.cards.kit, content.chests.get(), &currency, &ui});
+    BuildChests(scene, {player.main, &content.cards.kit, content.chests.get(), &currency, &ui,
+                        &content.cards});
 
     const std::vector<std::vector<PlacedModule>> bots = {
         {At(modules, ModuleKind::Cargo, 1, 0), At(modules, ModuleKind::Damage, -1, 0)},
