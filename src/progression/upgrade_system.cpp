@@ -98,6 +98,9 @@ void UpgradeSystem::Start() {
 
 void UpgradeSystem::Update() {
     if (upgrading_ || levels_.empty()) return;
+    // A level reached just before the pause menu opened waits for it to close: a choice opened
+    // under the menu would be unpaused by the menu's Resume with its cards still showing.
+    if (GameConfig::Pause(engine())) return;
     GlobalUI* ui = scene().Service<GlobalUI>();
     if (ui && LuckWheelOpen(*ui)) return;
     DequeueLevel();

@@ -106,6 +106,18 @@ TEST(UpgradeChoiceLayout, CardsAreCentredInARow) {
     }
 }
 
+TEST(UpgradeChoiceFlow, ALevelReachedUnderThePauseMenuWaitsForItToClose) {
+    ChoiceWorld w;
+    w.upgrades->LevelUp(1);
+    GameConfig::SetPause(w.engine, true);  // the pause menu opened in the same frame
+    w.Frames(3);
+    EXPECT_FALSE(w.ui->upgradePanel->ActiveSelf());
+    GameConfig::SetPause(w.engine, false);
+    w.Frame();
+    EXPECT_TRUE(w.ui->upgradePanel->ActiveSelf());
+    EXPECT_TRUE(GameConfig::Pause(w.engine));
+}
+
 TEST(UpgradeChoiceFlow, ATapOnAGridPointPlacesTheModuleWhichTheCraftConnects) {
     ChoiceWorld w;
     w.kit.upgradeData.resize(1);  // the booster card only
