@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
+#include "app/state_hash.h"
 #include "content/run_stats.h"
 #include "enemies/boss_behaviour.h"
 #include "enemies/boss_bullet.h"
@@ -79,6 +80,7 @@ std::string RunReport::ToJson(bool withSpeed) const {
         {"first_level_s", mark(firstLevelSeconds)}, {"first_card_s", mark(firstCardSeconds)},
         {"mobs_alive_peak", mobsAlivePeak},         {"modules_by_minute", modulesByMinute},
         {"level_by_minute", levelByMinute}};
+    j["state_hashes"] = stateHashes;
     if (withSpeed) {
         j["performance"] = {{"frames_per_second", std::round(framesPerSecond)},
                             {"wall_seconds", std::round(wallSeconds * 1000.0) / 1000.0}};
@@ -261,11 +263,14 @@ int RunAutopilot(const ProgramOptions& given) {
     RunReport report;
     report.seed = *options.seed;
     report.minutes = options.minutes;
+    StateHashTrail hashes;
     for (int64_t i = 0; i < frames; ++i) {
         pilot.Steer();
         engine.Tick(FRAME_TIME);
         ++report.frames;
         if (failure.failed) return ReportSceneFailure(failure);
+        if (hashes.Sample(report.frames, engine.ActiveScene()))
+            report.stateHashes.push_back(HashText(hashes.Marks().back().hash));
         Scene* scene = engine.ActiveScene();
         const RunStats* stats = scene ? scene->FindObjectOfType<RunStats>() : nullptr;
         if (stats && stats->GameOver()) break;

@@ -18,6 +18,7 @@
 #include "content/game_scenes.h"
 #include "interface/pause_menu_ui.h"
 #include "platform/audio/audio_device.h"
+#include "platform/jobs/parallel_for.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -247,6 +248,16 @@ int ReportSceneFailure(const SceneFailure& failure) {
 }
 
 int RunGame(const ProgramOptions& options) {
+    if (options.workers > 0) {
+        // Held for the whole run: every parallel job of the game then uses at most that many
+        // threads, which must not change what happens (the state hashes show it does not).
+        JobWorkers workers(options.workers);
+        int exitCode = exit_code::FAILED;
+        ProgramOptions inner = options;
+        inner.workers = 0;
+        workers.Run([&] { exitCode = RunGame(inner); });
+        return exitCode;
+    }
     if (options.autopilot) return RunAutopilot(options);
     if (!options.headless) {
         std::string error;

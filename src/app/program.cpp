@@ -32,6 +32,8 @@ namespace {
 // and small enough that its frame count stays exact in every type it passes through.
 constexpr uint64_t MAX_MINUTES = 100000;
 
+constexpr uint64_t MAX_WORKERS = 1024;
+
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         if (const char* v = std::getenv(name); v && *v) return true;
@@ -70,7 +72,7 @@ int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     // Numbers are taken as text and read here: CLI11 lets NaN through its range checks, wraps
     // a negative seed and prints its bounds with hundreds of digits.
-    std::string seed, frames, exitAfter, minutes;
+    std::string seed, frames, exitAfter, minutes, workers;
     std::string dataDir, screenshot, inputScript, windowSize;
     cli.add_flag("--headless", options.headless,
                  "Run without a window (no display needed); the game runs at full speed");
@@ -106,6 +108,11 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose,
                  "Also print the game's debug lines (analytics events sent, minutes passed, "
                  "modules picked) on standard error");
+    auto* workersOption =
+        cli.add_option("--workers", workers,
+                       "Threads the game's parallel jobs may use (default: all); the run is "
+                       "the same with any number")
+            ->type_name("N");
     std::string assetDir;
     cli.add_option("--assets", assetDir,
                    "Read the game's data from DIR instead of the built-in asset folder")
@@ -163,6 +170,12 @@ int RunProgram(int argc, char** argv) {
         if (std::string why = ParsePositiveNumber(minutes, MAX_MINUTES, options.minutes);
             !why.empty())
             return refuse("--minutes", minutes, why);
+    }
+    if (*workersOption) {
+        uint64_t value = 0;
+        if (std::string why = ParseWholeNumber(workers, 1, MAX_WORKERS, value); !why.empty())
+            return refuse("--workers", workers, why);
+        options.workers = static_cast<int>(value);
     }
     options.screenshot = screenshot;
     if (!windowSize.empty()) {

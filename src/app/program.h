@@ -36,6 +36,7 @@ struct ProgramOptions {
     std::string report = "-";
     bool reportDeterministic = false;  // leave the machine-dependent speed out of the report
     bool verbose = false;              // the log's debug lines too (what the game sends, ...)
+    int workers = 0;                   // threads the game's jobs may use; 0: all
 
     // Scripted or time-limited runs step a fixed 1/60 s per frame, so they replay exactly.
     bool FixedTimeStep() const { return inputScript.has_value() || exitAfter.has_value(); }
