@@ -62,6 +62,20 @@ std::string ParseWindowSize(const std::string& text, int& width, int& height) {
     return {};
 }
 
+// Why a file the program is to write cannot be: a directory, a pipe or a device in its
+// place, or no folder to hold it; empty when it can be tried.
+std::string UnwritableFile(const std::string& name) {
+    const std::filesystem::path path(name);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "not a regular file";
+    const std::filesystem::path folder =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) return "no such folder: " + folder.string();
+    return {};
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -73,7 +87,7 @@ int RunProgram(int argc, char** argv) {
     // Numbers are taken as text and read here: CLI11 lets NaN through its range checks, wraps
     // a negative seed and prints its bounds with hundreds of digits.
     std::string seed, frames, exitAfter, minutes, workers;
-    std::string dataDir, screenshot, inputScript, windowSize;
+    std::string dataDir, screenshot, inputScript, windowSize, record;
     cli.add_flag("--headless", options.headless,
                  "Run without a window (no display needed); the game runs at full speed");
     auto* seedOption = cli.add_option("--seed", seed,
@@ -90,6 +104,10 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--input-script", inputScript,
                    "Replay timed pointer, key and stick events from FILE (format in the "
                    "README); frames are then a fixed 1/60 s")
+        ->type_name("FILE");
+    cli.add_option("--record", record,
+                   "Record the run's seed and input to FILE, an input script that replays it "
+                   "(windowed runs also record into the data directory's replays/)")
         ->type_name("FILE");
     cli.add_option("--window", windowSize, "Window size (default 540x960)")->type_name("WxH");
     cli.add_flag("--autopilot", options.autopilot,
@@ -193,6 +211,28 @@ int RunProgram(int argc, char** argv) {
             fmt::print(stderr, "driftgrid: bad input script: {}\n", error);
             return exit_code::USAGE;
         }
+    }
+    if (options.inputScript) {
+        const ReplayNotes& notes = options.inputScript->notes;
+        if (!options.seed) {
+            options.seed = notes.seed;
+        } else if (notes.seed && *notes.seed != *options.seed) {
+            fmt::print(stderr,
+                       "driftgrid: warning: {} was recorded with --seed {}; with --seed {} it "
+                       "plays another run\n",
+                       inputScript, *notes.seed, *options.seed);
+        }
+    }
+    if (!record.empty()) {
+        if (options.autopilot) {
+            fmt::print(stderr,
+                       "driftgrid: --record: the autopilot steers the game itself, with no "
+                       "input to record; its report carries the state hashes\n");
+            return exit_code::USAGE;
+        }
+        if (std::string why = UnwritableFile(record); !why.empty())
+            return refuse("--record", record, why);
+        options.record = record;
     }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     options.assetDir = assetDir;

@@ -27,6 +27,9 @@ struct ProgramOptions {
     std::filesystem::path assetDir;    // empty: the assets the program was built with
     std::filesystem::path screenshot;  // empty: none
     std::optional<InputScript> inputScript;
+    // Where the run's input is recorded; empty: a windowed run records into the data
+    // directory's replays/ folder, a headless one nowhere.
+    std::filesystem::path record;
     int windowWidth = 540;
     int windowHeight = 960;
     // The autopilot plays the run (headless only): for `minutes` of game time or until the
