@@ -29,6 +29,7 @@
 #include "platform/services/random.h"
 #include "progression/experience_object.h"
 #include "progression/upgrade_card_ui.h"
+#include "progression/upgrade_data.h"
 #include "progression/upgrade_grid_point.h"
 #include "services/game_config.h"
 #include "ship/base_module.h"
@@ -70,6 +71,9 @@ std::string RunReport::ToJson(bool withSpeed) const {
     j["bosses_met"] = bossesMet;
     j["bosses_killed"] = bossesKilled;
     j["cards_picked"] = cardsPicked;
+    j["cards_by_kind"] = cardsByKind;
+    j["offers_by_kind"] = offersByKind;
+    j["lost_to"] = lostTo.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(lostTo);
     const auto mark = [](float seconds) {
         return seconds < 0.0f
                    ? nlohmann::ordered_json()
@@ -182,8 +186,15 @@ void Autopilot::WatchBosses(Scene& scene) {
 // Cards first (the first offered, which keeps the choice reproducible), then the tap a card
 // may ask for: a free grid point or a level-up marker, pressed through the camera.
 bool Autopilot::AnswerUpgrade(Scene& scene) {
-    for (UpgradeCardUI* card : scene.FindObjectsOfType<UpgradeCardUI>()) {
+    const std::vector<UpgradeCardUI*> cards = scene.FindObjectsOfType<UpgradeCardUI>();
+    for (UpgradeCardUI* card : cards) {
         if (card->gameObject().ActiveInHierarchy() && card->Data()) {
+            // A choice is answered in the frame it appears, so each offer counts once.
+            for (const UpgradeCardUI* offered : cards) {
+                if (offered->gameObject().ActiveInHierarchy() && offered->Data())
+                    ++offersByKind_[offered->Data()->name];
+            }
+            ++cardsByKind_[card->Data()->name];
             if (firstCard_ < 0.0f) {
                 const RunStats* stats = scene.FindObjectOfType<RunStats>();
                 firstCard_ = stats ? stats->SecondsSurvived() : 0.0f;
@@ -273,7 +284,10 @@ int RunAutopilot(const ProgramOptions& given) {
             report.stateHashes.push_back(HashText(hashes.Marks().back().hash));
         Scene* scene = engine.ActiveScene();
         const RunStats* stats = scene ? scene->FindObjectOfType<RunStats>() : nullptr;
-        if (stats && stats->GameOver()) break;
+        if (stats && stats->GameOver()) {
+            report.lostTo = pilot.InBossFight() ? "boss" : "wave";
+            break;
+        }
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -302,6 +316,8 @@ int RunAutopilot(const ProgramOptions& given) {
     report.bossesMet = pilot.BossesMet();
     report.bossesKilled = pilot.BossesKilled();
     report.firstCardSeconds = pilot.FirstCardSeconds();
+    report.cardsByKind = pilot.CardsByKind();
+    report.offersByKind = pilot.OffersByKind();
 
     const std::string text = report.ToJson(!options.reportDeterministic) + "\n";
     if (!out) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct RunReport {
     int coinsEarned = 0;
     int64_t shotsFired = 0;
     int cardsPicked = 0;
+    std::map<std::string, int> cardsByKind;   // picked, by the card's kind (its upgrade name)
+    std::map<std::string, int> offersByKind;  // shown, by kind
+    // What the craft was lost to: "boss" (in a boss fight), "wave" (to the mobs), or empty
+    // when it lived to the end.
+    std::string lostTo;
     int bossesMet = 0;     // boss fights begun
     int bossesKilled = 0;  // of those, won
     // Pacing, in seconds of run time; negative when it never happened.
@@ -60,6 +66,10 @@ public:
     int BossesMet() const { return bossesMet_; }
     int BossesKilled() const { return bossesKilled_; }
     float FirstCardSeconds() const { return firstCard_; }
+    const std::map<std::string, int>& CardsByKind() const { return cardsByKind_; }
+    const std::map<std::string, int>& OffersByKind() const { return offersByKind_; }
+    // A boss fight is going on.
+    bool InBossFight() const { return boss_.get() != nullptr; }
 
 private:
     Vector3 Heading(Scene& scene, Vector3 craft);
@@ -76,6 +86,8 @@ private:
     int bossesKilled_ = 0;
     Ref<MobHandler> boss_;
     float firstCard_ = -1.0f;
+    std::map<std::string, int> cardsByKind_;
+    std::map<std::string, int> offersByKind_;
 };
 
 // Plays a whole run headless at full speed, fixed 1/60 s frames, and writes the report.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/balance_command.h"
 #include "app/game_session.h"
 #include "app/option_values.h"
 #include "enemies/convert_tasks.h"
@@ -146,6 +147,26 @@ int RunProgram(int argc, char** argv) {
         "enemy table, level curve and multiplier)");
     convert->add_option("IN", convertIn, "The task chapter (JSON)")->required();
     convert->add_option("OUT", convertOut, "The chapter to rewrite (JSON)")->required();
+    std::string balanceSeeds, balanceMinutes = "3", balanceJobs, balanceOut, balanceAssets;
+    CLI::App* balance = cli.add_subcommand(
+        "balance",
+        "Play autopilot runs over a range of seeds, several at once, and write runs.csv, "
+        "summary.md and plots into DIR");
+    balance->add_option("--seeds", balanceSeeds, "The seeds, A-B (or one, A)")
+        ->type_name("A-B")
+        ->required();
+    balance->add_option("--minutes", balanceMinutes, "Minutes of game time per run (default 3)")
+        ->type_name("M");
+    balance
+        ->add_option("--jobs", balanceJobs,
+                     "Runs at once (default: all cores but two, here " +
+                         std::to_string(DefaultBalanceJobs()) + ")")
+        ->type_name("N");
+    balance->add_option("--out", balanceOut, "The folder for the results")
+        ->type_name("DIR")
+        ->required();
+    balance->add_option("--assets", balanceAssets, "Read the game's data from DIR")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -165,6 +186,29 @@ int RunProgram(int argc, char** argv) {
         fmt::print(stderr, "driftgrid: {} {}: {}\n", option, text, why);
         return exit_code::USAGE;
     };
+    if (balance->parsed()) {
+        BalanceOptions b;
+        if (std::string why = ParseSeedRange(balanceSeeds, b.firstSeed, b.lastSeed); !why.empty())
+            return refuse("balance --seeds", balanceSeeds, why);
+        if (std::string why = ParsePositiveNumber(balanceMinutes, MAX_MINUTES, b.minutes);
+            !why.empty())
+            return refuse("balance --minutes", balanceMinutes, why);
+        b.jobs = DefaultBalanceJobs();
+        if (!balanceJobs.empty()) {
+            uint64_t value = 0;
+            if (std::string why = ParseWholeNumber(balanceJobs, 1, MAX_WORKERS, value);
+                !why.empty())
+                return refuse("balance --jobs", balanceJobs, why);
+            b.jobs = static_cast<int>(value);
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(balanceOut, ec) &&
+            !std::filesystem::is_directory(balanceOut, ec))
+            return refuse("balance --out", balanceOut, "not a folder");
+        b.out = balanceOut;
+        b.assetDir = balanceAssets;
+        return RunBalance(b);
+    }
     if (*seedOption) {
         uint64_t value = 0;
         if (std::string why = ParseWholeNumber(seed, 0, UINT64_MAX, value); !why.empty())
