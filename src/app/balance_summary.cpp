@@ -63,6 +63,7 @@ BalanceRow ReadBalanceRow(uint64_t seed, const nlohmann::json& r) {
     row.seed = seed;
     try {
         row.secondsSurvived = r.at("seconds_survived").get<double>();
+        row.secondsPlayed = static_cast<double>(r.at("frames").get<int64_t>()) / 60.0;
         row.gameOver = r.at("game_over").get<bool>();
         if (r.contains("lost_to") && !r["lost_to"].is_null())
             row.lostTo = r["lost_to"].get<std::string>();
@@ -97,14 +98,15 @@ double Percentile(std::vector<double> values, double p) {
 std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
     const std::set<std::string> kinds = Kinds(rows);
     std::string csv =
-        "seed,status,seconds_survived,game_over,lost_to,kills,level,modules_peak,coins,"
+        "seed,status,seconds_survived,seconds_played,game_over,lost_to,kills,level,modules_peak,"
+        "coins,"
         "bosses_met,bosses_killed,cards_picked";
     for (const std::string& kind : kinds)
         csv += "," + Column(kind);
     csv += "\n";
     for (const BalanceRow& row : rows) {
         if (!row.ok) {
-            csv += fmt::format("{},failed,,,,,,,,,,", row.seed);
+            csv += fmt::format("{},failed,,,,,,,,,,,", row.seed);
             for (size_t i = 0; i < kinds.size(); ++i)
                 csv += ",";
             csv += "\n";
@@ -135,10 +137,11 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double minutes,
     }
     if (runs.empty()) return md + "\nNo run finished: nothing to summarise.\n";
 
-    std::vector<double> survived;
+    std::vector<double> survived, played;
     int lived = 0, lostToBoss = 0, lostToWave = 0;
     for (const BalanceRow* run : runs) {
         survived.push_back(run->secondsSurvived);
+        played.push_back(run->secondsPlayed);
         if (!run->gameOver) ++lived;
         if (run->lostTo == "boss") ++lostToBoss;
         if (run->lostTo == "wave") ++lostToWave;
@@ -161,7 +164,10 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double minutes,
         "time (across).\n";
 
     md += "\n## Level by minute\n\n";
-    md += "| minute | runs alive | p25 | median | p75 |\n|---|---|---|---|---|\n";
+    md +=
+        "By the run's clock: the runs whose clock reached the minute, and their levels "
+        "then.\n\n";
+    md += "| minute | runs there | p25 | median | p75 |\n|---|---|---|---|---|\n";
     const auto wholeMinutes = static_cast<size_t>(std::floor(minutes + 1e-9));
     for (size_t m = 1; m <= wholeMinutes; ++m) {
         const std::vector<double> levels = LevelsAt(runs, m);
@@ -178,7 +184,7 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double minutes,
     md += fmt::format(
         "Pick rate: picks of a kind over its cards offered (the autopilot takes the first card "
         "shown). Win rate: of the runs that picked the kind at least once, the share that lived "
-        "to the end; all runs: {}.\n\n",
+        "through all the minutes; all runs: {}.\n\n",
         Percent(lived / n));
     md += "| kind | offered | picked | pick rate | runs picking | win rate |\n";
     md += "|---|---|---|---|---|---|\n";
@@ -211,7 +217,7 @@ Chart SurvivalChart(const std::vector<BalanceRow>& rows, double minutes) {
     curve.steps = true;
     std::vector<double> losses;
     for (const BalanceRow* run : runs) {
-        if (run->gameOver) losses.push_back(run->secondsSurvived / 60.0);
+        if (run->gameOver) losses.push_back(run->secondsPlayed / 60.0);
     }
     std::sort(losses.begin(), losses.end());
     const double n = std::max<double>(1.0, static_cast<double>(runs.size()));

@@ -14,9 +14,10 @@ namespace dg {
 // One autopilot run of a balance sweep, as read back from its report.
 struct BalanceRow {
     uint64_t seed = 0;
-    bool ok = false;      // the run finished and its report could be read
-    std::string problem;  // why not
-    double secondsSurvived = 0.0;
+    bool ok = false;               // the run finished and its report could be read
+    std::string problem;           // why not
+    double secondsSurvived = 0.0;  // the run's clock, as the game shows it
+    double secondsPlayed = 0.0;    // frames played: the clock plus boss fights and card picks
     bool gameOver = false;
     std::string lostTo;  // "boss", "wave", or empty when the craft lived to the end
     int kills = 0;
@@ -42,9 +43,9 @@ std::string BalanceCsv(const std::vector<BalanceRow>& rows);
 // The survival distribution, the lost-to counts, the level by minute and the pick and win
 // rates by module kind, with the plots' file names.
 std::string BalanceSummary(const std::vector<BalanceRow>& rows, double minutes, double wallSeconds);
-// The share of runs alive against minutes of run time.
+// The share of runs alive against minutes played (the --minutes a sweep asks for).
 Chart SurvivalChart(const std::vector<BalanceRow>& rows, double minutes);
-// The median level of the runs alive at each whole minute, between the quartiles.
+// The median level, between the quartiles, of the runs whose clock reached each minute.
 Chart LevelChart(const std::vector<BalanceRow>& rows, double minutes);
 
 }  // namespace dg

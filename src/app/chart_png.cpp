@@ -55,11 +55,12 @@ public:
                     Dot(x + dx - thickness / 2, y + dy - thickness / 2, colour);
         }
     }
-    // Figures, scaled 2x; `alignRight`: the text ends at x.
-    void Text(const std::string& text, int x, int y, bool alignRight) {
+    // Figures, scaled 2x, ending at x (`centred`: centred on x).
+    void Text(const std::string& text, int x, int y, bool centred) {
         constexpr int SCALE = 2;
         const int advance = 6 * SCALE;
-        int left = alignRight ? x - static_cast<int>(text.size()) * advance : x;
+        const int width = static_cast<int>(text.size()) * advance;
+        int left = centred ? x - width / 2 : x - width;
         for (const char c : text) {
             const int glyph = c == '.' ? 10 : c == '-' ? 11 : (c >= '0' && c <= '9') ? c - '0' : -1;
             if (glyph >= 0) {
@@ -119,11 +120,11 @@ bool SaveChartPng(const Chart& chart, const std::string& path, int width, int he
     const double yTick = std::max(chart.yTick, ySpan / 50.0);
     for (double x = chart.xMin; x <= chart.xMax + xTick * 1e-6; x += xTick) {
         canvas.Line(px(x), top, px(x), bottom, 0xe0e0e0, 1);
-        canvas.Text(Label(x, xTick), static_cast<int>(px(x)) + 6, bottom + 10, true);
+        canvas.Text(Label(x, xTick), static_cast<int>(px(x)), bottom + 10, true);
     }
     for (double y = chart.yMin; y <= chart.yMax + yTick * 1e-6; y += yTick) {
         canvas.Line(left, py(y), right, py(y), 0xe0e0e0, 1);
-        canvas.Text(Label(y, yTick), left - 8, static_cast<int>(py(y)) - 7, true);
+        canvas.Text(Label(y, yTick), left - 8, static_cast<int>(py(y)) - 7, false);
     }
     canvas.Line(left, top, left, bottom, 0x606060, 2);
     canvas.Line(left, bottom, right, bottom, 0x606060, 2);

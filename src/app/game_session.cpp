@@ -127,7 +127,7 @@ int RunHeadless(const ProgramOptions& options) {
     if (!options.record.empty() && !recorder) return exit_code::FAILED;
     if (recorder) {
         recorder->Begin(options.seed.value_or(0), static_cast<int>(mapping.windowWidth),
-                        static_cast<int>(mapping.windowHeight));
+                        static_cast<int>(mapping.windowHeight), options.today, options.daily);
         input.SetRecorder(recorder.get());
     }
     ReplayWatch watch(recorder.get(), Replayed(options));
@@ -199,7 +199,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     }
     if (recorder) {
         const DrawableSize size = window->GetWindowSize();
-        recorder->Begin(options.seed.value_or(0), size.width, size.height);
+        recorder->Begin(options.seed.value_or(0), size.width, size.height, options.today,
+                        options.daily);
         input.SetRecorder(recorder.get());
     }
     ReplayWatch watch(recorder.get(), Replayed(options));
@@ -312,6 +313,8 @@ void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* fa
     engine.SetAnalytics(std::make_unique<OutboxAnalytics>(options.dataDir, &engine.log()));
     engine.SetRandom(
         std::make_unique<Random>(options.seed ? *options.seed : Random::FromClock().NextInt()));
+    engine.SetTodaysSeed(options.today);
+    engine.SetDailyPlaying(options.daily);
     GameSceneOptions scenes;
     scenes.assetDir =
         options.assetDir.empty() ? std::filesystem::path(DRIFTGRID_ASSET_DIR) : options.assetDir;

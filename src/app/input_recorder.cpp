@@ -37,10 +37,13 @@ void InputRecorder::Line(const std::string& text) {
     if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) failed_ = true;
 }
 
-void InputRecorder::Begin(uint64_t seed, int windowWidth, int windowHeight) {
+void InputRecorder::Begin(uint64_t seed, int windowWidth, int windowHeight, uint64_t today,
+                          bool daily) {
     Line("# A recorded run of Driftgrid: replay it with driftgrid --input-script FILE");
     Line(fmt::format("#@ seed {}", seed));
     Line(fmt::format("#@ window {} {}", windowWidth, windowHeight));
+    if (today != 0) Line(fmt::format("#@ today {}", today));
+    if (daily) Line("#@ daily");
 }
 
 // Times and positions are written in the shortest form that reads back to the same double,

@@ -27,7 +27,7 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    void Begin(uint64_t seed, int windowWidth, int windowHeight);
+    void Begin(uint64_t seed, int windowWidth, int windowHeight, uint64_t today, bool daily);
     // The game time of the frame the next events reach.
     void SetTime(double seconds) { time_ = seconds; }
     // `verb`: down, move or up; `canvas`: 1080 x 1920 interface canvas, y down.

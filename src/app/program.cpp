@@ -13,6 +13,7 @@
 #include "app/option_values.h"
 #include "enemies/convert_tasks.h"
 #include "platform/store/data_dir_lock.h"
+#include "services/daily_run.h"
 
 namespace dg {
 
@@ -110,6 +111,9 @@ int RunProgram(int argc, char** argv) {
                    "Record the run's seed and input to FILE, an input script that replays it "
                    "(windowed runs also record into the data directory's replays/)")
         ->type_name("FILE");
+    cli.add_flag("--daily", options.daily,
+                 "Play the run of the day: today's seed (from the date, UTC), with its own best "
+                 "time; the menu's DAILY RUN does the same");
     cli.add_option("--window", windowSize, "Window size (default 540x960)")->type_name("WxH");
     cli.add_flag("--autopilot", options.autopilot,
                  "Let a simple pilot play the run headless at full speed and write a report "
@@ -266,6 +270,20 @@ int RunProgram(int argc, char** argv) {
                        "plays another run\n",
                        inputScript, *notes.seed, *options.seed);
         }
+    }
+    options.today = DailyRun::SeedForToday();
+    if (options.inputScript) {
+        const ReplayNotes& notes = options.inputScript->notes;
+        // The day it was played on, so the menu's DAILY RUN plays the same seed again.
+        if (notes.today) options.today = *notes.today;
+        options.daily = options.daily || notes.daily;
+    }
+    if (options.daily) {
+        if (*seedOption) {
+            fmt::print(stderr, "driftgrid: --daily plays the day's seed; it takes no --seed\n");
+            return exit_code::USAGE;
+        }
+        options.seed = options.today;
     }
     if (!record.empty()) {
         if (options.autopilot) {

@@ -50,7 +50,8 @@ constexpr int MAX_COUNT = 1000000000;
 
 std::string ReplayNotes::Read(std::string_view rest) {
     const std::vector<std::string_view> w = Words(rest);
-    if (w.empty()) return "expected a note after \"#@\" (seed, window, hash, frames, result)";
+    if (w.empty())
+        return "expected a note after \"#@\" (seed, window, today, daily, hash, frames, result)";
     const std::string_view what = w[0];
     if (what == "seed") {
         uint64_t value = 0;
@@ -62,6 +63,14 @@ std::string ReplayNotes::Read(std::string_view rest) {
         if (w.size() != 3 || !Whole(w[1], 64, 16384, width) || !Whole(w[2], 64, 16384, height))
             return "expected: #@ window WIDTH HEIGHT (64 to 16384 pixels)";
         window = std::pair{width, height};
+    } else if (what == "today") {
+        uint64_t value = 0;
+        if (w.size() != 2 || !Whole<uint64_t>(w[1], 1, UINT64_MAX, value))
+            return "expected: #@ today N (the day's seed, e.g. 20261225)";
+        today = value;
+    } else if (what == "daily") {
+        if (w.size() != 1) return "expected: #@ daily";
+        daily = true;
     } else if (what == "hash") {
         HashMark mark;
         if (w.size() != 3 || !Real(w[1], static_cast<double>(MAX_FRAMES) / 60.0, mark.seconds) ||
@@ -83,7 +92,8 @@ std::string ReplayNotes::Read(std::string_view rest) {
             return "expected: #@ result KILLS LEVEL MODULES SECONDS";
         result = r;
     } else {
-        return fmt::format("unknown note \"{}\" (seed, window, hash, frames, result)", what);
+        return fmt::format("unknown note \"{}\" (seed, window, today, daily, hash, frames, result)",
+                           what);
     }
     return {};
 }

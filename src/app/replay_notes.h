@@ -15,6 +15,8 @@ namespace dg {
 //
 //   #@ seed 7                 the run's seed
 //   #@ window 540 960         the window's size in pixels when the run began
+//   #@ today 20261225         the day's seed the menu's DAILY RUN played then
+//   #@ daily                  the run began as the day's run (--daily)
 //   #@ hash 10 25d148697ce9ef4b   the state hash at that second of game time
 //   #@ frames 1500            how many frames the run lasted
 //   #@ result 42 3 7 118.5    kills, level, modules, seconds survived at its end
@@ -29,6 +31,8 @@ struct RunResult {
 struct ReplayNotes {
     std::optional<uint64_t> seed;
     std::optional<std::pair<int, int>> window;
+    std::optional<uint64_t> today;
+    bool daily = false;
     std::vector<HashMark> hashes;
     std::optional<int64_t> frames;
     std::optional<RunResult> result;

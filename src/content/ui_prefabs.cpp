@@ -116,10 +116,11 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     Label(scene, m, "Tagline", "Gather modules. Outlast the waves.", {0.5f, 0.74f}, {0.0f, -130.0f},
           {1000.0f, 70.0f}, 46.0f, MUTED);
 
-    // START keeps its place at the bottom, the thumb's spot; the shop sits above it, quieter.
+    // START keeps its place at the bottom, the thumb's spot; the shop and the daily run sit
+    // above it, quieter.
     const bool shop = shopButton != nullptr;
-    GameObject& box = Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f},
-                             {920.0f, shop ? 620.0f : 470.0f}, {0.5f, 0.0f});
+    GameObject& box =
+        Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f}, {920.0f, 620.0f}, {0.5f, 0.0f});
     Backing(scene, box.transform());
     ui.bestTimeText = &Label(scene, box.transform(), "BestTime", "BEST TIME - 00:00", TOP,
                              {0.0f, -85.0f}, {880.0f, 90.0f}, 60.0f);
@@ -128,8 +129,15 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
                scene, &StageManager::StartStage);
     if (shop) {
         *shopButton = &MakeButton(scene, box.transform(), "UpgradesButton", "UPGRADES",
-                                  {0.5f, 0.0f}, {0.0f, 345.0f}, {660.0f, 140.0f}, QUIET, 64.0f);
+                                  {0.5f, 0.0f}, {-170.0f, 345.0f}, {320.0f, 140.0f}, QUIET, 56.0f);
     }
+    // The day's run beside the shop, so the box keeps clear of the craft above it.
+    Button& daily =
+        MakeButton(scene, box.transform(), "DailyButton", "DAILY RUN", {0.5f, 0.0f},
+                   {shop ? 170.0f : 0.0f, 345.0f}, {shop ? 320.0f : 660.0f, 140.0f}, QUIET, 56.0f);
+    OnTapStage(daily, scene, &StageManager::ToggleDaily);
+    ui.dailyButton = &daily;
+    ui.dailyButtonText = daily.transform().Find("Label")->gameObject().GetComponent<Text>();
 
     // Where the start-module upgrades draw attention when the player can afford one.
     GameObject& tower =
