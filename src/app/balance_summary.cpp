@@ -112,10 +112,11 @@ std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
             csv += "\n";
             continue;
         }
-        csv += fmt::format("{},ok,{:.2f},{},{},{},{},{},{},{},{},{}", row.seed, row.secondsSurvived,
-                           row.gameOver ? 1 : 0, row.lostTo.empty() ? "none" : row.lostTo,
-                           row.kills, row.level, row.modulesPeak, row.coins, row.bossesMet,
-                           row.bossesKilled, row.cardsPicked);
+        csv += fmt::format("{},ok,{:.2f},{:.2f},{},{},{},{},{},{},{},{},{}", row.seed,
+                           row.secondsSurvived, row.secondsPlayed, row.gameOver ? 1 : 0,
+                           row.lostTo.empty() ? "none" : row.lostTo, row.kills, row.level,
+                           row.modulesPeak, row.coins, row.bossesMet, row.bossesKilled,
+                           row.cardsPicked);
         for (const std::string& kind : kinds)
             csv += fmt::format(",{}", Count(row.cards, kind));
         csv += "\n";
@@ -149,19 +150,26 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double minutes,
     const double n = static_cast<double>(runs.size());
     md += "\n## Survival\n\n";
     md += fmt::format(
-        "Lived to the end: {} of {} ({}). Lost in a boss fight: {}; to the "
+        "Lived through all {:g} minutes: {} of {} ({}). Lost in a boss fight: {}; to the "
         "waves: {}.\n\n",
-        lived, runs.size(), Percent(lived / n), lostToBoss, lostToWave);
-    md += "| seconds survived | p10 | p25 | median | p75 | p90 | min | max |\n";
+        minutes, lived, runs.size(), Percent(lived / n), lostToBoss, lostToWave);
+    md += "| seconds | p10 | p25 | median | p75 | p90 | min | max |\n";
     md += "|---|---|---|---|---|---|---|---|\n";
-    md += fmt::format("| | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} |\n\n",
-                      Percentile(survived, 10), Percentile(survived, 25), Percentile(survived, 50),
-                      Percentile(survived, 75), Percentile(survived, 90), Percentile(survived, 0),
-                      Percentile(survived, 100));
+    const auto distribution = [&](const char* name, const std::vector<double>& v) {
+        md +=
+            fmt::format("| {} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} | {:.0f} |\n",
+                        name, Percentile(v, 10), Percentile(v, 25), Percentile(v, 50),
+                        Percentile(v, 75), Percentile(v, 90), Percentile(v, 0), Percentile(v, 100));
+    };
+    distribution("survived (the run's clock)", survived);
+    distribution("played (with boss fights and card picks)", played);
+    md +=
+        "\nThe run's clock is the time the game shows: it stops for boss fights and while "
+        "the cards are up, so it runs behind the minutes played.\n\n";
     md += "![Share of runs alive by minute](survival.png)\n\n";
     md +=
-        "*survival.png*: the share of runs still alive (0 to 1, up) against minutes of run "
-        "time (across).\n";
+        "*survival.png*: the share of runs still alive (0 to 1, up) against minutes played "
+        "(across).\n";
 
     md += "\n## Level by minute\n\n";
     md +=
@@ -177,8 +185,8 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double minutes,
     }
     md += "\n![Level reached by minute](level_by_minute.png)\n\n";
     md +=
-        "*level_by_minute.png*: the median level (line) and the middle half of the runs "
-        "(band) of the runs alive at the end of each minute (across).\n";
+        "*level_by_minute.png*: the median level (line, up) and the middle half of the runs "
+        "(band) against the minute of the run's clock (across).\n";
 
     md += "\n## Module kinds\n\n";
     md += fmt::format(

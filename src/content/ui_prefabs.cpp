@@ -252,18 +252,64 @@ Text& StatisticsRow(Scene& scene, Transform& box, const char* name, const char* 
                  Color::White(), TextAlignment::MiddleRight);
 }
 
+// The chart's rows: the kind, a bar of its damage against the largest, the damage, the kills.
+void KindChart(Scene& scene, Transform& box, LoseStatisticsPanel& statistics, float top) {
+    Label(scene, box, "ChartTitle", "DAMAGE BY MODULE", TOP, {-100.0f, top}, {660.0f, 60.0f}, 40.0f,
+          MUTED, TextAlignment::MiddleLeft);
+    Label(scene, box, "KillsTitle", "KILLS", TOP, {370.0f, top}, {120.0f, 60.0f}, 36.0f, MUTED,
+          TextAlignment::MiddleRight);
+    statistics.noKindsText = &Label(scene, box, "NoKinds", "No module landed a hit.", TOP,
+                                    {0.0f, top - 90.0f}, {860.0f, 60.0f}, 40.0f, MUTED);
+    statistics.noKindsText->gameObject().SetActive(false);
+    constexpr int ROWS = 6;  // every kind that hurts mobs: five guns and the bomb
+    constexpr float STEP = 62.0f;
+    for (int i = 0; i < ROWS; ++i) {
+        const std::string name = "Kind" + std::to_string(i);
+        GameObject& row =
+            Placed(scene, name.c_str(), box, TOP,
+                   {0.0f, top - 70.0f - STEP * static_cast<float>(i)}, {900.0f, 56.0f});
+        Transform& r = row.transform();
+        LoseStatisticsPanel::KindRow kindRow;
+        kindRow.row = &row;
+        kindRow.name = &Label(scene, r, "Name", "", CENTRE, {-270.0f, 0.0f}, {320.0f, 56.0f}, 34.0f,
+                              Color::White(), TextAlignment::MiddleLeft);
+        Placed(scene, "Track", r, CENTRE, {65.0f, 0.0f}, {320.0f, 36.0f})
+            .AddComponent<Image>(Color{1.0f, 1.0f, 1.0f, 0.08f})
+            .cornerRadius = 10.0f;
+        Image& bar = Placed(scene, "Bar", r, CENTRE, {65.0f, 0.0f}, {320.0f, 36.0f})
+                         .AddComponent<Image>(ACCENT);
+        bar.cornerRadius = 10.0f;
+        bar.fillMethod = FillMethod::LeftToRight;
+        kindRow.bar = &bar;
+        kindRow.damage = &Label(scene, r, "Damage", "", CENTRE, {280.0f, 0.0f}, {110.0f, 56.0f},
+                                36.0f, Color::White(), TextAlignment::MiddleRight);
+        kindRow.kills = &Label(scene, r, "Kills", "", CENTRE, {390.0f, 0.0f}, {80.0f, 56.0f}, 36.0f,
+                               GOLD, TextAlignment::MiddleRight);
+        statistics.kindRows.push_back(kindRow);
+        row.SetActive(false);
+    }
+}
+
 void BuildGameOver(Scene& scene, Transform& root, GlobalUI& ui) {
     GameObject& panel = Overlay(scene, root, "GameOverPanel");
     ui.gameOverPanel = &panel;
     Transform& p = panel.transform();
-    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.76f}, {}, {1000.0f, 160.0f}, 130.0f);
+    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.83f}, {}, {1000.0f, 160.0f}, 130.0f);
 
-    GameObject& box = Placed(scene, "Statistics", p, CENTRE, {0.0f, 60.0f}, {900.0f, 420.0f});
+    GameObject& box = Placed(scene, "Statistics", p, CENTRE, {0.0f, 150.0f}, {900.0f, 1020.0f});
     Backing(scene, box.transform());
     LoseStatisticsPanel& statistics = box.AddComponent<LoseStatisticsPanel>();
-    statistics.timeText = &StatisticsRow(scene, box.transform(), "Time", "TIME", -90.0f);
-    statistics.coinsText = &StatisticsRow(scene, box.transform(), "Coins", "COINS", -210.0f);
-    statistics.killsText = &StatisticsRow(scene, box.transform(), "Kills", "KILLS", -330.0f);
+    statistics.timeText = &StatisticsRow(scene, box.transform(), "Time", "TIME", -75.0f);
+    statistics.coinsText = &StatisticsRow(scene, box.transform(), "Coins", "COINS", -165.0f);
+    statistics.killsText = &StatisticsRow(scene, box.transform(), "Kills", "KILLS", -255.0f);
+    statistics.bestText = &StatisticsRow(scene, box.transform(), "Best", "BEST TIME", -345.0f);
+    GameObject& daily =
+        Placed(scene, "DailyBestRow", box.transform(), TOP, {0.0f, -435.0f}, {900.0f, 90.0f});
+    statistics.dailyBestRow = &daily;
+    statistics.dailyBestText =
+        &StatisticsRow(scene, daily.transform(), "DailyBest", "DAY'S BEST", -45.0f);
+    daily.SetActive(false);
+    KindChart(scene, box.transform(), statistics, -525.0f);
     ui.loseStatisticsPanel = &statistics;
 
     OnTapStage(MakeButton(scene, p, "ReloadButton", "PLAY AGAIN", {0.5f, 0.0f}, {0.0f, 420.0f}),

@@ -1,9 +1,12 @@
 #include "stage/stage_manager.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analytics/analytic_level_event.h"
 #include "enemies/chapter_config.h"
+#include "enemies/combat_ledger.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
@@ -189,6 +192,17 @@ void StageManager::GameOver() {
         ui->loseStatisticsPanel->SetData(GlobalUI::FloatToStringTime(time),
                                          std::to_string(currency ? currency->GetMoneySession() : 0),
                                          std::to_string(destroyedMobs_));
+        SettingsStore& store = engine().store();
+        const bool daily = DailyRun::Playing(engine());
+        ui->loseStatisticsPanel->SetBest(
+            GlobalUI::FloatToStringTime(store.GetFloat(BEST_TIME_KEY, 0.0f)),
+            daily ? GlobalUI::FloatToStringTime(store.GetFloat(BestTimeKey(), 0.0f)) : "");
+        std::vector<KindStatistics> kinds;
+        if (const CombatLedger* ledger = scene().Service<CombatLedger>()) {
+            for (const CombatLedger::Tally& t : ledger->Tallies())
+                kinds.push_back({t.kind, t.damage, t.kills});
+        }
+        ui->loseStatisticsPanel->SetKinds(std::move(kinds));
     }
     SetActive(ui->gameOverPanel, true);
 }

@@ -50,6 +50,8 @@ TEST_F(Balance, ThreeSeedsGiveTheFilesAndAgreeWithTheirOwnReports) {
         const nlohmann::json r = nlohmann::json::parse(Read("out.txt"));
         EXPECT_EQ(std::stod(csv[i][column("seconds_survived")]),
                   r["seconds_survived"].get<double>());
+        EXPECT_NEAR(std::stod(csv[i][column("seconds_played")]), r["frames"].get<double>() / 60.0,
+                    0.005);
         EXPECT_EQ(std::stoi(csv[i][column("kills")]), r["kills"].get<int>());
         EXPECT_EQ(std::stoi(csv[i][column("level")]), r["level"].get<int>());
         EXPECT_EQ(std::stoi(csv[i][column("modules_peak")]), r["modules_peak"].get<int>());
