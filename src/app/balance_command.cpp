@@ -181,14 +181,16 @@ int RunBalance(const BalanceOptions& options) {
         return exit_code::FAILED;
     }
     std::error_code ec;
-    const std::filesystem::path work = options.out / "work";
     std::filesystem::create_directories(RunsFolder(options), ec);
-    if (!ec) std::filesystem::create_directories(work, ec);
-    if (ec) {
+    // The runs' data directories go in a folder of the sweep's own making, removed at the
+    // end: whatever else the output folder holds is never touched.
+    std::string pattern = (options.out / ".work-XXXXXX").string();
+    if (ec || mkdtemp(pattern.data()) == nullptr) {
         fmt::print(stderr, "driftgrid: balance: cannot create {}: {}\n", options.out.string(),
-                   ec.message());
+                   ec ? ec.message() : std::strerror(errno));
         return exit_code::FAILED;
     }
+    const std::filesystem::path work = pattern;
 
     std::vector<Child> children;
     for (uint64_t seed = options.firstSeed;; ++seed) {

@@ -294,9 +294,10 @@ void BuildGameOver(Scene& scene, Transform& root, GlobalUI& ui) {
     GameObject& panel = Overlay(scene, root, "GameOverPanel");
     ui.gameOverPanel = &panel;
     Transform& p = panel.transform();
-    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.83f}, {}, {1000.0f, 160.0f}, 130.0f);
+    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.86f}, {}, {1000.0f, 160.0f}, 130.0f);
 
-    GameObject& box = Placed(scene, "Statistics", p, CENTRE, {0.0f, 150.0f}, {900.0f, 1020.0f});
+    // Tall enough for the chart's six rows, clear of the title above and PLAY AGAIN below.
+    GameObject& box = Placed(scene, "Statistics", p, CENTRE, {0.0f, 100.0f}, {900.0f, 980.0f});
     Backing(scene, box.transform());
     LoseStatisticsPanel& statistics = box.AddComponent<LoseStatisticsPanel>();
     statistics.timeText = &StatisticsRow(scene, box.transform(), "Time", "TIME", -75.0f);

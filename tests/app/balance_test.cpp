@@ -28,6 +28,8 @@ std::vector<std::vector<std::string>> Csv(const std::string& text) {
 // Three seeds in parallel processes: a row each in the CSV agreeing with that seed's own
 // autopilot report, a summary with its sections, and two plots that are PNGs.
 TEST_F(Balance, ThreeSeedsGiveTheFilesAndAgreeWithTheirOwnReports) {
+    std::filesystem::create_directories(dir / "out" / "work");
+    Write("out/work/mine.txt", "kept");  // the output folder's own files are left alone
     ASSERT_EQ(Run("balance --seeds 4-6 --minutes 0.35 --jobs 3 --out " + Path("out")), 0)
         << Output();
     const auto csv = Csv(Read("out/runs.csv"));
@@ -65,8 +67,8 @@ TEST_F(Balance, ThreeSeedsGiveTheFilesAndAgreeWithTheirOwnReports) {
     }
     const std::string summary = Read("out/summary.md");
     for (const char* part :
-         {"3 runs finished, 0 failed", "## Survival", "| seconds survived |", "## Level by minute",
-          "## Module kinds", "survival.png", "level_by_minute.png"})
+         {"3 runs finished, 0 failed", "## Survival", "| survived (the run's clock) |",
+          "## Level by minute", "## Module kinds", "survival.png", "level_by_minute.png"})
         EXPECT_NE(summary.find(part), std::string::npos) << part << "\n" << summary;
     for (const char* plot : {"out/survival.png", "out/level_by_minute.png"}) {
         int w = 0, h = 0, channels = 0;
@@ -76,8 +78,10 @@ TEST_F(Balance, ThreeSeedsGiveTheFilesAndAgreeWithTheirOwnReports) {
         EXPECT_EQ(h, 480);
         stbi_image_free(pixels);
     }
+    EXPECT_EQ(Read("out/work/mine.txt"), "kept");
     // Only the results are left: no data directories, no logs of runs that went well.
-    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "work"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+        EXPECT_NE(entry.path().filename().string().rfind(".work", 0), 0u) << entry.path();
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "runs" / "seed-4.log"));
 }
 
