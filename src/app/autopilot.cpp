@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
+#include "app/state_hash.h"
 #include "content/run_stats.h"
 #include "enemies/boss_behaviour.h"
 #include "enemies/boss_bullet.h"
@@ -32,6 +33,7 @@
 #include "progression/chest_object.h"
 #include "progression/experience_object.h"
 #include "progression/upgrade_card_ui.h"
+#include "progression/upgrade_data.h"
 #include "progression/upgrade_grid_point.h"
 #include "services/game_config.h"
 #include "ship/base_module.h"
@@ -74,6 +76,9 @@ std::string RunReport::ToJson(bool withSpeed) const {
     j["bosses_met"] = bossesMet;
     j["bosses_killed"] = bossesKilled;
     j["cards_picked"] = cardsPicked;
+    j["cards_by_kind"] = cardsByKind;
+    j["offers_by_kind"] = offersByKind;
+    j["lost_to"] = lostTo.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(lostTo);
     j["chests"] = {
         {"collected", chestsCollected}, {"heals", chestHeals}, {"wheel_results", wheelResults}};
     const auto mark = [](float seconds) {
@@ -86,6 +91,7 @@ std::string RunReport::ToJson(bool withSpeed) const {
         {"first_level_s", mark(firstLevelSeconds)}, {"first_card_s", mark(firstCardSeconds)},
         {"mobs_alive_peak", mobsAlivePeak},         {"modules_by_minute", modulesByMinute},
         {"level_by_minute", levelByMinute}};
+    j["state_hashes"] = stateHashes;
     if (withSpeed) {
         j["performance"] = {{"frames_per_second", std::round(framesPerSecond)},
                             {"wall_seconds", std::round(wallSeconds * 1000.0) / 1000.0}};
@@ -218,8 +224,15 @@ bool Autopilot::AnswerWheel(Scene& scene) {
 // Cards first (the first offered, which keeps the choice reproducible), then the tap a card
 // may ask for: a free grid point or a level-up marker, pressed through the camera.
 bool Autopilot::AnswerUpgrade(Scene& scene) {
-    for (UpgradeCardUI* card : scene.FindObjectsOfType<UpgradeCardUI>()) {
+    const std::vector<UpgradeCardUI*> cards = scene.FindObjectsOfType<UpgradeCardUI>();
+    for (UpgradeCardUI* card : cards) {
         if (card->gameObject().ActiveInHierarchy() && card->Data()) {
+            // A choice is answered in the frame it appears, so each offer counts once.
+            for (const UpgradeCardUI* offered : cards) {
+                if (offered->gameObject().ActiveInHierarchy() && offered->Data())
+                    ++offersByKind_[offered->Data()->name];
+            }
+            ++cardsByKind_[card->Data()->name];
             if (firstCard_ < 0.0f) {
                 const RunStats* stats = scene.FindObjectOfType<RunStats>();
                 firstCard_ = stats ? stats->SecondsSurvived() : 0.0f;
@@ -301,14 +314,20 @@ int RunAutopilot(const ProgramOptions& given) {
     RunReport report;
     report.seed = *options.seed;
     report.minutes = options.minutes;
+    StateHashTrail hashes;
     for (int64_t i = 0; i < frames; ++i) {
         pilot.Steer();
         engine.Tick(FRAME_TIME);
         ++report.frames;
         if (failure.failed) return ReportSceneFailure(failure);
+        if (hashes.Sample(report.frames, engine.ActiveScene()))
+            report.stateHashes.push_back(HashText(hashes.Marks().back().hash));
         Scene* scene = engine.ActiveScene();
         const RunStats* stats = scene ? scene->FindObjectOfType<RunStats>() : nullptr;
-        if (stats && stats->GameOver()) break;
+        if (stats && stats->GameOver()) {
+            report.lostTo = pilot.InBossFight() ? "boss" : "wave";
+            break;
+        }
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -337,6 +356,8 @@ int RunAutopilot(const ProgramOptions& given) {
     report.bossesMet = pilot.BossesMet();
     report.bossesKilled = pilot.BossesKilled();
     report.firstCardSeconds = pilot.FirstCardSeconds();
+    report.cardsByKind = pilot.CardsByKind();
+    report.offersByKind = pilot.OffersByKind();
     report.wheelResults = pilot.WheelResults();
     report.chestsCollected = pilot.ChestsCollected();
     report.chestHeals = pilot.ChestHeals();

@@ -29,6 +29,11 @@ struct RunReport {
     int coinsEarned = 0;
     int64_t shotsFired = 0;
     int cardsPicked = 0;
+    std::map<std::string, int> cardsByKind;   // picked, by the card's kind (its upgrade name)
+    std::map<std::string, int> offersByKind;  // shown, by kind
+    // What the craft was lost to: "boss" (in a boss fight), "wave" (to the mobs), or empty
+    // when it lived to the end.
+    std::string lostTo;
     int bossesMet = 0;     // boss fights begun
     int bossesKilled = 0;  // of those, won
     int chestsCollected = 0;
@@ -42,6 +47,7 @@ struct RunReport {
     int mobsAlivePeak = 0;
     std::vector<int> modulesByMinute;  // at the end of each whole minute survived
     std::vector<int> levelByMinute;
+    std::vector<std::string> stateHashes;  // every 10 s of game time (HashGameState)
     // Machine-dependent; kept apart so equal seeds give equal reports without it.
     double framesPerSecond = 0.0;
     double wallSeconds = 0.0;
@@ -64,6 +70,10 @@ public:
     int BossesMet() const { return bossesMet_; }
     int BossesKilled() const { return bossesKilled_; }
     float FirstCardSeconds() const { return firstCard_; }
+    const std::map<std::string, int>& CardsByKind() const { return cardsByKind_; }
+    const std::map<std::string, int>& OffersByKind() const { return offersByKind_; }
+    // A boss fight is going on.
+    bool InBossFight() const { return boss_.get() != nullptr; }
     const std::map<std::string, int>& WheelResults() const { return wheelResults_; }
     int ChestsCollected() const { return chestsCollected_; }
     int ChestHeals() const { return chestHeals_; }
@@ -88,6 +98,8 @@ private:
     int bossesKilled_ = 0;
     Ref<MobHandler> boss_;
     float firstCard_ = -1.0f;
+    std::map<std::string, int> cardsByKind_;
+    std::map<std::string, int> offersByKind_;
     std::map<std::string, int> wheelResults_;
     int chestsCollected_ = 0;
     int chestHeals_ = 0;

@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,9 @@
 #include "app/gl_renderer.h"
 #include "app/imgui_layer.h"
 #include "app/input_mapping.h"
+#include "app/input_recorder.h"
+#include "app/replay_files.h"
+#include "app/replay_watch.h"
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
 #include "app/ui_renderer.h"
@@ -19,6 +23,7 @@
 #include "content/game_scenes.h"
 #include "interface/pause_menu_ui.h"
 #include "platform/audio/audio_device.h"
+#include "platform/jobs/parallel_for.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -53,9 +58,52 @@ int64_t FrameLimit(const ProgramOptions& options, int64_t otherwise) {
     return limit < 0 ? otherwise : limit;
 }
 
-// The screen the game sees when there is no window: the reference canvas.
-ScreenMapping HeadlessMapping() {
+// The screen the game sees when there is no window: the reference canvas, or the window a
+// replayed recording was made in (the camera and the pointer see what they saw then).
+ScreenMapping HeadlessMapping(const ProgramOptions& options) {
+    if (options.inputScript && options.inputScript->notes.window) {
+        const auto [width, height] = *options.inputScript->notes.window;
+        return ScreenMapping::ForWindow(static_cast<float>(width), static_cast<float>(height));
+    }
     return ScreenMapping::ForWindow(Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT);
+}
+
+// A replayed recording lasts as long as the recorded run, unless told otherwise.
+int64_t ReplayFrames(const ProgramOptions& options, int64_t otherwise) {
+    if (options.inputScript && options.inputScript->notes.frames)
+        return *options.inputScript->notes.frames;
+    return otherwise;
+}
+
+const ReplayNotes* Replayed(const ProgramOptions& options) {
+    return options.inputScript ? &options.inputScript->notes : nullptr;
+}
+
+// The recording the run writes: --record's file, else (windowed runs) a new one in the data
+// directory. Null when there is none; a failure with the game's own folder is only a warning
+// (the game is still worth playing), one with --record's file was refused at the start.
+std::unique_ptr<InputRecorder> OpenRecording(const ProgramOptions& options, bool windowed,
+                                             Log& log) {
+    std::string error;
+    if (!options.record.empty()) {
+        auto recorder = InputRecorder::Open(options.record, true, error);
+        if (!recorder) log.Error(fmt::format("cannot record the run: {}", error));
+        return recorder;
+    }
+    if (!windowed) return nullptr;
+    const std::filesystem::path folder = ReplayFiles::Folder(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    auto recorder = InputRecorder::Open(
+        folder / ReplayFiles::NameFor(options.seed.value_or(0), std::chrono::system_clock::now()),
+        false, error);
+    if (!recorder) {
+        log.Warning(fmt::format("cannot record the run: {}", ec ? ec.message() : error));
+        return nullptr;
+    }
+    // The new one counts among those kept.
+    ReplayFiles::Prune(folder, ReplayFiles::KEEP, log);
+    return recorder;
 }
 
 void SizeMainCamera(Engine& engine, const ScreenMapping& mapping) {
@@ -72,26 +120,38 @@ int RunHeadless(const ProgramOptions& options) {
     SceneFailure failure;
     SetUpEngine(engine, options, &failure);
     InputMapper input(engine);
-    const ScreenMapping mapping = HeadlessMapping();
+    const ScreenMapping mapping = HeadlessMapping(options);
     input.SetMapping(mapping);
     std::unique_ptr<InputScriptPlayer> script;
     if (options.inputScript) script = std::make_unique<InputScriptPlayer>(*options.inputScript);
+    const std::unique_ptr<InputRecorder> recorder = OpenRecording(options, false, engine.log());
+    if (!options.record.empty() && !recorder) return exit_code::FAILED;
+    if (recorder) {
+        recorder->Begin(options.seed.value_or(0), static_cast<int>(mapping.windowWidth),
+                        static_cast<int>(mapping.windowHeight), options.today, options.daily);
+        input.SetRecorder(recorder.get());
+    }
+    ReplayWatch watch(recorder.get(), Replayed(options));
 
-    const int64_t frames = FrameLimit(options, DEFAULT_HEADLESS_FRAMES);
+    const int64_t frames = FrameLimit(options, ReplayFrames(options, DEFAULT_HEADLESS_FRAMES));
     double gameTime = 0.0;
     for (int64_t i = 0; i < frames; ++i) {
+        if (recorder) recorder->SetTime(gameTime);
         if (script) script->Apply(gameTime, input);
         SizeMainCamera(engine, mapping);
         engine.Tick(FRAME_TIME);
         gameTime += FRAME_TIME;
         if (failure.failed) return ReportSceneFailure(failure);
+        watch.AfterFrame(i + 1, engine.ActiveScene());
     }
+    input.SetRecorder(nullptr);
     fmt::print("Ran {} frames ({:.1f} s of game time).\n", frames, gameTime);
+    int exitCode = watch.Finish(frames, engine.ActiveScene()) ? exit_code::OK : exit_code::FAILED;
     if (!options.screenshot.empty()) {
         fmt::print(stderr, "driftgrid: no screenshot written: --screenshot needs a window\n");
-        return 1;
+        exitCode = exit_code::FAILED;
     }
-    return 0;
+    return exitCode;
 }
 
 // Declared before the InputMapper, so the mapper closes its controller first.
@@ -136,9 +196,24 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     DebugChest debugChest(engine, options.assetDir.empty()
                                       ? std::filesystem::path(DRIFTGRID_ASSET_DIR)
                                       : options.assetDir);
+    const std::unique_ptr<InputRecorder> recorder = OpenRecording(options, true, engine.log());
+    if (!options.record.empty() && !recorder) {
+        exitCode = exit_code::FAILED;
+        return true;
+    }
+    if (recorder) {
+        const DrawableSize size = window->GetWindowSize();
+        recorder->Begin(options.seed.value_or(0), size.width, size.height, options.today,
+                        options.daily);
+        input.SetRecorder(recorder.get());
+    }
+    ReplayWatch watch(recorder.get(), Replayed(options));
 
-    const bool fixedStep = options.FixedTimeStep();
-    const int64_t frameLimit = FrameLimit(options, -1);
+    // Scripted and time-limited runs draw a frame per 1/60 s step; played ones step the game
+    // 1/60 s at a time as real time passes (none, one or a few steps per drawn frame), so
+    // that what a player did replays exactly whatever the display's rate was.
+    const bool stepPerFrame = options.FixedTimeStep();
+    const int64_t frameLimit = FrameLimit(options, ReplayFrames(options, -1));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
 
@@ -163,10 +238,12 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
 
     int64_t frames = 0;
     double last = now();
+    double owed = 0.0;  // real time not yet simulated
     bool drawnUnswapped = false;
     while (true) {
         const double frameStart = now();
         refreshMapping();
+        if (recorder) recorder->SetTime(gameTime);
         window->PollEvents([&](const SDL_Event& event) {
             layer->ProcessEvent(event);
             input.HandleEvent(event);
@@ -177,24 +254,30 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
                 engine.log().Warning(fmt::format("cannot switch fullscreen: {}", why));
         }
         if (window->QuitRequested() || QuitChosen(engine)) break;
-        if (script) script->Apply(gameTime, input);
-        debugChest.Update(gameTime);
 
-        const float dt =
-            fixedStep ? FRAME_TIME
-                      : std::clamp(static_cast<float>(frameStart - last), 0.0f, MAX_FRAME_TIME);
+        owed = stepPerFrame ? FRAME_TIME
+                            : std::min(owed + std::max(frameStart - last, 0.0),
+                                       static_cast<double>(MAX_FRAME_TIME));
         last = frameStart;
-        SizeMainCamera(engine, mapping);
-        engine.Tick(dt);
-        gameTime += dt;
-        ++frames;
-        if (failure.failed) {
-            exitCode = ReportSceneFailure(failure);
-            return true;
+        bool done = false;
+        while (owed >= FRAME_TIME - 1e-9 && !done) {
+            owed -= FRAME_TIME;
+            if (script) script->Apply(gameTime, input);
+            debugChest.Update(gameTime);
+            SizeMainCamera(engine, mapping);
+            engine.Tick(FRAME_TIME);
+            gameTime += FRAME_TIME;
+            ++frames;
+            if (failure.failed) {
+                exitCode = ReportSceneFailure(failure);
+                return true;
+            }
+            watch.AfterFrame(frames, engine.ActiveScene());
+            done = frameLimit >= 0 && frames >= frameLimit;
+            if (recorder) recorder->SetTime(gameTime);
         }
 
         drawFrame();
-        const bool done = frameLimit >= 0 && frames >= frameLimit;
         if (done) {
             drawnUnswapped = true;
             break;
@@ -207,7 +290,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         }
     }
 
-    exitCode = 0;
+    input.SetRecorder(nullptr);
+    exitCode = watch.Finish(frames, engine.ActiveScene()) ? exit_code::OK : exit_code::FAILED;
     if (!options.screenshot.empty()) {
         // After a quit request the back buffer holds nothing useful: draw the state again.
         if (!drawnUnswapped) drawFrame();
@@ -234,6 +318,8 @@ void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* fa
     engine.SetAnalytics(std::make_unique<OutboxAnalytics>(options.dataDir, &engine.log()));
     engine.SetRandom(
         std::make_unique<Random>(options.seed ? *options.seed : Random::FromClock().NextInt()));
+    engine.SetTodaysSeed(options.today);
+    engine.SetDailyPlaying(options.daily);
     GameSceneOptions scenes;
     scenes.assetDir =
         options.assetDir.empty() ? std::filesystem::path(DRIFTGRID_ASSET_DIR) : options.assetDir;
@@ -252,7 +338,23 @@ int ReportSceneFailure(const SceneFailure& failure) {
 }
 
 int RunGame(const ProgramOptions& options) {
+    if (options.workers > 0) {
+        // Held for the whole run: every parallel job of the game then uses at most that many
+        // threads, which must not change what happens (the state hashes show it does not).
+        JobWorkers workers(options.workers);
+        int exitCode = exit_code::FAILED;
+        ProgramOptions inner = options;
+        inner.workers = 0;
+        workers.Run([&] { exitCode = RunGame(inner); });
+        return exitCode;
+    }
     if (options.autopilot) return RunAutopilot(options);
+    if (!options.seed) {
+        // Chosen here, so that a recording can say which it was.
+        ProgramOptions seeded = options;
+        seeded.seed = static_cast<uint64_t>(Random::FromClock().NextInt());
+        return RunGame(seeded);
+    }
     if (!options.headless) {
         std::string error;
         int exitCode = 0;

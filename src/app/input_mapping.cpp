@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/input_recorder.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "services/game_config.h"
@@ -87,7 +88,8 @@ void InputMapper::SetMapping(const ScreenMapping& mapping) {
     engine_.input().SetScreenSize(size.x, size.y);
 }
 
-void InputMapper::PointerDown(Vector2 screen) {
+void InputMapper::PointerDown(Vector2 given) {
+    const Vector2 screen = Recorded("down", given);
     lastPointer_ = screen;
     if (pointerDown_) return;
     pointerDown_ = true;
@@ -96,14 +98,16 @@ void InputMapper::PointerDown(Vector2 screen) {
     if (!uiOwnsPointer_) engine_.input().SetPointer(true, screen);
 }
 
-void InputMapper::PointerMove(Vector2 screen) {
+void InputMapper::PointerMove(Vector2 given) {
+    const Vector2 screen = Recorded("move", given);
     lastPointer_ = screen;
     Scene* scene = engine_.ActiveScene();
     if (scene != nullptr) ui_.Move(*scene, screen, mapping_.Ui());
     if (!uiOwnsPointer_) engine_.input().MovePointer(screen);
 }
 
-void InputMapper::PointerUp(Vector2 screen) {
+void InputMapper::PointerUp(Vector2 given) {
+    const Vector2 screen = Recorded("up", given);
     lastPointer_ = screen;
     if (!pointerDown_) return;
     pointerDown_ = false;
@@ -119,7 +123,17 @@ void InputMapper::PointerUp(Vector2 screen) {
     engine_.input().SetPointer(false, screen);
 }
 
+Vector2 InputMapper::Recorded(const char* verb, Vector2 screen) {
+    if (!recorder_) return screen;
+    const Vector2 canvas = mapping_.ScreenToTopDownCanvas(screen);
+    recorder_->Pointer(verb, canvas);
+    // What a replay of the recording gives, which at some window sizes is a rounding away
+    // from the device's position: the game sees the same in both.
+    return mapping_.TopDownCanvasToScreen(canvas);
+}
+
 void InputMapper::KeyChanged(Key key, bool down) {
+    if (recorder_) recorder_->KeyChanged(key, down);
     const bool pressed = down && !engine_.input().KeyHeld(key);
     if (key == Key::F11 && pressed) fullscreenToggle_ = true;
     if (pressed) FocusKey(key);
@@ -163,6 +177,7 @@ void InputMapper::FocusKey(Key key) {
 }
 
 void InputMapper::SetStick(Vector2 stick) {
+    if (recorder_) recorder_->Stick(stick);
     engine_.input().SetStick(stick);
 }
 
@@ -170,7 +185,10 @@ void InputMapper::ReleaseAll() {
     if (pointerDown_) PointerUp(lastPointer_);
     fingerDown_ = false;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        engine_.input().SetKey(static_cast<Key>(k), false);
+        const Key key = static_cast<Key>(k);
+        // Written as a release, which replays the same: a release is never a press.
+        if (recorder_ && engine_.input().KeyHeld(key)) recorder_->KeyChanged(key, false);
+        engine_.input().SetKey(key, false);
     }
     stickRaw_ = {};
     SetStick({});

@@ -14,6 +14,7 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace dg {
 
 class Engine;
+class InputRecorder;
 
 // Turns the player's devices into the engine's Input: the mouse's left button and the first
 // finger are the pointer, WASD and the arrows are keys (the joystick reads them), a game
@@ -40,6 +41,9 @@ public:
     // A scripted run ignores the real devices (a stray mouse under Xvfb, a focus change), so
     // it plays the same every time.
     void SetDevicesEnabled(bool enabled) { devicesEnabled_ = enabled; }
+    // Every call of the entry points below is written to `recorder` (none: null), which
+    // outlives the mapper or is unset first.
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
     void PointerDown(Vector2 screen);
     void PointerMove(Vector2 screen);
@@ -56,6 +60,8 @@ public:
 
 private:
     void OpenController(int deviceIndex);
+    // Writes a pointer event to the recorder; returns the position as the recording has it.
+    Vector2 Recorded(const char* verb, Vector2 screen);
     // True while keys drive the interface rather than the craft.
     bool InterfaceTakesKeys() const;
     void FocusKey(Key key);
@@ -72,6 +78,7 @@ private:
     bool fullscreenToggle_ = false;
     bool devicesEnabled_ = true;
     SDL_GameController* controller_ = nullptr;
+    InputRecorder* recorder_ = nullptr;
     Vector2 stickRaw_{};
 };
 

@@ -37,13 +37,13 @@ bool ToNumber(std::string_view word, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+constexpr std::pair<std::string_view, Key> KEYS[] = {
+    {"W", Key::W},           {"A", Key::A},         {"S", Key::S},         {"D", Key::D},
+    {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right},
+    {"Escape", Key::Escape}, {"Space", Key::Space}, {"Enter", Key::Enter},
+};
+
 std::optional<Key> KeyNamed(std::string_view name) {
-    static constexpr std::pair<std::string_view, Key> KEYS[] = {
-        {"W", Key::W},         {"A", Key::A},         {"S", Key::S},
-        {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},
-        {"Left", Key::Left},   {"Right", Key::Right}, {"Escape", Key::Escape},
-        {"Space", Key::Space}, {"Enter", Key::Enter},
-    };
     for (const auto& [n, k] : KEYS) {
         if (n.size() == name.size() &&
             std::equal(n.begin(), n.end(), name.begin(),
@@ -54,6 +54,13 @@ std::optional<Key> KeyNamed(std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view ScriptKeyName(Key key) {
+    for (const auto& [n, k] : KEYS) {
+        if (k == key) return n;
+    }
+    return {};
+}
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view name,
                                               std::string& error) {
@@ -72,6 +79,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         start = end + 1;
         ++lineNumber;
         const std::vector<std::string_view> w = Words(line);
+        if (!w.empty() && w[0].substr(0, 2) == "#@") {
+            const std::string_view rest = line.substr(line.find("#@") + 2);
+            if (std::string why = script.notes.Read(rest); !why.empty()) {
+                error = fmt::format("{}:{}: {} (in \"{}\")", name, lineNumber, why, line);
+                return std::nullopt;
+            }
+            if (end == text.size()) break;
+            continue;
+        }
         if (w.empty() || w[0][0] == '#') {
             if (end == text.size()) break;
             continue;

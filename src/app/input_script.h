@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/replay_notes.h"
 #include "platform/input/input.h"
 #include "platform/math/vector2.h"
 
@@ -47,12 +48,16 @@ struct InputScriptEvent {
 
 struct InputScript {
     std::vector<InputScriptEvent> events;
+    ReplayNotes notes;  // what a recorded run says about itself ("#@" lines)
 
     // Error: "<name>:<line>: <what is wrong>" for the first bad line.
     static std::optional<InputScript> Parse(std::string_view text, std::string_view name,
                                             std::string& error);
     static std::optional<InputScript> Load(const std::filesystem::path& path, std::string& error);
 };
+
+// The name a script gives the key (W, Up, Enter, ...); empty for a key no script names.
+std::string_view ScriptKeyName(Key key);
 
 // Plays a script into an InputMapper frame by frame.
 class InputScriptPlayer {

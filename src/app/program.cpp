@@ -8,10 +8,12 @@
 #include <memory>
 #include <system_error>
 
+#include "app/balance_command.h"
 #include "app/game_session.h"
 #include "app/option_values.h"
 #include "enemies/convert_tasks.h"
 #include "platform/store/data_dir_lock.h"
+#include "services/daily_run.h"
 
 namespace dg {
 
@@ -31,6 +33,8 @@ namespace {
 // The longest run the options may ask for, in minutes of game time: far beyond any real run,
 // and small enough that its frame count stays exact in every type it passes through.
 constexpr uint64_t MAX_MINUTES = 100000;
+
+constexpr uint64_t MAX_WORKERS = 1024;
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -60,6 +64,20 @@ std::string ParseWindowSize(const std::string& text, int& width, int& height) {
     return {};
 }
 
+// Why a file the program is to write cannot be: a directory, a pipe or a device in its
+// place, or no folder to hold it; empty when it can be tried.
+std::string UnwritableFile(const std::string& name) {
+    const std::filesystem::path path(name);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "not a regular file";
+    const std::filesystem::path folder =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) return "no such folder: " + folder.string();
+    return {};
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -70,8 +88,8 @@ int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     // Numbers are taken as text and read here: CLI11 lets NaN through its range checks, wraps
     // a negative seed and prints its bounds with hundreds of digits.
-    std::string seed, frames, exitAfter, minutes;
-    std::string dataDir, screenshot, inputScript, windowSize;
+    std::string seed, frames, exitAfter, minutes, workers;
+    std::string dataDir, screenshot, inputScript, windowSize, record;
     cli.add_flag("--headless", options.headless,
                  "Run without a window (no display needed); the game runs at full speed");
     auto* seedOption = cli.add_option("--seed", seed,
@@ -89,6 +107,13 @@ int RunProgram(int argc, char** argv) {
                    "Replay timed pointer, key and stick events from FILE (format in the "
                    "README); frames are then a fixed 1/60 s")
         ->type_name("FILE");
+    cli.add_option("--record", record,
+                   "Record the run's seed and input to FILE, an input script that replays it "
+                   "(windowed runs also record into the data directory's replays/)")
+        ->type_name("FILE");
+    cli.add_flag("--daily", options.daily,
+                 "Play the run of the day: today's seed (from the date, UTC), with its own best "
+                 "time; the menu's DAILY RUN does the same");
     cli.add_option("--window", windowSize, "Window size (default 540x960)")->type_name("WxH");
     cli.add_flag("--autopilot", options.autopilot,
                  "Let a simple pilot play the run headless at full speed and write a report "
@@ -106,6 +131,11 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose,
                  "Also print the game's debug lines (analytics events sent, minutes passed, "
                  "modules picked) on standard error");
+    auto* workersOption =
+        cli.add_option("--workers", workers,
+                       "Threads the game's parallel jobs may use (default: all); the run is "
+                       "the same with any number")
+            ->type_name("N");
     std::string assetDir;
     cli.add_option("--assets", assetDir,
                    "Read the game's data from DIR instead of the built-in asset folder")
@@ -121,6 +151,26 @@ int RunProgram(int argc, char** argv) {
         "enemy table, level curve and multiplier)");
     convert->add_option("IN", convertIn, "The task chapter (JSON)")->required();
     convert->add_option("OUT", convertOut, "The chapter to rewrite (JSON)")->required();
+    std::string balanceSeeds, balanceMinutes = "3", balanceJobs, balanceOut, balanceAssets;
+    CLI::App* balance = cli.add_subcommand(
+        "balance",
+        "Play autopilot runs over a range of seeds, several at once, and write runs.csv, "
+        "summary.md and plots into DIR");
+    balance->add_option("--seeds", balanceSeeds, "The seeds, A-B (or one, A)")
+        ->type_name("A-B")
+        ->required();
+    balance->add_option("--minutes", balanceMinutes, "Minutes of game time per run (default 3)")
+        ->type_name("M");
+    balance
+        ->add_option("--jobs", balanceJobs,
+                     "Runs at once (default: all cores but two, here " +
+                         std::to_string(DefaultBalanceJobs()) + ")")
+        ->type_name("N");
+    balance->add_option("--out", balanceOut, "The folder for the results")
+        ->type_name("DIR")
+        ->required();
+    balance->add_option("--assets", balanceAssets, "Read the game's data from DIR")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -140,6 +190,29 @@ int RunProgram(int argc, char** argv) {
         fmt::print(stderr, "driftgrid: {} {}: {}\n", option, text, why);
         return exit_code::USAGE;
     };
+    if (balance->parsed()) {
+        BalanceOptions b;
+        if (std::string why = ParseSeedRange(balanceSeeds, b.firstSeed, b.lastSeed); !why.empty())
+            return refuse("balance --seeds", balanceSeeds, why);
+        if (std::string why = ParsePositiveNumber(balanceMinutes, MAX_MINUTES, b.minutes);
+            !why.empty())
+            return refuse("balance --minutes", balanceMinutes, why);
+        b.jobs = DefaultBalanceJobs();
+        if (!balanceJobs.empty()) {
+            uint64_t value = 0;
+            if (std::string why = ParseWholeNumber(balanceJobs, 1, MAX_WORKERS, value);
+                !why.empty())
+                return refuse("balance --jobs", balanceJobs, why);
+            b.jobs = static_cast<int>(value);
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(balanceOut, ec) &&
+            !std::filesystem::is_directory(balanceOut, ec))
+            return refuse("balance --out", balanceOut, "not a folder");
+        b.out = balanceOut;
+        b.assetDir = balanceAssets;
+        return RunBalance(b);
+    }
     if (*seedOption) {
         uint64_t value = 0;
         if (std::string why = ParseWholeNumber(seed, 0, UINT64_MAX, value); !why.empty())
@@ -164,6 +237,12 @@ int RunProgram(int argc, char** argv) {
             !why.empty())
             return refuse("--minutes", minutes, why);
     }
+    if (*workersOption) {
+        uint64_t value = 0;
+        if (std::string why = ParseWholeNumber(workers, 1, MAX_WORKERS, value); !why.empty())
+            return refuse("--workers", workers, why);
+        options.workers = static_cast<int>(value);
+    }
     options.screenshot = screenshot;
     if (!windowSize.empty()) {
         if (std::string why =
@@ -180,6 +259,42 @@ int RunProgram(int argc, char** argv) {
             fmt::print(stderr, "driftgrid: bad input script: {}\n", error);
             return exit_code::USAGE;
         }
+    }
+    if (options.inputScript) {
+        const ReplayNotes& notes = options.inputScript->notes;
+        if (!options.seed) {
+            options.seed = notes.seed;
+        } else if (notes.seed && *notes.seed != *options.seed) {
+            fmt::print(stderr,
+                       "driftgrid: warning: {} was recorded with --seed {}; with --seed {} it "
+                       "plays another run\n",
+                       inputScript, *notes.seed, *options.seed);
+        }
+    }
+    options.today = DailyRun::SeedForToday();
+    if (options.inputScript) {
+        const ReplayNotes& notes = options.inputScript->notes;
+        // The day it was played on, so the menu's DAILY RUN plays the same seed again.
+        if (notes.today) options.today = *notes.today;
+        options.daily = options.daily || notes.daily;
+    }
+    if (options.daily) {
+        if (*seedOption) {
+            fmt::print(stderr, "driftgrid: --daily plays the day's seed; it takes no --seed\n");
+            return exit_code::USAGE;
+        }
+        options.seed = options.today;
+    }
+    if (!record.empty()) {
+        if (options.autopilot) {
+            fmt::print(stderr,
+                       "driftgrid: --record: the autopilot steers the game itself, with no "
+                       "input to record; its report carries the state hashes\n");
+            return exit_code::USAGE;
+        }
+        if (std::string why = UnwritableFile(record); !why.empty())
+            return refuse("--record", record, why);
+        options.record = record;
     }
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     options.assetDir = assetDir;

@@ -27,6 +27,9 @@ struct ProgramOptions {
     std::filesystem::path assetDir;    // empty: the assets the program was built with
     std::filesystem::path screenshot;  // empty: none
     std::optional<InputScript> inputScript;
+    // Where the run's input is recorded; empty: a windowed run records into the data
+    // directory's replays/ folder, a headless one nowhere.
+    std::filesystem::path record;
     int windowWidth = 540;
     int windowHeight = 960;
     // The autopilot plays the run (headless only): for `minutes` of game time or until the
@@ -36,6 +39,11 @@ struct ProgramOptions {
     std::string report = "-";
     bool reportDeterministic = false;  // leave the machine-dependent speed out of the report
     bool verbose = false;              // the log's debug lines too (what the game sends, ...)
+    // The day's seed the menu's DAILY RUN plays (the date, or a replayed recording's), and
+    // whether the run starts as that day's run (--daily).
+    uint64_t today = 0;
+    bool daily = false;
+    int workers = 0;  // threads the game's jobs may use; 0: all
 
     // Scripted or time-limited runs step a fixed 1/60 s per frame, so they replay exactly.
     bool FixedTimeStep() const { return inputScript.has_value() || exitAfter.has_value(); }

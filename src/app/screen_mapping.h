@@ -49,6 +49,12 @@ struct ScreenMapping {
     Vector2 TopDownCanvasToScreen(Vector2 c) const {
         return Ui().CanvasToScreen({c.x, Canvas::REFERENCE_HEIGHT - c.y});
     }
+    // The inverse (to a float's rounding: a position that has no exact canvas value comes
+    // back a hair off, which InputMapper allows for when it records).
+    Vector2 ScreenToTopDownCanvas(Vector2 s) const {
+        const Vector2 c = Ui().ScreenToCanvas(s);
+        return {c.x, Canvas::REFERENCE_HEIGHT - c.y};
+    }
 };
 
 }  // namespace dg

@@ -11,6 +11,7 @@
 #include "content/ui_prefabs.h"
 #include "enemies/boss_manager.h"
 #include "enemies/chapter_loader.h"
+#include "enemies/combat_ledger.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/objects_generator.h"
 #include "enemies/wave_cycle_system.h"
@@ -372,6 +373,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     stage.currencySystem = &currency;
 
     GameObject& run = Dormant(scene, "RunStats");
+    run.AddComponent<CombatLedger>();
     auto& stats = run.AddComponent<RunStats>();
     stats.player = player.main;
     stats.waves = enemies.waves;

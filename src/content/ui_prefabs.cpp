@@ -116,10 +116,11 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     Label(scene, m, "Tagline", "Gather modules. Outlast the waves.", {0.5f, 0.74f}, {0.0f, -130.0f},
           {1000.0f, 70.0f}, 46.0f, MUTED);
 
-    // START keeps its place at the bottom, the thumb's spot; the shop sits above it, quieter.
+    // START keeps its place at the bottom, the thumb's spot; the shop and the daily run sit
+    // above it, quieter.
     const bool shop = shopButton != nullptr;
-    GameObject& box = Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f},
-                             {920.0f, shop ? 620.0f : 470.0f}, {0.5f, 0.0f});
+    GameObject& box =
+        Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f}, {920.0f, 620.0f}, {0.5f, 0.0f});
     Backing(scene, box.transform());
     ui.bestTimeText = &Label(scene, box.transform(), "BestTime", "BEST TIME - 00:00", TOP,
                              {0.0f, -85.0f}, {880.0f, 90.0f}, 60.0f);
@@ -128,8 +129,15 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
                scene, &StageManager::StartStage);
     if (shop) {
         *shopButton = &MakeButton(scene, box.transform(), "UpgradesButton", "UPGRADES",
-                                  {0.5f, 0.0f}, {0.0f, 345.0f}, {660.0f, 140.0f}, QUIET, 64.0f);
+                                  {0.5f, 0.0f}, {-170.0f, 345.0f}, {320.0f, 140.0f}, QUIET, 56.0f);
     }
+    // The day's run beside the shop, so the box keeps clear of the craft above it.
+    Button& daily =
+        MakeButton(scene, box.transform(), "DailyButton", "DAILY RUN", {0.5f, 0.0f},
+                   {shop ? 170.0f : 0.0f, 345.0f}, {shop ? 320.0f : 660.0f, 140.0f}, QUIET, 56.0f);
+    OnTapStage(daily, scene, &StageManager::ToggleDaily);
+    ui.dailyButton = &daily;
+    ui.dailyButtonText = daily.transform().Find("Label")->gameObject().GetComponent<Text>();
 
     // Where the start-module upgrades draw attention when the player can afford one.
     GameObject& tower =
@@ -244,18 +252,65 @@ Text& StatisticsRow(Scene& scene, Transform& box, const char* name, const char* 
                  Color::White(), TextAlignment::MiddleRight);
 }
 
+// The chart's rows: the kind, a bar of its damage against the largest, the damage, the kills.
+void KindChart(Scene& scene, Transform& box, LoseStatisticsPanel& statistics, float top) {
+    Label(scene, box, "ChartTitle", "DAMAGE BY MODULE", TOP, {-100.0f, top}, {660.0f, 60.0f}, 40.0f,
+          MUTED, TextAlignment::MiddleLeft);
+    Label(scene, box, "KillsTitle", "KILLS", TOP, {370.0f, top}, {120.0f, 60.0f}, 36.0f, MUTED,
+          TextAlignment::MiddleRight);
+    statistics.noKindsText = &Label(scene, box, "NoKinds", "No module landed a hit.", TOP,
+                                    {0.0f, top - 90.0f}, {860.0f, 60.0f}, 40.0f, MUTED);
+    statistics.noKindsText->gameObject().SetActive(false);
+    constexpr int ROWS = 6;  // every kind that hurts mobs: five guns and the bomb
+    constexpr float STEP = 62.0f;
+    for (int i = 0; i < ROWS; ++i) {
+        const std::string name = "Kind" + std::to_string(i);
+        GameObject& row =
+            Placed(scene, name.c_str(), box, TOP,
+                   {0.0f, top - 70.0f - STEP * static_cast<float>(i)}, {900.0f, 56.0f});
+        Transform& r = row.transform();
+        LoseStatisticsPanel::KindRow kindRow;
+        kindRow.row = &row;
+        kindRow.name = &Label(scene, r, "Name", "", CENTRE, {-270.0f, 0.0f}, {320.0f, 56.0f}, 34.0f,
+                              Color::White(), TextAlignment::MiddleLeft);
+        Placed(scene, "Track", r, CENTRE, {65.0f, 0.0f}, {320.0f, 36.0f})
+            .AddComponent<Image>(Color{1.0f, 1.0f, 1.0f, 0.08f})
+            .cornerRadius = 10.0f;
+        Image& bar = Placed(scene, "Bar", r, CENTRE, {65.0f, 0.0f}, {320.0f, 36.0f})
+                         .AddComponent<Image>(ACCENT);
+        bar.cornerRadius = 10.0f;
+        bar.fillMethod = FillMethod::LeftToRight;
+        kindRow.bar = &bar;
+        kindRow.damage = &Label(scene, r, "Damage", "", CENTRE, {280.0f, 0.0f}, {110.0f, 56.0f},
+                                36.0f, Color::White(), TextAlignment::MiddleRight);
+        kindRow.kills = &Label(scene, r, "Kills", "", CENTRE, {390.0f, 0.0f}, {80.0f, 56.0f}, 36.0f,
+                               GOLD, TextAlignment::MiddleRight);
+        statistics.kindRows.push_back(kindRow);
+        row.SetActive(false);
+    }
+}
+
 void BuildGameOver(Scene& scene, Transform& root, GlobalUI& ui) {
     GameObject& panel = Overlay(scene, root, "GameOverPanel");
     ui.gameOverPanel = &panel;
     Transform& p = panel.transform();
-    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.76f}, {}, {1000.0f, 160.0f}, 130.0f);
+    Label(scene, p, "Title", "GAME OVER", {0.5f, 0.86f}, {}, {1000.0f, 160.0f}, 130.0f);
 
-    GameObject& box = Placed(scene, "Statistics", p, CENTRE, {0.0f, 60.0f}, {900.0f, 420.0f});
+    // Tall enough for the chart's six rows, clear of the title above and PLAY AGAIN below.
+    GameObject& box = Placed(scene, "Statistics", p, CENTRE, {0.0f, 100.0f}, {900.0f, 980.0f});
     Backing(scene, box.transform());
     LoseStatisticsPanel& statistics = box.AddComponent<LoseStatisticsPanel>();
-    statistics.timeText = &StatisticsRow(scene, box.transform(), "Time", "TIME", -90.0f);
-    statistics.coinsText = &StatisticsRow(scene, box.transform(), "Coins", "COINS", -210.0f);
-    statistics.killsText = &StatisticsRow(scene, box.transform(), "Kills", "KILLS", -330.0f);
+    statistics.timeText = &StatisticsRow(scene, box.transform(), "Time", "TIME", -75.0f);
+    statistics.coinsText = &StatisticsRow(scene, box.transform(), "Coins", "COINS", -165.0f);
+    statistics.killsText = &StatisticsRow(scene, box.transform(), "Kills", "KILLS", -255.0f);
+    statistics.bestText = &StatisticsRow(scene, box.transform(), "Best", "BEST TIME", -345.0f);
+    GameObject& daily =
+        Placed(scene, "DailyBestRow", box.transform(), TOP, {0.0f, -435.0f}, {900.0f, 90.0f});
+    statistics.dailyBestRow = &daily;
+    statistics.dailyBestText =
+        &StatisticsRow(scene, daily.transform(), "DailyBest", "DAY'S BEST", -45.0f);
+    daily.SetActive(false);
+    KindChart(scene, box.transform(), statistics, -525.0f);
     ui.loseStatisticsPanel = &statistics;
 
     OnTapStage(MakeButton(scene, p, "ReloadButton", "PLAY AGAIN", {0.5f, 0.0f}, {0.0f, 420.0f}),

@@ -1,5 +1,9 @@
 #include "enemies/mob_handler.h"
 
+#include <algorithm>
+
+#include "enemies/combat_ledger.h"
+
 #include <string>
 
 #include "enemies/mob_pool.h"
@@ -33,9 +37,13 @@ void MobHandler::OnTriggerStay(Collider& other) {
     }
 }
 
-void MobHandler::DecreaseHealth(float amount) {
+void MobHandler::DecreaseHealth(float amount, std::string_view source) {
     if (idle) return;
+    const float had = health_;
     health_ -= amount;
+    if (CombatLedger* ledger = scene().Service<CombatLedger>())
+        ledger->Hit(source, std::clamp(amount, 0.0f, std::max(had, 0.0f)),
+                    had > 0.0f && health_ <= 0.0f);
     TextPool::ShowPopup(scene(), std::to_string(Mathf::TruncToInt(amount)), transform().Position());
     OnDamageCollected.Invoke(amount, health_);
     MobBehaviour* body = behaviour_.get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "enemies/mob_behaviour.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/component.h"
@@ -29,7 +31,8 @@ public:
     void OnTriggerStay(Collider& other) override;
 
     // A hit from a weapon or bonus; ignored while the handler is free.
-    void DecreaseHealth(float amount);
+    // `source`: the kind of module that dealt it, for the run's tally (empty: nobody's).
+    void DecreaseHealth(float amount, std::string_view source = {});
     // Moves the handler by `direction` at once.
     void KnockBack(Vector3 direction);
     void BordersExit();

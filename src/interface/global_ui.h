@@ -8,6 +8,7 @@
 #include "interface/lose_statistics_panel.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -30,7 +31,9 @@ public:
     static constexpr float CARD_SPACING = 305.0f;      // canvas pixels between card centres
 
     Ref<GameObject> menuPanel;
-    Ref<Text> bestTimeText;
+    Ref<Text> bestTimeText;  // the best time, or the day's on the daily run
+    Ref<Button> dailyButton;
+    Ref<Text> dailyButtonText;
     Ref<Toggle> vibrationToggle;
     Ref<Animator> openTowerAnimator;
     Ref<Image> attentionImage;

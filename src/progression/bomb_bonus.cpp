@@ -1,5 +1,7 @@
 #include "progression/bomb_bonus.h"
 
+#include "weapons/weapon_kinds.h"
+
 #include "enemies/boss_behaviour.h"
 #include "enemies/mob_handler.h"
 #include "interface/global_ui.h"
@@ -16,7 +18,7 @@ void BombBonus::Execute(MainModule& /*mainModule*/) {
         MobHandler* mob = hit->gameObject().GetComponent<MobHandler>();
         // Bosses shrug the bomb off: a fight is won by the guns, not by a lucky pick-up.
         if (!mob || dynamic_cast<BossBehaviour*>(mob->Behaviour())) continue;
-        mob->DecreaseHealth(damage);
+        mob->DecreaseHealth(damage, WeaponKind::BOMB);
     }
     if (GlobalUI* ui = scene().Service<GlobalUI>()) ui->Flash();
     TextPool::ShowPopup(scene(), MESSAGE, at);

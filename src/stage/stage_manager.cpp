@@ -1,9 +1,12 @@
 #include "stage/stage_manager.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analytics/analytic_level_event.h"
 #include "enemies/chapter_config.h"
+#include "enemies/combat_ledger.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
@@ -17,6 +20,7 @@
 #include "progression/bonus_generator.h"
 #include "progression/experience_system.h"
 #include "services/camera_config.h"
+#include "services/daily_run.h"
 #include "services/game_config.h"
 #include "services/input_system.h"
 #include "services/trash_collector.h"
@@ -63,9 +67,14 @@ void StageManager::Start() {
         });
     }
     if (GlobalUI* ui = scene().Service<GlobalUI>(); ui && ui->bestTimeText) {
-        const float best = engine().store().GetFloat(BEST_TIME_KEY, 0.0f);
+        const float best = engine().store().GetFloat(BestTimeKey(), 0.0f);
+        const bool daily = DailyRun::Playing(engine());
         ui->bestTimeText->text =
-            "BEST TIME - <color=yellow>" + GlobalUI::FloatToStringTime(best) + "</color>";
+            (daily ? "DAILY " + DailyRun::DayText(engine().TodaysSeed()) + " - BEST "
+                   : "BEST TIME - ") +
+            "<color=yellow>" + GlobalUI::FloatToStringTime(best) + "</color>";
+        if (ui->dailyButtonText) ui->dailyButtonText->text = daily ? "FREE RUN" : "DAILY RUN";
+        if (ui->dailyButton) ui->dailyButton->gameObject().SetActive(engine().TodaysSeed() != 0);
     }
 }
 
@@ -132,7 +141,24 @@ void StageManager::RunStarted() {
 }
 
 void StageManager::ReloadScene() {
+    // Another try at the day is the same run again.
+    if (DailyRun::Playing(engine())) DailyRun::Begin(engine());
     engine().LoadScene(scene().BuildIndex());
+}
+
+void StageManager::ToggleDaily() {
+    if (state_ != StageState::Menu) return;
+    if (DailyRun::Playing(engine())) {
+        DailyRun::End(engine());
+    } else {
+        DailyRun::Begin(engine());
+    }
+    engine().LoadScene(scene().BuildIndex());
+}
+
+std::string StageManager::BestTimeKey() const {
+    return DailyRun::Playing(engine()) ? DailyRun::BestTimeKey(engine().TodaysSeed())
+                                       : std::string(BEST_TIME_KEY);
 }
 
 float StageManager::RunTime() const {
@@ -143,7 +169,8 @@ float StageManager::RunTime() const {
 void StageManager::SaveBestTime() {
     SettingsStore& store = engine().store();
     const float time = RunTime();
-    if (time > store.GetFloat(BEST_TIME_KEY, 0.0f)) store.SetFloat(BEST_TIME_KEY, time);
+    const std::string key = BestTimeKey();
+    if (time > store.GetFloat(key, 0.0f)) store.SetFloat(key, time);
 }
 
 void StageManager::GameOver() {
@@ -166,6 +193,17 @@ void StageManager::GameOver() {
         ui->loseStatisticsPanel->SetData(GlobalUI::FloatToStringTime(time),
                                          std::to_string(currency ? currency->GetMoneySession() : 0),
                                          std::to_string(destroyedMobs_));
+        SettingsStore& store = engine().store();
+        const bool daily = DailyRun::Playing(engine());
+        ui->loseStatisticsPanel->SetBest(
+            GlobalUI::FloatToStringTime(store.GetFloat(BEST_TIME_KEY, 0.0f)),
+            daily ? GlobalUI::FloatToStringTime(store.GetFloat(BestTimeKey(), 0.0f)) : "");
+        std::vector<KindStatistics> kinds;
+        if (const CombatLedger* ledger = scene().Service<CombatLedger>()) {
+            for (const CombatLedger::Tally& t : ledger->Tallies())
+                kinds.push_back({t.kind, t.damage, t.kills});
+        }
+        ui->loseStatisticsPanel->SetKinds(std::move(kinds));
     }
     SetActive(ui->gameOverPanel, true);
 }

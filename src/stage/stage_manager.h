@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -57,6 +58,8 @@ public:
     void StartStage();
     // Loads this scene again by its build index (at the end of the frame).
     void ReloadScene();
+    // The menu's DAILY button: to the run of the day and back, by a reload.
+    void ToggleDaily();
     void GameOver();
     void CompleteStage();
     void PlayerLevelUp(int32_t level);
@@ -71,6 +74,8 @@ public:
     float RunTime() const;
 
 private:
+    // Where the best time is kept: the day's own key on the daily run.
+    std::string BestTimeKey() const;
     void FindReferences();
     void RunStarted();
     void SaveBestTime();

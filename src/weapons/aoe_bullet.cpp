@@ -9,7 +9,7 @@
 
 namespace dg {
 
-void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
+void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char* source) {
     const Vector3 c = transform().Position();
     // A blast per hit: the list is lent by the physics, so blasts allocate nothing.
     PhysicsWorld& physics = scene().physics();
@@ -22,7 +22,7 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback) {
             const Vector3 u = (c - mob->transform().Position()).Normalized();
             mob->KnockBack({-u.x, 0.0f, -u.z});
         }
-        mob->DecreaseHealth(damage);
+        mob->DecreaseHealth(damage, source);
     }
     physics.ReturnList(std::move(hits));
     ShowExplosion(c);

@@ -16,7 +16,7 @@ class AOEBullet : public BulletBehaviour {
 public:
     int32_t mask = 0;  // the layers the blast searches
 
-    void TouchMob(float damage, float radius, bool knockback) override;
+    void TouchMob(float damage, float radius, bool knockback, const char* source) override;
 
 protected:
     // Shows one explosion at `point` when the explosion pool has one to give.

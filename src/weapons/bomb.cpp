@@ -1,5 +1,7 @@
 #include "weapons/bomb.h"
 
+#include "weapons/weapon_kinds.h"
+
 #include "platform/math/mathf.h"
 #include "weapons/bullet_pool.h"
 
@@ -19,7 +21,7 @@ void Bomb::LateUpdate() {
     const Vector3 p = t.Position() + (endPoint_ - t.Position()) * step;
     t.SetPosition(p);
     if ((p - endPoint_).SqrMagnitude() < 0.01f) {
-        TouchMob(damage_, 1.0f, false);
+        TouchMob(damage_, 1.0f, false, WeaponKind::BOMB);
         ReturnTo(bulletPool_.get());
     }
 }

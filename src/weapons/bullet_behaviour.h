@@ -10,7 +10,9 @@ class BulletBehaviour : public Component {
     DG_COMPONENT(BulletBehaviour)
 public:
     // Called once when the bullet carrying this visual hits a mob; plain bullets add nothing.
-    virtual void TouchMob(float /*damage*/, float /*radius*/, bool /*knockback*/) {}
+    // `source`: the kind of module whose shot it is (WeaponKind).
+    virtual void TouchMob(float /*damage*/, float /*radius*/, bool /*knockback*/,
+                          const char* /*source*/) {}
 };
 
 }  // namespace dg

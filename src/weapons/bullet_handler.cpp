@@ -65,10 +65,11 @@ void BulletHandler::OnTriggerStay(Collider& other) {
     if (BaseModule* module = hit.GetComponent<BaseModule>()) {
         module->DecreaseHealth(Mathf::TruncToInt(damage_));
     } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
-        mob->DecreaseHealth(damage_);
+        mob->DecreaseHealth(damage_, source_);
         direction_.y = 0.0f;
         mob->KnockBack(direction_ * knockback_);
-        if (BulletBehaviour* visual = behaviour_.get()) visual->TouchMob(damage_, range_, true);
+        if (BulletBehaviour* visual = behaviour_.get())
+            visual->TouchMob(damage_, range_, true, source_);
     }
     ResetBullet();
     DestroyBullet();

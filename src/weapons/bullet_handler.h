@@ -31,6 +31,8 @@ public:
     void SetRecord(BulletSystem* system, int index);
 
     float Damage() const { return damage_; }
+    // The kind of module that fired it (WeaponKind; "" for a mob's shot).
+    void SetSource(const char* source) { source_ = source ? source : ""; }
     float Range() const { return range_; }
     float Timer() const { return timer_; }
     Vector3 Direction() const { return direction_; }
@@ -41,6 +43,7 @@ public:
 
 private:
     float damage_ = 0.0f;
+    const char* source_ = "";
     float knockback_ = 0.0f;
     float range_ = 0.0f;
     float timer_ = 0.0f;

@@ -138,6 +138,7 @@ bool BulletSystem::Fire(const BulletShot& shot) {
     BulletHandler& handler = *record->bulletHandler;
     Transform& body = *record->bulletTransform;
     handler.Initialize(shot.direction, shot.damage, shot.knockback, shot.range, shot.layer);
+    handler.SetSource(shot.source);
     body.SetPosition(shot.muzzle);
     visual->transform().SetParent(&body, false);
     visual->transform().SetLocalPosition(Vector3::Zero());

@@ -35,6 +35,7 @@ struct BulletShot {
     float knockback = 0.0f;
     float range = 0.0f;  // blast radius handed to the visual
     int layer = 0;
+    const char* source = "";  // the kind of module firing (WeaponKind); "" for a mob
 };
 
 // Owns every bullet record, made once at start by its generator, moves them all in one

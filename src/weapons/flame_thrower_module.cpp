@@ -1,5 +1,7 @@
 #include "weapons/flame_thrower_module.h"
 
+#include "weapons/weapon_kinds.h"
+
 #include "enemies/mob_handler.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
@@ -33,7 +35,7 @@ void FlameThrowerModule::UpdateModule(float delta) {
             MobHandler* mob = c->gameObject().GetComponent<MobHandler>();
             if (!mob) continue;
             mob->KnockBack(push);
-            mob->DecreaseHealth(GunDamage());
+            mob->DecreaseHealth(GunDamage(), WeaponKind::FLAME_THROWER);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "weapons/forward_turret_module.h"
 
+#include "weapons/weapon_kinds.h"
+
 #include "platform/math/mathf.h"
 #include "weapons/bullet_pool_manager.h"
 
@@ -15,7 +17,7 @@ void ForwardTurretModule::UpdateModule(float delta) {
         if (!soldier) continue;
         bullets->Fire({BulletPoolManager::FORWARD_ROCKET_POOL, soldier->GetBulletPosition(),
                        soldier->GetDirection(), speed, GunDamage(), knockback, bulletRange,
-                       bulletLayer});
+                       bulletLayer, WeaponKind::FORWARD_TURRET});
     }
 }
 

@@ -67,7 +67,7 @@ Collider* GunModule::GetClosest(int count) const {
     return best;
 }
 
-void GunModule::FireAtTargets(int pool, float range) {
+void GunModule::FireAtTargets(int pool, float range, const char* source) {
     const int n = SearchTargets();
     if (n == 0) return;
     BulletSystem* bullets = Bullets();
@@ -81,7 +81,7 @@ void GunModule::FireAtTargets(int pool, float range) {
         const Vector3 m = soldier->GetBulletPosition();
         const Vector3 t = target->transform().Position();
         if (!bullets) continue;
-        bullets->Fire({pool, m, t - m, speed, GunDamage(), knockback, range, bulletLayer});
+        bullets->Fire({pool, m, t - m, speed, GunDamage(), knockback, range, bulletLayer, source});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "weapons/rocket.h"
 
+#include "weapons/weapon_kinds.h"
+
 #include <algorithm>
 
 #include "platform/math/mathf.h"
@@ -51,7 +53,7 @@ void Rocket::LateUpdate() {
     if (dx * dx + dy * dy + dz * dz < 0.01f) {
         const Vector3 at{x, y, z};
         ShowExplosion(at);
-        TouchMob(damage_, 1.0f, false);
+        TouchMob(damage_, 1.0f, false, WeaponKind::ROCKET);
         ReturnTo(bulletPool_.get());
     }
 }

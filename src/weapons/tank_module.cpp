@@ -1,12 +1,14 @@
 #include "weapons/tank_module.h"
 
+#include "weapons/weapon_kinds.h"
+
 #include "weapons/bullet_pool_manager.h"
 
 namespace dg {
 
 void TankModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
-    FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange);
+    FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange, WeaponKind::TANK);
 }
 
 void TankModule::Upgrade(const UpgradeParams& p) {

@@ -33,6 +33,21 @@ TEST_F(AutopilotRun, PlaysThreeMinutesAndRepeatsItself) {
     EXPECT_EQ(reports[0], reports[1]);
 }
 
+// The game's jobs split their work over the threads there are; the run must not notice.
+TEST_F(AutopilotRun, TheSameSeedGivesTheSameHashesOnAnyNumberOfWorkers) {
+    std::vector<nlohmann::json> hashes;
+    for (const std::string workers : {"--workers 1", "--workers 2", ""}) {
+        ASSERT_EQ(Run("--autopilot --seed 11 --minutes 0.35 --report-deterministic " + workers +
+                      " --data-dir " + Path("data")),
+                  0)
+            << Output();
+        hashes.push_back(nlohmann::json::parse(Read("out.txt"))["state_hashes"]);
+        ASSERT_EQ(hashes.back().size(), 2u) << hashes.back();
+        EXPECT_EQ(hashes.back(), hashes.front()) << workers;
+    }
+    EXPECT_NE(hashes[0][0], hashes[0][1]);
+}
+
 TEST_F(AutopilotRun, ReportGoesToStandardOutput) {
     ASSERT_EQ(Run("--autopilot --seed 3 --minutes 0.1 --report - --report-deterministic "
                   "--data-dir " +

@@ -66,6 +66,10 @@ void Engine::SwitchTo(int buildIndex) {
     DG_ASSERT(buildIndex >= 0 && buildIndex < SceneCount());  // LoadScene checked it
     pendingScene_ = -1;
     scene_.reset();  // the old scene's objects go first: statics then read them as none
+    if (pendingSeed_) {
+        random_ = std::make_unique<Random>(*pendingSeed_);
+        pendingSeed_.reset();
+    }
     const SceneEntry& entry = scenes_[static_cast<size_t>(buildIndex)];
     scene_ = std::make_unique<Scene>(*this, entry.name, buildIndex, delayClock_);
     Scene& scene = *scene_;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +53,18 @@ public:
     void SetGamePaused(bool paused) { gamePaused_ = paused; }
     bool VibrationEnabled() const { return vibrationEnabled_; }
     void SetVibrationEnabled(bool enabled) { vibrationEnabled_ = enabled; }
+    // The daily run, kept here for the same reason: the day's seed (set by the program, from
+    // the date or from a recording, so that a replay sees the day it was played on; 0: none)
+    // and whether the player is playing it, which outlives the scene reload a run starts with.
+    uint64_t TodaysSeed() const { return todaysSeed_; }
+    void SetTodaysSeed(uint64_t seed) { todaysSeed_ = seed; }
+    bool DailyPlaying() const { return dailyPlaying_; }
+    void SetDailyPlaying(bool playing) { dailyPlaying_ = playing; }
 
     void SetRandom(std::unique_ptr<Random> random);
+    // The next scene switch restarts the random numbers from `seed` before the scene is
+    // built, so the scene is the same whatever the frame that asked for it drew.
+    void ReseedAtSceneSwitch(uint64_t seed) { pendingSeed_ = seed; }
     void SetLog(std::unique_ptr<Log> log);
     void SetStore(std::unique_ptr<SettingsStore> store);
     void SetVibration(std::unique_ptr<Vibration> vibration);
@@ -92,6 +104,9 @@ private:
     double simulatedMs_ = 0.0;
     bool gamePaused_ = false;
     bool vibrationEnabled_ = false;
+    uint64_t todaysSeed_ = 0;
+    std::optional<uint64_t> pendingSeed_;
+    bool dailyPlaying_ = false;
 
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> scene_;
