@@ -42,7 +42,7 @@ std::optional<Key> KeyNamed(std::string_view name) {
         {"W", Key::W},         {"A", Key::A},         {"S", Key::S},
         {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},
         {"Left", Key::Left},   {"Right", Key::Right}, {"Escape", Key::Escape},
-        {"Space", Key::Space}, {"Enter", Key::Enter},
+        {"Space", Key::Space}, {"Enter", Key::Enter}, {"F3", Key::F3},
     };
     for (const auto& [n, k] : KEYS) {
         if (n.size() == name.size() &&

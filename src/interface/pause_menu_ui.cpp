@@ -7,11 +7,20 @@
 namespace dg {
 
 void PauseMenuUI::Update() {
-    if (engine().input().KeyPressed(Key::Escape)) Toggle();
+    const bool onMenu = menuPanel && menuPanel->ActiveInHierarchy();
+    if (GameObject* button = pauseButton.get(); button && button->ActiveSelf() == onMenu)
+        button->SetActive(!onMenu);
+    if (!engine().input().KeyPressed(Key::Escape)) return;
+    if (SettingsMenuUI* s = settings.get(); s && s->IsOpen()) {
+        s->Back();  // one screen back at a time
+        return;
+    }
+    Toggle();
 }
 
 void PauseMenuUI::Open() {
     if (!panel || IsOpen()) return;
+    if (menuPanel && menuPanel->ActiveInHierarchy()) return;
     wasPaused_ = GameConfig::Pause(engine());
     GameConfig::SetPause(engine(), true);
     panel->SetActive(true);
@@ -29,6 +38,10 @@ void PauseMenuUI::Toggle() {
     } else {
         Open();
     }
+}
+
+void PauseMenuUI::OpenSettings() {
+    if (SettingsMenuUI* s = settings.get()) s->Open();
 }
 
 void PauseMenuUI::Quit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/settings_menu_ui.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
@@ -7,7 +8,9 @@
 namespace dg {
 
 // The pause menu: Esc (or the gamepad's Start, or the pause button) opens it over whatever is
-// on screen and pauses the game; Resume or Esc again closes it. Closing gives the game back
+// on screen and pauses the game; Resume or Esc again closes it. While the settings screen is
+// open Esc closes that instead. On the main menu there is nothing to pause: it does not open
+// there, and the pause button is hidden. Closing gives the game back
 // the pause state it had when the menu opened, so a card choice or a game over that had
 // paused the game stays paused. Quit only raises a request: leaving the program is the
 // program's business (it polls QuitRequested).
@@ -15,14 +18,18 @@ class PauseMenuUI : public Component {
     DG_COMPONENT(PauseMenuUI)
 public:
     Ref<GameObject> panel;
+    Ref<GameObject> menuPanel;    // the main menu
+    Ref<GameObject> pauseButton;  // the HUD's
+    Ref<SettingsMenuUI> settings;
     Event<> OnQuit;
 
     void Update() override;
 
-    void Open();
+    void Open();  // not while the main menu is up
     void Resume();
     void Toggle();
     void Quit();
+    void OpenSettings();
 
     bool IsOpen() const { return panel && panel->ActiveSelf(); }
     bool QuitRequested() const { return quitRequested_; }

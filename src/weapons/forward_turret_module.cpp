@@ -1,6 +1,7 @@
 #include "weapons/forward_turret_module.h"
 
 #include "platform/math/mathf.h"
+#include "services/sound_service.h"
 #include "weapons/bullet_pool_manager.h"
 
 namespace dg {
@@ -10,6 +11,7 @@ void ForwardTurretModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
     BulletSystem* bullets = Bullets();
     if (!bullets) return;
+    SoundService::PlayAt(scene(), SoundClips::SHOT_TURRET, transform().Position(), 0.7f);
     for (const Ref<Soldier>& ref : soldiers) {
         Soldier* soldier = ref.get();
         if (!soldier) continue;

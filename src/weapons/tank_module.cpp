@@ -1,12 +1,14 @@
 #include "weapons/tank_module.h"
 
+#include "services/sound_service.h"
 #include "weapons/bullet_pool_manager.h"
 
 namespace dg {
 
 void TankModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
-    FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange);
+    if (FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange))
+        SoundService::PlayAt(scene(), SoundClips::SHOT_TANK, transform().Position());
 }
 
 void TankModule::Upgrade(const UpgradeParams& p) {
