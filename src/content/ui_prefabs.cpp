@@ -377,7 +377,8 @@ void BuildSettings(Scene& scene, Transform& root, SettingsMenuUI& settings) {
     GameObject& panel = Overlay(scene, root, "SettingsPanel");
     settings.panel = &panel;
     GameObject& box = Placed(scene, "Box", panel.transform(), CENTRE, {}, {960.0f, 1700.0f});
-    Backing(scene, box.transform());
+    // Nearly opaque: the rows must read over the menu's own title and buttons.
+    Backing(scene, box.transform(), Color{0.04f, 0.06f, 0.09f, 0.96f});
     Transform& b = box.transform();
     Label(scene, b, "Title", "SETTINGS", TOP, {0.0f, -110.0f}, {900.0f, 140.0f}, TITLE_SIZE);
 

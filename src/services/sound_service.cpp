@@ -41,7 +41,9 @@ void SoundService::NewFrameIfNeeded() {
     const int64_t frame = scene().time().frameCount;
     if (frame == frame_) return;
     frame_ = frame;
-    pending_.clear();  // what nobody flushed last frame is stale now
+    // A sound asked for between two frames (a button's click while the program handles its
+    // events) is flushed with the next one; anything older nobody is going to flush.
+    std::erase_if(pending_, [frame](const Request& r) { return r.frame < frame - 1; });
 }
 
 float SoundService::NextPitch() {
@@ -59,7 +61,7 @@ void SoundService::Play(std::string_view clip, float volume) {
     const auto same = std::count_if(pending_.begin(), pending_.end(),
                                     [clip](const Request& r) { return r.clip == clip; });
     if (same >= MAX_SAME_PER_FRAME || pending_.size() >= MAX_PENDING) return;
-    pending_.push_back({std::string(clip), std::min(volume, 1.0f), NextPitch()});
+    pending_.push_back({std::string(clip), std::min(volume, 1.0f), NextPitch(), frame_});
 }
 
 void SoundService::PlayAt(std::string_view clip, Vector3 position, float volume) {

@@ -40,8 +40,8 @@ inline constexpr std::string_view MUSIC_RUN = "music_run";
 
 // The scene's sounds: gameplay code names a clip, the service gathers the frame's requests and
 // the program hands them to its audio device after the frame (Flush). Nobody flushes in
-// headless runs and tests, so nothing is ever played there; a frame's requests that nobody
-// took are dropped when the next frame starts.
+// headless runs and tests, so nothing is ever played there; requests that nobody took are
+// dropped a frame later.
 //
 // A crowd of identical sounds in one frame (a volley, a bomb's kills) is capped at
 // MAX_SAME_PER_FRAME, and each one gets a slightly different pitch so repeats do not drone.
@@ -84,6 +84,7 @@ private:
         std::string clip;
         float volume;
         float pitch;
+        int64_t frame;  // when it was asked for
     };
     void NewFrameIfNeeded();
     float NextPitch();
