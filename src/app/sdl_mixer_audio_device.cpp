@@ -50,7 +50,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& why)
     }
     // Exactly our format (SDL converts for the hardware), so the synthesised buffers can be
     // handed over as they are.
-    if (Mix_OpenAudioDevice(SoundSynth::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(SYNTH_SAMPLE_RATE, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         why = std::string("the mixer does not open: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -65,13 +65,13 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& why)
 }
 
 void SdlMixerAudioDevice::Synthesise() {
-    for (std::string_view name : SoundSynth::Names()) {
+    for (std::string_view name : SynthesisedSounds()) {
         Sound sound;
         sound.name = std::string(name);
-        sound.music = SoundSynth::IsMusic(name);
+        sound.music = IsMusicTrack(name);
         const size_t variants = sound.music ? 1 : std::size(PITCHES);
         for (size_t i = 0; i < variants; ++i) {
-            sound.pcm.push_back(ToStereo(SoundSynth::Make(name, sound.music ? 1.0f : PITCHES[i])));
+            sound.pcm.push_back(ToStereo(SynthesiseSound(name, sound.music ? 1.0f : PITCHES[i])));
             std::vector<int16_t>& pcm = sound.pcm.back();
             Mix_Chunk* chunk = pcm.empty() ? nullptr
                                            : Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()),

@@ -12,7 +12,7 @@ struct Mix_Chunk;
 namespace dg {
 
 // The real speakers, through SDL_mixer. The game's clips are synthesised when the device
-// opens (SoundSynth), each at a few pitches so that repeated sounds can vary; a request picks
+// opens (SynthesiseSound), each at a few pitches so that repeated sounds can vary; a request picks
 // the nearest. Music plays on a channel of its own, looping.
 class SdlMixerAudioDevice final : public AudioDevice {
 public:

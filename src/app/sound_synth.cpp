@@ -8,7 +8,7 @@
 
 #include "services/sound_service.h"
 
-namespace dg::SoundSynth {
+namespace dg {
 
 namespace {
 
@@ -311,23 +311,24 @@ std::vector<float> Music(std::string_view name, int rate) {
 
 }  // namespace
 
-const std::vector<std::string_view>& Names() {
-    using namespace SoundClips;
+const std::vector<std::string_view>& SynthesisedSounds() {
+    using S = SoundClips;
     static const std::vector<std::string_view> NAMES = {
-        SHOT_TURRET, SHOT_ROCKET,     SHOT_RIFLE,  SHOT_TANK, SHOT_FLAME, HIT,
-        MOB_DEATH,   MODULE_ATTACHED, MODULE_LOST, ORB,       BONUS,      LEVEL_UP,
-        CARD_PLACED, BOSS_WARNING,    CHEST,       GAME_OVER, MUSIC_MENU, MUSIC_RUN};
+        S::SHOT_TURRET, S::SHOT_ROCKET, S::SHOT_RIFLE,      S::SHOT_TANK,    S::SHOT_FLAME,
+        S::HIT,         S::MOB_DEATH,   S::MODULE_ATTACHED, S::MODULE_LOST,  S::ORB,
+        S::BONUS,       S::LEVEL_UP,    S::CARD_PLACED,     S::BOSS_WARNING, S::CHEST,
+        S::GAME_OVER,   S::MUSIC_MENU,  S::MUSIC_RUN};
     return NAMES;
 }
 
-bool IsMusic(std::string_view name) {
+bool IsMusicTrack(std::string_view name) {
     return name == SoundClips::MUSIC_MENU || name == SoundClips::MUSIC_RUN;
 }
 
-std::vector<float> Make(std::string_view name, float pitch, int sampleRate) {
+std::vector<float> SynthesiseSound(std::string_view name, float pitch, int sampleRate) {
     if (sampleRate <= 0 || !(pitch > 0.0f)) return {};
-    if (IsMusic(name)) return Music(name, sampleRate);
+    if (IsMusicTrack(name)) return Music(name, sampleRate);
     return Effect(name, pitch, sampleRate);
 }
 
-}  // namespace dg::SoundSynth
+}  // namespace dg

@@ -17,26 +17,26 @@ struct PlayerSettings;
 
 // The names of the game's sounds. The program's device knows what each sounds like; the game
 // only names them.
-namespace SoundClips {
-inline constexpr std::string_view SHOT_TURRET = "shot_turret";
-inline constexpr std::string_view SHOT_ROCKET = "shot_rocket";
-inline constexpr std::string_view SHOT_RIFLE = "shot_rifle";
-inline constexpr std::string_view SHOT_TANK = "shot_tank";
-inline constexpr std::string_view SHOT_FLAME = "shot_flame";
-inline constexpr std::string_view HIT = "hit";
-inline constexpr std::string_view MOB_DEATH = "mob_death";
-inline constexpr std::string_view MODULE_ATTACHED = "module_attached";
-inline constexpr std::string_view MODULE_LOST = "module_lost";
-inline constexpr std::string_view ORB = "orb";
-inline constexpr std::string_view BONUS = "bonus";
-inline constexpr std::string_view LEVEL_UP = "level_up";
-inline constexpr std::string_view CARD_PLACED = "card";
-inline constexpr std::string_view BOSS_WARNING = "boss_warning";
-inline constexpr std::string_view CHEST = "chest";
-inline constexpr std::string_view GAME_OVER = "game_over";
-inline constexpr std::string_view MUSIC_MENU = "music_menu";
-inline constexpr std::string_view MUSIC_RUN = "music_run";
-}  // namespace SoundClips
+struct SoundClips {
+    static constexpr std::string_view SHOT_TURRET = "shot_turret";
+    static constexpr std::string_view SHOT_ROCKET = "shot_rocket";
+    static constexpr std::string_view SHOT_RIFLE = "shot_rifle";
+    static constexpr std::string_view SHOT_TANK = "shot_tank";
+    static constexpr std::string_view SHOT_FLAME = "shot_flame";
+    static constexpr std::string_view HIT = "hit";
+    static constexpr std::string_view MOB_DEATH = "mob_death";
+    static constexpr std::string_view MODULE_ATTACHED = "module_attached";
+    static constexpr std::string_view MODULE_LOST = "module_lost";
+    static constexpr std::string_view ORB = "orb";
+    static constexpr std::string_view BONUS = "bonus";
+    static constexpr std::string_view LEVEL_UP = "level_up";
+    static constexpr std::string_view CARD_PLACED = "card";
+    static constexpr std::string_view BOSS_WARNING = "boss_warning";
+    static constexpr std::string_view CHEST = "chest";
+    static constexpr std::string_view GAME_OVER = "game_over";
+    static constexpr std::string_view MUSIC_MENU = "music_menu";
+    static constexpr std::string_view MUSIC_RUN = "music_run";
+};
 
 // The scene's sounds: gameplay code names a clip, the service gathers the frame's requests and
 // the program hands them to its audio device after the frame (Flush). Nobody flushes in

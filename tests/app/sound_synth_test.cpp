@@ -12,10 +12,10 @@ namespace {
 
 // Every clip the game names is made: audible, never clipped, short for effects, and the
 // music loops without a click at its seam. A higher pitch makes a shorter clip.
-TEST(SoundSynth, MakesEveryClipTheGameNames) {
-    ASSERT_FALSE(SoundSynth::Names().empty());
-    for (std::string_view name : SoundSynth::Names()) {
-        const std::vector<float> samples = SoundSynth::Make(name);
+TEST(SynthesiseSound, MakesEveryClipTheGameNames) {
+    ASSERT_FALSE(SynthesisedSounds().empty());
+    for (std::string_view name : SynthesisedSounds()) {
+        const std::vector<float> samples = SynthesiseSound(name);
         ASSERT_FALSE(samples.empty()) << name;
         float peak = 0.0f;
         for (float s : samples) {
@@ -24,17 +24,17 @@ TEST(SoundSynth, MakesEveryClipTheGameNames) {
         }
         EXPECT_GT(peak, 0.2f) << name;
         EXPECT_LE(peak, 1.0f) << name;
-        const float seconds = static_cast<float>(samples.size()) / SoundSynth::SAMPLE_RATE;
-        if (SoundSynth::IsMusic(name)) {
+        const float seconds = static_cast<float>(samples.size()) / SYNTH_SAMPLE_RATE;
+        if (IsMusicTrack(name)) {
             EXPECT_GT(seconds, 8.0f) << name;
             EXPECT_LT(std::fabs(samples.front() - samples.back()), 0.05f) << name;
         } else {
             EXPECT_LT(seconds, 2.0f) << name;
-            EXPECT_LT(SoundSynth::Make(name, 1.08f).size(), samples.size()) << name;
+            EXPECT_LT(SynthesiseSound(name, 1.08f).size(), samples.size()) << name;
         }
     }
-    EXPECT_TRUE(SoundSynth::Make("no_such_clip").empty());
-    EXPECT_TRUE(SoundSynth::Make(SoundClips::HIT, 0.0f).empty());
+    EXPECT_TRUE(SynthesiseSound("no_such_clip").empty());
+    EXPECT_TRUE(SynthesiseSound(SoundClips::HIT, 0.0f).empty());
 }
 
 }  // namespace
