@@ -288,6 +288,9 @@ void BuildCompleteStage(Scene& scene, Transform& root, GlobalUI& ui) {
                scene, &StageManager::ReloadScene);
 }
 
+// The pause menu's quieter buttons, a little lower so that they stand apart.
+constexpr Vector2 PAUSE_BUTTON{640.0f, 150.0f};
+
 void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
     GameObject& panel = Overlay(scene, root, "PauseMenu");
     pause.panel = &panel;
@@ -311,11 +314,11 @@ void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pa
           {400.0f, 110.0f}, 60.0f, Color::White(), TextAlignment::MiddleLeft);
     ui.vibrationToggle = &toggle;
 
-    MakeButton(scene, b, "SettingsButton", "SETTINGS", TOP, {0.0f, -640.0f}, BUTTON_SIZE, QUIET)
+    MakeButton(scene, b, "SettingsButton", "SETTINGS", TOP, {0.0f, -640.0f}, PAUSE_BUTTON, QUIET)
         .onClick.Add([menu] {
             if (menu) menu->OpenSettings();
         });
-    MakeButton(scene, b, "QuitButton", "QUIT", TOP, {0.0f, -820.0f}, BUTTON_SIZE, QUIET)
+    MakeButton(scene, b, "QuitButton", "QUIT", TOP, {0.0f, -820.0f}, PAUSE_BUTTON, QUIET)
         .onClick.Add([menu] {
             if (menu) menu->Quit();
         });
