@@ -539,6 +539,12 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
         shopButton->onClick.Add([opens] {
             if (opens) opens->Open();
         });
+        pause.betweenRuns.push_back(shop->shopPanel);
+        pause.backSteps.push_back([opens] {
+            if (!opens || !opens->IsOpen()) return false;
+            opens->Back();
+            return true;
+        });
     }
     BuildUpgradePanel(scene, r, ui);
     BuildCompleteStage(scene, r, ui);
@@ -547,7 +553,14 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
     SettingsMenuUI& settings = root.AddComponent<SettingsMenuUI>();
     BuildSettings(scene, r, settings);
     pause.settings = &settings;
-    pause.menuPanel = ui.menuPanel;
+    pause.betweenRuns.push_back(ui.menuPanel);
+    const Ref<SettingsMenuUI> settingsRef(settings);
+    // First: the settings can lie over the pause menu.
+    pause.backSteps.insert(pause.backSteps.begin(), [settingsRef] {
+        if (!settingsRef || !settingsRef->IsOpen()) return false;
+        settingsRef->Back();
+        return true;
+    });
     BuildScreenCovers(scene, r, ui);
 
     StageManager& stage = scene.CreateObject("StageManager").AddComponent<StageManager>();

@@ -6,21 +6,24 @@
 
 namespace dg {
 
+bool PauseMenuUI::BetweenRuns() const {
+    for (const Ref<GameObject>& screen : betweenRuns)
+        if (screen && screen->ActiveInHierarchy()) return true;
+    return false;
+}
+
 void PauseMenuUI::Update() {
-    const bool onMenu = menuPanel && menuPanel->ActiveInHierarchy();
-    if (GameObject* button = pauseButton.get(); button && button->ActiveSelf() == onMenu)
-        button->SetActive(!onMenu);
+    const bool between = BetweenRuns();
+    if (GameObject* button = pauseButton.get(); button && button->ActiveSelf() == between)
+        button->SetActive(!between);
     if (!engine().input().KeyPressed(Key::Escape)) return;
-    if (SettingsMenuUI* s = settings.get(); s && s->IsOpen()) {
-        s->Back();  // one screen back at a time
-        return;
-    }
+    for (const std::function<bool()>& back : backSteps)
+        if (back && back()) return;  // one screen back at a time
     Toggle();
 }
 
 void PauseMenuUI::Open() {
-    if (!panel || IsOpen()) return;
-    if (menuPanel && menuPanel->ActiveInHierarchy()) return;
+    if (!panel || IsOpen() || BetweenRuns()) return;
     wasPaused_ = GameConfig::Pause(engine());
     GameConfig::SetPause(engine(), true);
     panel->SetActive(true);

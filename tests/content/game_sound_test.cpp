@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/game_scenes.h"
+#include "content/stat_shop.h"
 #include "interface/global_ui.h"
 #include "interface/pause_menu_ui.h"
 #include "interface/settings_menu_ui.h"
@@ -149,8 +150,9 @@ TEST(GameSettings, SurviveARestartAndApplyAtStart) {
     std::filesystem::remove_all(store.parent_path());
 }
 
-// Esc steps back one screen at a time: settings first, then the pause menu. On the main menu
-// there is nothing to pause: Esc does not open the pause menu and its button is hidden.
+// Esc steps back one screen at a time: settings first, then the pause menu. Between runs (the
+// main menu, the shop) there is nothing to pause: Esc does not open the pause menu and its
+// button is hidden.
 TEST(GameSettings, EscapeGoesBackOneScreenAndTheMenuHasNoPause) {
     Game game;
     auto& pause = game.Find<PauseMenuUI>();
@@ -163,6 +165,16 @@ TEST(GameSettings, EscapeGoesBackOneScreenAndTheMenuHasNoPause) {
     game.PressEscape();
     EXPECT_FALSE(settings.IsOpen());
     EXPECT_FALSE(pause.IsOpen());
+
+    // The shop is between runs too: Esc leaves it for the menu.
+    Transform* shopPanel = game.Find<GlobalUI>().transform().Find("ShopPanel");
+    ASSERT_NE(shopPanel, nullptr);
+    auto& shop = *shopPanel->gameObject().GetComponent<StatShop>();
+    shop.Open();
+    game.PressEscape();
+    EXPECT_FALSE(shop.IsOpen());
+    EXPECT_FALSE(pause.IsOpen());
+    EXPECT_TRUE(game.Find<GlobalUI>().menuPanel->ActiveSelf());
 
     game.Find<StageManager>().StartStage();
     game.Seconds(3.0f);
