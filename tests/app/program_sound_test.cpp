@@ -1,5 +1,5 @@
-// The real program's sound, captured with SDL's "disk" audio driver, which writes the mixed
-// output to a file instead of a sound card.
+// The real program: its sound, captured with SDL's "disk" audio driver (it writes the mixed
+// output to a file instead of a sound card), and a setting that outlives a run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dg {
@@ -65,6 +66,39 @@ TEST_F(ProgramSound, AWindowedRunSounds) {
         GTEST_SKIP() << "no offscreen window here: " << Log();
     ASSERT_EQ(code, 0) << Log();
     EXPECT_GT(Sounding(), 44100u) << Log();  // well over half a second of sound
+}
+
+// The size of a PNG the program saved (its header), or 0 x 0.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
+    const auto word = [&h](int at) {
+        return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) |
+               uint32_t{h[at + 3]};
+    };
+    return {word(16), word(20)};
+}
+
+// The settings screen's fullscreen switch, turned on with the mouse in one run, is applied
+// when the next run starts from the same data directory: its window is no longer 540 x 960.
+TEST_F(ProgramSound, FullscreenChosenInSettingsIsAppliedAtTheNextStart) {
+    const std::string window = "SDL_VIDEODRIVER=offscreen";
+    const std::string shot =
+        " --window 540x960 --frames 5 --screenshot '" + (dir / "shot.png").string() + "'";
+    ASSERT_EQ(Run(window, "--seed 1" + shot), 0) << Log();
+    if (Log().find("running headless instead") != std::string::npos)
+        GTEST_SKIP() << "no offscreen window here: " << Log();
+    ASSERT_EQ(PngSize(dir / "shot.png"), std::make_pair(540u, 960u));
+
+    // SETTINGS in the menu's corner, then the fullscreen row's switch.
+    std::ofstream(dir / "script.txt") << "0.5 click 850 105\n1.0 click 895 810\n";
+    ASSERT_EQ(Run(window, "--seed 1 --exit-after 1.5 --input-script '" +
+                              (dir / "script.txt").string() + "'"),
+              0)
+        << Log();
+    ASSERT_EQ(Run(window, "--seed 1" + shot), 0) << Log();
+    EXPECT_NE(PngSize(dir / "shot.png"), std::make_pair(540u, 960u)) << Log();
 }
 
 // Headless runs never open the audio device at all.
