@@ -18,10 +18,13 @@
 #include "app/replay_watch.h"
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
+#include "app/sdl_mixer_audio_device.h"
+#include "app/stats_overlay.h"
 #include "app/ui_renderer.h"
 #include "app/window.h"
 #include "content/game_scenes.h"
 #include "interface/pause_menu_ui.h"
+#include "interface/settings_menu_ui.h"
 #include "platform/audio/audio_device.h"
 #include "platform/jobs/parallel_for.h"
 #include "platform/render/camera.h"
@@ -32,6 +35,8 @@
 #include "platform/services/random.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "services/game_config.h"
+#include "services/player_settings.h"
+#include "services/sound_service.h"
 
 namespace dg {
 
@@ -42,6 +47,27 @@ bool QuitChosen(Engine& engine) {
     Scene* scene = engine.ActiveScene();
     PauseMenuUI* menu = scene ? scene->FindObjectOfType<PauseMenuUI>() : nullptr;
     return menu && menu->QuitRequested();
+}
+
+template <class T>
+T* FindInScene(Engine& engine) {
+    Scene* scene = engine.ActiveScene();
+    return scene ? scene->FindObjectOfType<T>() : nullptr;
+}
+
+// The real speakers, or silence (with the reason) when there are none to be had.
+std::unique_ptr<AudioDevice> OpenAudio(Engine& engine) {
+    std::string why;
+    if (std::unique_ptr<AudioDevice> device = SdlMixerAudioDevice::Open(why)) return device;
+    engine.log().Warning(fmt::format("no sound: {}", why));
+    return std::make_unique<NullAudioDevice>();
+}
+
+// Hands the frame's sounds to the device. Only windowed runs call it: headless runs and
+// tests leave the sound service's requests unplayed.
+void FlushSounds(Engine& engine, AudioDevice& audio) {
+    if (Scene* scene = engine.ActiveScene())
+        if (SoundService* sounds = scene->Service<SoundService>()) sounds->Flush(audio);
 }
 
 constexpr float FRAME_TIME = 1.0f / 60.0f;
@@ -186,8 +212,9 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     InputMapper input(engine);
     SceneRenderer sceneRenderer;
     UiRenderer uiRenderer;
-    NullAudioDevice audio;
-    sceneRenderer.SetAudioDevice(&audio);
+    const std::unique_ptr<AudioDevice> audio = OpenAudio(engine);
+    sceneRenderer.SetAudioDevice(audio.get());
+    StatsOverlay stats;
     std::unique_ptr<InputScriptPlayer> script;
     if (options.inputScript) {
         script = std::make_unique<InputScriptPlayer>(*options.inputScript);
@@ -233,8 +260,14 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         uiRenderer.Draw(engine.ActiveScene(), *layer, mapping, input.Interface(), &input.Focus());
         // While paused (cards, pause menu) the stick steers nothing, so it is not shown.
         if (!GameConfig::Pause(engine)) uiRenderer.DrawJoystick(engine.joystick(), mapping);
+        stats.Draw(engine.ActiveScene(), *layer, mapping);
         layer->Render();
     };
+
+    // The stored fullscreen choice, applied at the start and whenever it changes (the
+    // settings screen, F11).
+    bool fullscreen = window->IsFullscreen();
+    bool wantFullscreen = PlayerSettings::Load(engine.store()).fullscreen;
 
     int64_t frames = 0;
     double last = now();
@@ -244,14 +277,33 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         const double frameStart = now();
         refreshMapping();
         if (recorder) recorder->SetTime(gameTime);
+        bool focusLost = false;
         window->PollEvents([&](const SDL_Event& event) {
             layer->ProcessEvent(event);
             input.HandleEvent(event);
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                focusLost = true;
         });
+        // A player who looks away finds the run waiting. Scripted runs have no focus to lose.
+        if (focusLost && !script) {
+            if (PauseMenuUI* pause = FindInScene<PauseMenuUI>(engine)) pause->Open();
+        }
+        if (input.TakeStatsToggle()) stats.Toggle();
+        SettingsMenuUI* settings = FindInScene<SettingsMenuUI>(engine);
+        if (settings) wantFullscreen = settings->Current().fullscreen;
         if (input.TakeFullscreenToggle()) {
+            wantFullscreen = !fullscreen;
+            if (settings) {
+                settings->SetFlag(SettingsMenuUI::Flag::Fullscreen, wantFullscreen);
+            } else {
+                engine.store().SetInt(PlayerSettings::FULLSCREEN_KEY, wantFullscreen ? 1 : 0);
+            }
+        }
+        if (wantFullscreen != fullscreen) {
             std::string why;
-            if (!window->SetFullscreen(!window->IsFullscreen(), &why))
+            if (!window->SetFullscreen(wantFullscreen, &why))
                 engine.log().Warning(fmt::format("cannot switch fullscreen: {}", why));
+            fullscreen = wantFullscreen;  // tried once; a failure is not retried every frame
         }
         if (window->QuitRequested() || QuitChosen(engine)) break;
 
@@ -275,6 +327,14 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             watch.AfterFrame(frames, engine.ActiveScene());
             done = frameLimit >= 0 && frames >= frameLimit;
             if (recorder) recorder->SetTime(gameTime);
+        SizeMainCamera(engine, mapping);
+        engine.Tick(dt);
+        FlushSounds(engine, *audio);
+        gameTime += dt;
+        ++frames;
+        if (failure.failed) {
+            exitCode = ReportSceneFailure(failure);
+            return true;
         }
 
         drawFrame();
@@ -288,6 +348,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         if (spent < FRAME_TIME - 0.001) {
             SDL_Delay(static_cast<Uint32>((FRAME_TIME - spent) * 1000.0));
         }
+        stats.AddFrame(now() - frameStart);
     }
 
     input.SetRecorder(nullptr);

@@ -43,6 +43,8 @@ Key KeyFor(SDL_Scancode code) {
             return Key::Enter;
         case SDL_SCANCODE_F11:
             return Key::F11;
+        case SDL_SCANCODE_F3:
+            return Key::F3;
         default:
             return Key::Count;
     }
@@ -136,6 +138,7 @@ void InputMapper::KeyChanged(Key key, bool down) {
     if (recorder_) recorder_->KeyChanged(key, down);
     const bool pressed = down && !engine_.input().KeyHeld(key);
     if (key == Key::F11 && pressed) fullscreenToggle_ = true;
+    if (key == Key::F3 && pressed) statsToggle_ = true;
     if (pressed) FocusKey(key);
     engine_.input().SetKey(key, down);
 }
@@ -197,6 +200,12 @@ void InputMapper::ReleaseAll() {
 bool InputMapper::TakeFullscreenToggle() {
     const bool t = fullscreenToggle_;
     fullscreenToggle_ = false;
+    return t;
+}
+
+bool InputMapper::TakeStatsToggle() {
+    const bool t = statsToggle_;
+    statsToggle_ = false;
     return t;
 }
 

@@ -54,6 +54,7 @@ public:
     void ReleaseAll();
 
     bool TakeFullscreenToggle();
+    bool TakeStatsToggle();  // F3: the frame-rate overlay
     Vector2 LastPointer() const { return lastPointer_; }
     UiPointer& Interface() { return ui_; }
     const UiFocus& Focus() const { return focus_; }
@@ -76,6 +77,7 @@ private:
     int64_t fingerId_ = -1;
     bool fingerDown_ = false;
     bool fullscreenToggle_ = false;
+    bool statsToggle_ = false;
     bool devicesEnabled_ = true;
     SDL_GameController* controller_ = nullptr;
     InputRecorder* recorder_ = nullptr;

@@ -40,7 +40,7 @@ bool ToNumber(std::string_view word, double& out) {
 constexpr std::pair<std::string_view, Key> KEYS[] = {
     {"W", Key::W},           {"A", Key::A},         {"S", Key::S},         {"D", Key::D},
     {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right},
-    {"Escape", Key::Escape}, {"Space", Key::Space}, {"Enter", Key::Enter},
+    {"Escape", Key::Escape}, {"Space", Key::Space}, {"Enter", Key::Enter}, {"F3", Key::F3},
 };
 
 std::optional<Key> KeyNamed(std::string_view name) {

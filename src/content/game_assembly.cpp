@@ -37,6 +37,7 @@
 #include "services/game_config.h"
 #include "services/input_system.h"
 #include "services/movement_system.h"
+#include "services/sound_service.h"
 #include "services/trash_collector.h"
 #include "ship/main_module.h"
 #include "ship/unit_level_table.h"
@@ -92,12 +93,13 @@ GameObject& Dormant(Scene& scene, const char* name, Transform* parent = nullptr)
     return go;
 }
 
-void AddServices(Scene& scene) {
+SoundService& AddServices(Scene& scene) {
     GameObject& services = scene.CreateObject("Services");
     services.AddComponent<GameConfig>();
     services.AddComponent<MovementSystem>();
     services.AddComponent<TrashCollector>();
     services.AddComponent<InputSystem>();
+    return services.AddComponent<SoundService>();
 }
 
 // The rig glides after the craft's follow point; the camera hangs above and behind it,
@@ -310,7 +312,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
 
     const ModulePrefabs& modules = *content.modules;
     scene.BeginBuild();
-    AddServices(scene);
+    SoundService& sounds = AddServices(scene);
     Interface screen = BuildInterface(scene, content.statShop);
     GlobalUI& ui = screen.ui;
     AddPools(scene, prefabs, *content.weapons, capacities);
@@ -334,6 +336,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     GameObject& core = player.main->gameObject();
     if (auto* collect = core.GetComponent<ShipCollectSystem>()) collect->currencySystem = &currency;
     AddCameraRig(scene, player.followPoint);
+    sounds.listener = &core.transform();
     // The shop sells the very multipliers the craft's stat systems and collection read.
     if (screen.shop) {
         screen.shop->currencySystem = &currency;

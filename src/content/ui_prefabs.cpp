@@ -7,6 +7,7 @@
 #include "interface/level_panel_ui.h"
 #include "interface/lose_statistics_panel.h"
 #include "interface/pause_menu_ui.h"
+#include "interface/settings_menu_ui.h"
 #include "meta/stat_upgrade_panel_ui.h"
 #include "platform/render/animator.h"
 #include "platform/scene/game_object.h"
@@ -106,6 +107,13 @@ void OnTapStage(Button& button, Scene& scene, void (StageManager::*action)()) {
     });
 }
 
+void OnTapSettings(Button& button, Scene& scene) {
+    Scene* s = &scene;
+    button.onClick.Add([s] {
+        if (SettingsMenuUI* settings = s->FindObjectOfType<SettingsMenuUI>()) settings->Open();
+    });
+}
+
 // --- panels -------------------------------------------------------------------------------
 // `shopButton`, when given, receives the menu's UPGRADES button.
 void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton) {
@@ -138,6 +146,12 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     OnTapStage(daily, scene, &StageManager::ToggleDaily);
     ui.dailyButton = &daily;
     ui.dailyButtonText = daily.transform().Find("Label")->gameObject().GetComponent<Text>();
+
+    // Settings in the corner, away from the box of the run and the shops.
+    Button& settings = MakeButton(scene, m, "SettingsButton", "SETTINGS", {1.0f, 1.0f},
+                                  {-40.0f, -40.0f}, {380.0f, 130.0f}, QUIET, 56.0f);
+    settings.GetComponent<RectTransform>()->pivot = {1.0f, 1.0f};
+    OnTapSettings(settings, scene);
 
     // Where the start-module upgrades draw attention when the player can afford one.
     GameObject& tower =
@@ -204,6 +218,7 @@ void BuildHud(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
 
     Button& pauseButton = MakeButton(scene, h, "PauseButton", "II", {0.0f, 1.0f}, {95.0f, -325.0f},
                                      {130.0f, 130.0f}, QUIET, 60.0f);
+    pause.pauseButton = &pauseButton.gameObject();
     const Ref<PauseMenuUI> menu(pause);
     pauseButton.onClick.Add([menu] {
         if (menu) menu->Open();
@@ -328,10 +343,13 @@ void BuildCompleteStage(Scene& scene, Transform& root, GlobalUI& ui) {
                scene, &StageManager::ReloadScene);
 }
 
+// The pause menu's quieter buttons, a little lower so that they stand apart.
+constexpr Vector2 PAUSE_BUTTON{640.0f, 150.0f};
+
 void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
     GameObject& panel = Overlay(scene, root, "PauseMenu");
     pause.panel = &panel;
-    GameObject& box = Placed(scene, "Box", panel.transform(), CENTRE, {}, {860.0f, 820.0f});
+    GameObject& box = Placed(scene, "Box", panel.transform(), CENTRE, {}, {860.0f, 1000.0f});
     Backing(scene, box.transform());
     Transform& b = box.transform();
     Label(scene, b, "Title", "PAUSED", TOP, {0.0f, -100.0f}, {800.0f, 140.0f}, TITLE_SIZE);
@@ -351,9 +369,92 @@ void BuildPauseMenu(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pa
           {400.0f, 110.0f}, 60.0f, Color::White(), TextAlignment::MiddleLeft);
     ui.vibrationToggle = &toggle;
 
-    MakeButton(scene, b, "QuitButton", "QUIT", TOP, {0.0f, -640.0f}, BUTTON_SIZE, QUIET)
+    MakeButton(scene, b, "SettingsButton", "SETTINGS", TOP, {0.0f, -640.0f}, PAUSE_BUTTON, QUIET)
+        .onClick.Add([menu] {
+            if (menu) menu->OpenSettings();
+        });
+    MakeButton(scene, b, "QuitButton", "QUIT", TOP, {0.0f, -820.0f}, PAUSE_BUTTON, QUIET)
         .onClick.Add([menu] {
             if (menu) menu->Quit();
+        });
+}
+
+// --- the settings screen ------------------------------------------------------------------
+constexpr float SETTINGS_ROW_PITCH = 150.0f;
+constexpr float SETTINGS_FIRST_ROW = -250.0f;  // below the title, from the box's top
+constexpr Vector2 SETTINGS_ROW{920.0f, 130.0f};
+constexpr Vector2 STEP_BUTTON{120.0f, 120.0f};
+
+Transform& SettingsRow(Scene& scene, Transform& box, const char* name, const char* title,
+                       int index) {
+    const float y = SETTINGS_FIRST_ROW - SETTINGS_ROW_PITCH * static_cast<float>(index);
+    GameObject& row = Placed(scene, name, box, TOP, {0.0f, y}, SETTINGS_ROW);
+    Label(scene, row.transform(), "Label", title, {0.0f, 0.5f}, {250.0f, 0.0f}, {500.0f, 110.0f},
+          52.0f, Color::White(), TextAlignment::MiddleLeft);
+    return row.transform();
+}
+
+// NAME  [-] [=====] [+]  80%: the buttons step by a tenth for keys and pads, the bar drags.
+void VolumeRow(Scene& scene, Transform& box, SettingsMenuUI& settings, SettingsMenuUI::Volume which,
+               const char* name, const char* title, int index) {
+    Transform& row = SettingsRow(scene, box, name, title, index);
+    const Ref<SettingsMenuUI> menu(settings);
+    const auto i = static_cast<size_t>(which);
+    MakeButton(scene, row, "Less", "-", {0.0f, 0.5f}, {350.0f, 0.0f}, STEP_BUTTON, QUIET, 72.0f)
+        .onClick.Add([menu, which] {
+            if (menu) menu->StepVolume(which, -1);
+        });
+    GameObject& bar = Placed(scene, "Bar", row, {0.0f, 0.5f}, {540.0f, 0.0f}, {220.0f, 40.0f});
+    Slider& slider = bar.AddComponent<Slider>();
+    slider.interactable = true;
+    slider.fillColor = ACCENT;
+    slider.onValueChanged.Add([menu, which](float value) {
+        if (menu) menu->SetVolume(which, value);
+    });
+    settings.volumeSliders[i] = &slider;
+    MakeButton(scene, row, "More", "+", {0.0f, 0.5f}, {730.0f, 0.0f}, STEP_BUTTON, QUIET, 72.0f)
+        .onClick.Add([menu, which] {
+            if (menu) menu->StepVolume(which, 1);
+        });
+    settings.volumeTexts[i] = &Label(scene, row, "Value", "", {1.0f, 0.5f}, {-60.0f, 0.0f},
+                                     {120.0f, 90.0f}, 46.0f, MUTED, TextAlignment::MiddleRight);
+}
+
+void FlagRow(Scene& scene, Transform& box, SettingsMenuUI& settings, SettingsMenuUI::Flag which,
+             const char* name, const char* title, int index) {
+    Transform& row = SettingsRow(scene, box, name, title, index);
+    Toggle& toggle = row.gameObject().AddComponent<Toggle>();
+    const Ref<SettingsMenuUI> menu(settings);
+    toggle.onValueChanged.Add([menu, which](bool on) {
+        if (menu) menu->SetFlag(which, on);
+    });
+    settings.flagToggles[static_cast<size_t>(which)] = &toggle;
+}
+
+void BuildSettings(Scene& scene, Transform& root, SettingsMenuUI& settings) {
+    GameObject& panel = Overlay(scene, root, "SettingsPanel");
+    settings.panel = &panel;
+    GameObject& box = Placed(scene, "Box", panel.transform(), CENTRE, {}, {960.0f, 1700.0f});
+    // Nearly opaque: the rows must read over the menu's own title and buttons.
+    Backing(scene, box.transform(), Color{0.04f, 0.06f, 0.09f, 0.96f});
+    Transform& b = box.transform();
+    Label(scene, b, "Title", "SETTINGS", TOP, {0.0f, -110.0f}, {900.0f, 140.0f}, TITLE_SIZE);
+
+    using Volume = SettingsMenuUI::Volume;
+    using Flag = SettingsMenuUI::Flag;
+    VolumeRow(scene, b, settings, Volume::Master, "Master", "MASTER", 0);
+    VolumeRow(scene, b, settings, Volume::Music, "Music", "MUSIC", 1);
+    VolumeRow(scene, b, settings, Volume::Effects, "Effects", "EFFECTS", 2);
+    FlagRow(scene, b, settings, Flag::Fullscreen, "Fullscreen", "FULLSCREEN", 3);
+    FlagRow(scene, b, settings, Flag::ScreenShake, "ScreenShake", "SCREEN SHAKE", 4);
+    FlagRow(scene, b, settings, Flag::Flashes, "Flashes", "FLASHES", 5);
+    FlagRow(scene, b, settings, Flag::DamageNumbers, "DamageNumbers", "DAMAGE NUMBERS", 6);
+    FlagRow(scene, b, settings, Flag::Vibration, "Vibration", "VIBRATION", 7);
+
+    const Ref<SettingsMenuUI> menu(settings);
+    MakeButton(scene, b, "BackButton", "BACK", {0.5f, 0.0f}, {0.0f, 130.0f}, BUTTON_SIZE, QUIET)
+        .onClick.Add([menu] {
+            if (menu) menu->Back();
         });
 }
 
@@ -493,11 +594,28 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
         shopButton->onClick.Add([opens] {
             if (opens) opens->Open();
         });
+        pause.betweenRuns.push_back(shop->shopPanel);
+        pause.backSteps.push_back([opens] {
+            if (!opens || !opens->IsOpen()) return false;
+            opens->Back();
+            return true;
+        });
     }
     BuildUpgradePanel(scene, r, ui);
     BuildCompleteStage(scene, r, ui);
     BuildGameOver(scene, r, ui);
     BuildPauseMenu(scene, r, ui, pause);
+    SettingsMenuUI& settings = root.AddComponent<SettingsMenuUI>();
+    BuildSettings(scene, r, settings);
+    pause.settings = &settings;
+    pause.betweenRuns.push_back(ui.menuPanel);
+    const Ref<SettingsMenuUI> settingsRef(settings);
+    // First: the settings can lie over the pause menu.
+    pause.backSteps.insert(pause.backSteps.begin(), [settingsRef] {
+        if (!settingsRef || !settingsRef->IsOpen()) return false;
+        settingsRef->Back();
+        return true;
+    });
     BuildScreenCovers(scene, r, ui);
 
     StageManager& stage = scene.CreateObject("StageManager").AddComponent<StageManager>();

@@ -12,6 +12,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "services/sound_service.h"
 
 namespace dg {
 
@@ -49,6 +50,7 @@ void BossManager::WaveChanged(const Wave& wave) {
     DestroyMobs();
     const Vector3 craft = playerTransform ? playerTransform->Position() : transform().Position();
     TextPool::ShowPopup(scene(), MESSAGE, craft);
+    SoundService::Play(scene(), SoundClips::BOSS_WARNING);
     if (GameObject* area = bossArea.get()) {
         area->transform().SetPosition(craft);
         area->SetActive(true);

@@ -14,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "scenery/deaths_pool.h"
 #include "services/game_config.h"
+#include "services/sound_service.h"
 #include "ship/base_module.h"
 
 namespace dg {
@@ -44,11 +45,15 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
     if (CombatLedger* ledger = scene().Service<CombatLedger>())
         ledger->Hit(source, std::clamp(amount, 0.0f, std::max(had, 0.0f)),
                     had > 0.0f && health_ <= 0.0f);
-    TextPool::ShowPopup(scene(), std::to_string(Mathf::TruncToInt(amount)), transform().Position());
+    TextPool::ShowDamage(scene(), amount, transform().Position());
     OnDamageCollected.Invoke(amount, health_);
     MobBehaviour* body = behaviour_.get();
     if (body) body->Blink();
-    if (health_ > 0.0f) return;
+    if (health_ > 0.0f) {
+        SoundService::PlayAt(scene(), SoundClips::HIT, transform().Position(), 0.6f);
+        return;
+    }
+    SoundService::PlayAt(scene(), SoundClips::MOB_DEATH, transform().Position());
 
     gameObject().SetActive(false);
     idle = true;

@@ -6,12 +6,24 @@
 
 namespace dg {
 
+bool PauseMenuUI::BetweenRuns() const {
+    for (const Ref<GameObject>& screen : betweenRuns)
+        if (screen && screen->ActiveInHierarchy()) return true;
+    return false;
+}
+
 void PauseMenuUI::Update() {
-    if (engine().input().KeyPressed(Key::Escape)) Toggle();
+    const bool between = BetweenRuns();
+    if (GameObject* button = pauseButton.get(); button && button->ActiveSelf() == between)
+        button->SetActive(!between);
+    if (!engine().input().KeyPressed(Key::Escape)) return;
+    for (const std::function<bool()>& back : backSteps)
+        if (back && back()) return;  // one screen back at a time
+    Toggle();
 }
 
 void PauseMenuUI::Open() {
-    if (!panel || IsOpen()) return;
+    if (!panel || IsOpen() || BetweenRuns()) return;
     wasPaused_ = GameConfig::Pause(engine());
     GameConfig::SetPause(engine(), true);
     panel->SetActive(true);
@@ -29,6 +41,10 @@ void PauseMenuUI::Toggle() {
     } else {
         Open();
     }
+}
+
+void PauseMenuUI::OpenSettings() {
+    if (SettingsMenuUI* s = settings.get()) s->Open();
 }
 
 void PauseMenuUI::Quit() {

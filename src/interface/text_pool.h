@@ -18,6 +18,14 @@ public:
     // Takes a popup and shows `text` at `position`; false (and nothing shown) when the pool
     // of the scene is missing or empty.
     static bool ShowPopup(Scene& scene, const std::string& text, Vector3 position);
+    // A damage number (the amount truncated), unless the player turned them off.
+    static bool ShowDamage(Scene& scene, float amount, Vector3 position);
+
+    // The "damage numbers" setting: read from the store when the pool starts, set again by
+    // the settings screen.
+    bool damageNumbers = true;
+
+    void Start() override;
 };
 
 }  // namespace dg

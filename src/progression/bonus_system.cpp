@@ -3,6 +3,7 @@
 #include "progression/i_bonus.h"
 #include "progression/ship_collect_system.h"
 #include "progression/world_object.h"
+#include "services/sound_service.h"
 #include "ship/main_module.h"
 
 namespace dg {
@@ -20,7 +21,9 @@ void BonusSystem::Start() {
 void BonusSystem::BonusCollected(WorldObject* worldObject) {
     auto* bonus = dynamic_cast<IBonus*>(worldObject);
     MainModule* main = mainModule_.get();
-    if (bonus && main) bonus->Execute(*main);
+    if (!bonus || !main) return;
+    SoundService::Play(scene(), SoundClips::BONUS);
+    bonus->Execute(*main);
 }
 
 }  // namespace dg

@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "progression/experience_object.h"
 #include "progression/ship_collect_system.h"
+#include "services/sound_service.h"
 #include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/unit_listener.h"
@@ -44,7 +45,10 @@ void ExperienceSystem::AddExperience(float experience) {
 }
 
 void ExperienceSystem::ExperienceCollected(WorldObject* worldObject) {
-    if (auto* orb = dynamic_cast<ExperienceObject*>(worldObject)) AddExperience(orb->Experience());
+    if (auto* orb = dynamic_cast<ExperienceObject*>(worldObject)) {
+        SoundService::Play(scene(), SoundClips::ORB, 0.5f);
+        AddExperience(orb->Experience());
+    }
 }
 
 void ExperienceSystem::ModuleConnected(BaseModule* module, Side /*side*/) {

@@ -21,6 +21,7 @@
 #include "services/camera_controller.h"
 #include "services/camera_target.h"
 #include "services/game_config.h"
+#include "services/sound_service.h"
 #include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
@@ -134,6 +135,7 @@ void UpgradeSystem::UpgradeSelected(const UpgradeData& upgrade) {
     RemoveMobs();
     if (upgrade.name == UpgradeData::HEAL) {
         if (MainModule* main = GetComponent<MainModule>()) main->RecoverShipBy(healAmount);
+        SoundService::Play(scene(), SoundClips::CARD_PLACED);
         GameConfig::SetPause(engine(), false);
         upgrading_ = false;
         return;
@@ -178,6 +180,7 @@ Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUn
         }
     }
 
+    SoundService::Play(scene(), SoundClips::CARD_PLACED);
     for (const Ref<UpgradeGridPoint>& ref : gridPoints_)
         if (UpgradeGridPoint* point = ref.get()) point->gameObject().SetActive(false);
     for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_)

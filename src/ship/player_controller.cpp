@@ -9,6 +9,7 @@
 #include "services/camera_target.h"
 #include "services/game_config.h"
 #include "services/input_system.h"
+#include "services/sound_service.h"
 #include "ship/main_module.h"
 
 namespace dg {
@@ -49,11 +50,13 @@ void PlayerController::LateUpdate() {
 
 void PlayerController::ModuleConnected(BaseModule*, Side) {
     modulesCount_ += 1;
+    SoundService::Play(scene(), SoundClips::MODULE_ATTACHED);
     UpdateCamera();
 }
 
 void PlayerController::ModuleDisconnected(BaseModule*) {
     modulesCount_ -= 1;
+    SoundService::Play(scene(), SoundClips::MODULE_LOST);
     UpdateCamera();
 }
 

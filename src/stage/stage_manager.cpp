@@ -23,6 +23,7 @@
 #include "services/daily_run.h"
 #include "services/game_config.h"
 #include "services/input_system.h"
+#include "services/sound_service.h"
 #include "services/trash_collector.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
@@ -41,6 +42,8 @@ void StageManager::Awake() {
 
 void StageManager::Start() {
     GameConfig::SetPause(engine(), false);
+    if (SoundService* sounds = scene().Service<SoundService>())
+        sounds->PlayMusic(SoundClips::MUSIC_MENU);
     if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
     FindReferences();
 
@@ -126,6 +129,8 @@ void StageManager::RunStarted() {
     // The craft may have gone down while the screen was fading in.
     if (state_ != StageState::Starting) return;
     state_ = StageState::Running;
+    if (SoundService* sounds = scene().Service<SoundService>())
+        sounds->PlayMusic(SoundClips::MUSIC_RUN);
     if (BonusGenerator* bonuses = bonusGenerator.get()) bonuses->StartGenerating();
     if (WaveManager* waves = waveManager.get()) waves->StartChapter();
     if (MobMovingSystem* movement = mobMovingSystem.get()) {
@@ -176,6 +181,10 @@ void StageManager::SaveBestTime() {
 void StageManager::GameOver() {
     StopAllRoutines();
     state_ = StageState::Over;
+    if (SoundService* sounds = scene().Service<SoundService>()) {
+        sounds->PlayMusic({});
+        sounds->Play(SoundClips::GAME_OVER);
+    }
     if (InputSystem* input = scene().Service<InputSystem>()) input->Lock();
     GameConfig::SetPause(engine(), true);
     if (WaveManager* waves = waveManager.get()) waves->Stop();
@@ -210,6 +219,8 @@ void StageManager::GameOver() {
 
 void StageManager::CompleteStage() {
     state_ = StageState::Completed;
+    if (SoundService* sounds = scene().Service<SoundService>())
+        sounds->PlayMusic(SoundClips::MUSIC_MENU);
     if (InputSystem* input = scene().Service<InputSystem>()) input->Lock();
     GameConfig::SetPause(engine(), true);
     if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
@@ -223,6 +234,7 @@ void StageManager::CompleteStage() {
 }
 
 void StageManager::PlayerLevelUp(int32_t level) {
+    SoundService::Play(scene(), SoundClips::LEVEL_UP);
     if (ExperienceSystem* experience = experienceSystem.get(); experience && chapterConfig) {
         experience->SetExperienceForLevel(
             chapterConfig->GetLevelByTime(static_cast<float>(level) / LEVELS_PER_CURVE));

@@ -6,6 +6,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "services/sound_service.h"
 #include "ship/ship_identity.h"
 
 namespace dg {
@@ -17,6 +18,7 @@ void FlameThrowerModule::UpdateModule(float delta) {
         if (soldier) soldier->SetActiveFX(false);
     }
     if (n == 0) return;
+    SoundService::PlayAt(scene(), SoundClips::SHOT_FLAME, transform().Position(), 0.6f);
     const int32_t mask = identity ? identity->teamEnemyMask : 0;
     for (size_t k = 0; k < soldiers.size(); ++k) {
         Soldier* soldier = soldiers[k].get();

@@ -3,6 +3,7 @@
 #include "weapons/weapon_kinds.h"
 
 #include "platform/math/mathf.h"
+#include "services/sound_service.h"
 #include "weapons/bullet_pool_manager.h"
 
 namespace dg {
@@ -12,6 +13,7 @@ void ForwardTurretModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
     BulletSystem* bullets = Bullets();
     if (!bullets) return;
+    SoundService::PlayAt(scene(), SoundClips::SHOT_TURRET, transform().Position(), 0.7f);
     for (const Ref<Soldier>& ref : soldiers) {
         Soldier* soldier = ref.get();
         if (!soldier) continue;

@@ -67,9 +67,9 @@ Collider* GunModule::GetClosest(int count) const {
     return best;
 }
 
-void GunModule::FireAtTargets(int pool, float range, const char* source) {
+bool GunModule::FireAtTargets(int pool, float range, const char* source) {
     const int n = SearchTargets();
-    if (n == 0) return;
+    if (n == 0) return false;
     BulletSystem* bullets = Bullets();
     for (size_t k = 0; k < soldiers.size(); ++k) {
         Soldier* soldier = soldiers[k].get();
@@ -83,6 +83,7 @@ void GunModule::FireAtTargets(int pool, float range, const char* source) {
         if (!bullets) continue;
         bullets->Fire({pool, m, t - m, speed, GunDamage(), knockback, range, bulletLayer, source});
     }
+    return true;
 }
 
 void TurretSpin::Apply(Transform* turretBody, float& angle, float rotateSpeed, float delta) {

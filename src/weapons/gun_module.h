@@ -65,7 +65,8 @@ protected:
     // One bullet per soldier at the targets found: soldier 0 at the closest, soldier k at the
     // k-th result, the rest at the first result. The direction reaches the target's position
     // in 1 / _speed seconds.
-    void FireAtTargets(int pool, float range, const char* source);
+    // False when nothing was in range.
+    bool FireAtTargets(int pool, float range, const char* source);
 
     float rstTimer_ = 0.0f;
     Ref<BulletSystem> bulletSystem_;

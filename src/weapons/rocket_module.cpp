@@ -5,6 +5,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/services/random.h"
+#include "services/sound_service.h"
 #include "weapons/bullet_pool_manager.h"
 #include "weapons/rocket.h"
 
@@ -20,6 +21,7 @@ void RocketModule::UpdateModule(float delta) {
         GetPoints(count, p, 90.0f - angle - angleRange, 90.0f - angle + angleRange);
     BulletPoolManager* manager = scene().Service<BulletPoolManager>();
     BulletPool* pool = manager ? manager->GetPool(BulletPoolManager::ROCKET_POOL) : nullptr;
+    SoundService::PlayAt(scene(), SoundClips::SHOT_ROCKET, p);
     Random& random = engine().random();
     for (int i = 0; i < count; ++i) {
         const int pick = random.Range(0, static_cast<int>(soldiers.size()));

@@ -1,14 +1,15 @@
 #include "weapons/tank_module.h"
 
+#include "services/sound_service.h"
 #include "weapons/weapon_kinds.h"
-
 #include "weapons/bullet_pool_manager.h"
 
 namespace dg {
 
 void TankModule::UpdateModule(float delta) {
     if (!CountDown(delta)) return;
-    FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange, WeaponKind::TANK);
+    if (FireAtTargets(BulletPoolManager::TANK_POOL, bulletRange, WeaponKind::TANK))
+        SoundService::PlayAt(scene(), SoundClips::SHOT_TANK, transform().Position());
 }
 
 void TankModule::Upgrade(const UpgradeParams& p) {

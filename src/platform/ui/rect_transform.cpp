@@ -45,7 +45,7 @@ Rect ParentRect(const Transform& t, const UiScreen& screen) {
     for (const Transform* p = t.Parent(); p; p = p->Parent()) {
         if (auto* rt = p->gameObject().GetComponent<RectTransform>()) return rt->CanvasRect(screen);
     }
-    return {0.0f, 0.0f, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+    return screen.CanvasBounds();
 }
 }  // namespace
 

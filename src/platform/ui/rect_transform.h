@@ -14,6 +14,10 @@ struct UiScreen {
     Vector2 canvasOrigin{};
 
     static UiScreen Centered(Vector2 screenSize);
+    // The whole screen in canvas pixels: what a canvas root spans, so that interface anchored
+    // to an edge or a corner sits at the window's, and a full-screen dim covers all of it,
+    // whatever the window's shape. On the reference screen it is the canvas itself.
+    Rect CanvasBounds() const { return {-canvasOrigin.x, -canvasOrigin.y, size.x, size.y}; }
     Vector2 ScreenToCanvas(Vector2 screen) const { return screen - canvasOrigin; }
     Vector2 CanvasToScreen(Vector2 canvas) const { return canvas + canvasOrigin; }
 };

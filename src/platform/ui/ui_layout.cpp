@@ -41,7 +41,7 @@ void UiLayout::Build(const Scene& scene, const UiScreen& screen) {
         }
         roots_[j] = moving;
     }
-    const Rect whole{0.0f, 0.0f, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+    const Rect whole = screen.CanvasBounds();
     for (GameObject* root : roots_)
         Visit(*root, whole, 0);
 }

@@ -143,6 +143,47 @@ TEST_F(UiWidgetsTest, RectanglesFollowAnchorsPivotsAndTheScreen) {
     EXPECT_TRUE(IsUnderCanvas(icon));
 }
 
+// On a screen of another shape the canvas root spans the whole screen: a corner widget sits
+// at the screen's corner, a centred one stays centred over the canvas, and a child that
+// takes its parent's box (a dim) covers every pixel, in a landscape and in a tall window.
+TEST_F(UiWidgetsTest, TheRootSpansTheWholeScreenWhateverItsShape) {
+    GameObject& corner = scene().CreateObject("Corner", &canvas->transform());
+    corner.AddComponent<RectTransform>(Vector2{1, 1}, Vector2{-25, -25}, Vector2{300, 100},
+                                       Vector2{1, 1});
+    GameObject& middle = scene().CreateObject("Middle", &canvas->transform());
+    middle.AddComponent<RectTransform>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{800, 600});
+    GameObject& dim = scene().CreateObject("Dim", &canvas->transform());
+    for (const Vector2 size : {Vector2{3413.3f, 1920}, Vector2{1080, 2600}, Vector2{1080, 1920}}) {
+        const UiScreen screen = UiScreen::Centered(size);
+        UiLayout layout;
+        layout.Build(scene(), screen);
+        const auto box = [&](const GameObject& o) {
+            for (const UiNode& n : layout.Nodes())
+                if (n.object == &o) return n.rect;
+            ADD_FAILURE() << o.Name();
+            return Rect{};
+        };
+        // Back in screen pixels (origin bottom-left).
+        const auto onScreen = [&](Rect r) {
+            const Vector2 at = screen.CanvasToScreen({r.x, r.y});
+            return Rect{at.x, at.y, r.width, r.height};
+        };
+        const Rect c = onScreen(box(corner));
+        EXPECT_FLOAT_EQ(c.XMax(), size.x - 25) << size.x;
+        EXPECT_FLOAT_EQ(c.YMax(), size.y - 25) << size.x;
+        EXPECT_FLOAT_EQ(box(middle).Center().x, 540) << size.x;
+        EXPECT_FLOAT_EQ(box(middle).Center().y, 960) << size.x;
+        const Rect d = onScreen(box(dim));
+        EXPECT_FLOAT_EQ(d.x, 0) << size.x;
+        EXPECT_FLOAT_EQ(d.y, 0) << size.x;
+        EXPECT_FLOAT_EQ(d.width, size.x);
+        EXPECT_FLOAT_EQ(d.height, size.y);
+        // A widget's own rectangle agrees with the layout's.
+        EXPECT_FLOAT_EQ(corner.GetComponent<RectTransform>()->CanvasRect(screen).XMax(),
+                        box(corner).XMax());
+    }
+}
+
 TEST(SliderTest, TheValueIsClampedWhenSetSoTheMaximumGoesFirst) {
     Engine engine;
     engine.RegisterScene("S", nullptr);
