@@ -284,10 +284,9 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 focusLost = true;
         });
-        // A player who looks away finds the run waiting. Scripted runs have no focus to lose.
-        if (focusLost && !script) {
-            if (PauseMenuUI* pause = FindInScene<PauseMenuUI>(engine)) pause->Open();
-        }
+        // A player who looks away finds the run waiting. Scripted runs have no focus to lose
+        // (a script says "blur" instead); played runs record it, so replays pause there too.
+        if (focusLost && !script) input.FocusLost();
         if (input.TakeStatsToggle()) stats.Toggle();
         SettingsMenuUI* settings = FindInScene<SettingsMenuUI>(engine);
         if (settings) wantFullscreen = settings->Current().fullscreen;
@@ -318,6 +317,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             debugChest.Update(gameTime);
             SizeMainCamera(engine, mapping);
             engine.Tick(FRAME_TIME);
+            FlushSounds(engine, *audio);
             gameTime += FRAME_TIME;
             ++frames;
             if (failure.failed) {
@@ -327,14 +327,6 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             watch.AfterFrame(frames, engine.ActiveScene());
             done = frameLimit >= 0 && frames >= frameLimit;
             if (recorder) recorder->SetTime(gameTime);
-        SizeMainCamera(engine, mapping);
-        engine.Tick(dt);
-        FlushSounds(engine, *audio);
-        gameTime += dt;
-        ++frames;
-        if (failure.failed) {
-            exitCode = ReportSceneFailure(failure);
-            return true;
         }
 
         drawFrame();

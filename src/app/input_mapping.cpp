@@ -179,6 +179,11 @@ void InputMapper::FocusKey(Key key) {
     }
 }
 
+void InputMapper::FocusLost() {
+    if (recorder_) recorder_->FocusLost();
+    engine_.input().SetFocusLost();
+}
+
 void InputMapper::SetStick(Vector2 stick) {
     if (recorder_) recorder_->Stick(stick);
     engine_.input().SetStick(stick);

@@ -50,6 +50,8 @@ public:
     void PointerUp(Vector2 screen);
     void KeyChanged(Key key, bool down);
     void SetStick(Vector2 stick);
+    // The window lost the focus: the game pauses. Recorded, so a replay pauses where the run did.
+    void FocusLost();
     // Lets go of everything (the window lost focus: no key may stay stuck).
     void ReleaseAll();
 

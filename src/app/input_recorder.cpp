@@ -59,6 +59,10 @@ void InputRecorder::KeyChanged(Key key, bool down) {
     Line(fmt::format("{} key {} {}", time_, name, down ? "down" : "up"));
 }
 
+void InputRecorder::FocusLost() {
+    Line(fmt::format("{} blur", time_));
+}
+
 void InputRecorder::Stick(Vector2 stick) {
     Line(fmt::format("{} stick {} {}", time_, static_cast<double>(stick.x),
                      static_cast<double>(stick.y)));

@@ -34,6 +34,7 @@ public:
     void Pointer(std::string_view verb, Vector2 canvas);
     void KeyChanged(Key key, bool down);
     void Stick(Vector2 stick);
+    void FocusLost();
     void Hash(const HashMark& mark);
     // Writes the end of the run and closes the file; false with the reason when any of it
     // could not be written.

@@ -155,10 +155,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             e.kind = InputScriptEvent::Kind::Stick;
             e.stick = {static_cast<float>(x), static_cast<float>(y)};
             expected = 4;
+        } else if (verb == "blur") {
+            e.kind = InputScriptEvent::Kind::Blur;
+            expected = 2;
         } else {
             return fail(
                 fmt::format("unknown verb \"{}\" (down, move, drag, up, click, key, "
-                            "stick)",
+                            "stick, blur)",
                             verb));
         }
         if (offCanvas) return fail("the position is too far off the canvas");
@@ -218,6 +221,9 @@ void InputScriptPlayer::Apply(double gameTime, InputMapper& mapper) {
                 break;
             case InputScriptEvent::Kind::Stick:
                 mapper.SetStick(e.stick);
+                break;
+            case InputScriptEvent::Kind::Blur:
+                mapper.FocusLost();
                 break;
             case InputScriptEvent::Kind::Drag:
                 dragging_ = true;

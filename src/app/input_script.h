@@ -34,7 +34,7 @@ class InputMapper;
 // Times must not go backwards. Events whose time has come are applied before the frame's
 // update, in file order.
 struct InputScriptEvent {
-    enum class Kind { Down, Move, Drag, Up, Key, Stick };
+    enum class Kind { Down, Move, Drag, Up, Key, Stick, Blur };
     double time = 0.0;
     Kind kind = Kind::Move;
     Vector2 position{};  // canvas, y down

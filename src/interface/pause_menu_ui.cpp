@@ -16,6 +16,7 @@ void PauseMenuUI::Update() {
     const bool between = BetweenRuns();
     if (GameObject* button = pauseButton.get(); button && button->ActiveSelf() == between)
         button->SetActive(!between);
+    if (engine().input().FocusLost()) Open();
     if (!engine().input().KeyPressed(Key::Escape)) return;
     for (const std::function<bool()>& back : backSteps)
         if (back && back()) return;  // one screen back at a time

@@ -16,12 +16,16 @@ struct Replay : BinaryRun {
     ~Replay() override { unsetenv("SDL_VIDEODRIVER"); }
 };
 
-// Starts the run from the menu, steers with a drag, then with keys.
+// Starts the run from the menu, steers with a drag, looks away (the run pauses) and comes
+// back with Esc, then steers with keys.
 constexpr const char* PLAY =
     "0.5 key Enter down\n"
     "0.6 key Enter up\n"
     "1.0 down 540 1400\n"
     "1.2 drag 700 1250 1.0\n"
+    "4.0 blur\n"
+    "5.0 key Escape down\n"
+    "5.1 key Escape up\n"
     "6.0 up\n"
     "7.0 key W down\n"
     "15.0 key W up\n"

@@ -158,6 +158,9 @@ TEST(GameSettings, EscapeGoesBackOneScreenAndTheMenuHasNoPause) {
     auto& pause = game.Find<PauseMenuUI>();
     game.PressEscape();
     EXPECT_FALSE(pause.IsOpen());
+    game.engine.input().SetFocusLost();
+    game.Seconds(0.1f);
+    EXPECT_FALSE(pause.IsOpen());
     ASSERT_TRUE(pause.pauseButton);
     EXPECT_FALSE(pause.pauseButton->ActiveSelf());
     auto& settings = game.Find<SettingsMenuUI>();
@@ -190,6 +193,14 @@ TEST(GameSettings, EscapeGoesBackOneScreenAndTheMenuHasNoPause) {
     game.PressEscape();
     EXPECT_FALSE(pause.IsOpen());
     EXPECT_FALSE(GameConfig::Pause(game.engine));
+
+    // Looking away pauses the run; looking away again leaves it paused (no toggle).
+    for (int i = 0; i < 2; ++i) {
+        game.engine.input().SetFocusLost();
+        game.Seconds(0.1f);
+        EXPECT_TRUE(pause.IsOpen());
+        EXPECT_TRUE(GameConfig::Pause(game.engine));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void Input::EndFrame() {
     pointerPressed_ = false;
     pointerReleased_ = false;
     keysPressed_.fill(false);
+    focusLost_ = false;
 }
 
 namespace {

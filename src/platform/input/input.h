@@ -35,6 +35,8 @@ public:
     void SetKey(Key key, bool down);
     void SetStick(Vector2 stick) { stick_ = stick; }  // gamepad left stick, y up, in [-1, 1]
     void SetScreenSize(float width, float height) { screenSize_ = {width, height}; }
+    // The window lost the focus this frame (the player looked away).
+    void SetFocusLost() { focusLost_ = true; }
     void EndFrame();
 
     // --- reading -----------------------------------------------------------------------------
@@ -47,6 +49,7 @@ public:
     bool KeyPressed(Key key) const { return keysPressed_[Index(key)]; }
     Vector2 Stick() const { return stick_; }
     Vector2 ScreenSize() const { return screenSize_; }
+    bool FocusLost() const { return focusLost_; }
 
 private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
@@ -55,6 +58,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysPressed_{};
     Vector2 stick_{};
     Vector2 screenSize_{1080.0f, 1920.0f};
+    bool focusLost_ = false;
 };
 
 // The on-screen floating joystick: it appears where the pointer goes down and reports how far
