@@ -6,6 +6,7 @@
 
 #include "content/balance.h"
 #include "content/enemy_prefabs.h"
+#include "content/item_shops.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
 #include "content/stat_shop.h"
@@ -30,6 +31,7 @@ struct GameContent {
     std::unique_ptr<ProgressionPrefabs> progression;
     UpgradeCards cards;
     std::vector<StatShopRow> statShop;  // the stat upgrades sold from the menu
+    ItemShops itemShops;                // the start modules and skins sold from the menu
 
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;

@@ -10,6 +10,8 @@
 #include "meta/stat_upgrade_panel_ui.h"
 #include "meta/stats_upgrade_manager.h"
 #include "platform/assets/asset_ranges.h"
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
@@ -115,6 +117,10 @@ void StatShop::Back() {
     if (hudPanel) hudPanel->SetActive(true);
     if (CameraConfig* camera = scene().Service<CameraConfig>()) camera->SetMenuMode();
     if (InputSystem* input = scene().Service<InputSystem>()) input->Unlock();
+}
+
+void StatShop::LateUpdate() {
+    if (IsOpen() && engine().input().KeyPressed(Key::Escape)) Back();
 }
 
 void StatShop::Refresh() {

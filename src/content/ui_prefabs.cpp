@@ -1,6 +1,8 @@
 #include "content/ui_prefabs.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interface/flash_ui.h"
 #include "interface/global_ui.h"
@@ -107,8 +109,15 @@ void OnTapStage(Button& button, Scene& scene, void (StageManager::*action)()) {
 }
 
 // --- panels -------------------------------------------------------------------------------
-// `shopButton`, when given, receives the menu's UPGRADES button.
-void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton) {
+// The menu's shop entries, each made only when asked for.
+struct MenuShopButtons {
+    Button* upgrades = nullptr;
+    Button* modules = nullptr;
+    Button* skins = nullptr;
+};
+
+void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, bool statShop, bool itemShops,
+               MenuShopButtons& buttons) {
     GameObject& menu = Node(scene, "MenuPanel", root);
     ui.menuPanel = &menu;
     Transform& m = menu.transform();
@@ -116,8 +125,9 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     Label(scene, m, "Tagline", "Gather modules. Outlast the waves.", {0.5f, 0.74f}, {0.0f, -130.0f},
           {1000.0f, 70.0f}, 46.0f, MUTED);
 
-    // START keeps its place at the bottom, the thumb's spot; the shop sits above it, quieter.
-    const bool shop = shopButton != nullptr;
+    // START keeps its place at the bottom, the thumb's spot; the shops sit above it in a row,
+    // quieter.
+    const bool shop = statShop || itemShops;
     GameObject& box = Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f},
                              {920.0f, shop ? 620.0f : 470.0f}, {0.5f, 0.0f});
     Backing(scene, box.transform());
@@ -126,17 +136,37 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     OnTapStage(MakeButton(scene, box.transform(), "StartButton", "START", {0.5f, 0.0f},
                           {0.0f, 150.0f}, {660.0f, 190.0f}, ACCENT, 88.0f),
                scene, &StageManager::StartStage);
-    if (shop) {
-        *shopButton = &MakeButton(scene, box.transform(), "UpgradesButton", "UPGRADES",
-                                  {0.5f, 0.0f}, {0.0f, 345.0f}, {660.0f, 140.0f}, QUIET, 64.0f);
+    struct Entry {
+        const char* label;
+        const char* name;
+        Button** button;
+    };
+    std::vector<Entry> entries;
+    if (statShop) entries.push_back({"UPGRADES", "UpgradesButton", &buttons.upgrades});
+    if (itemShops) {
+        entries.push_back({"MODULES", "ModulesButton", &buttons.modules});
+        entries.push_back({"SKINS", "SkinsButton", &buttons.skins});
+    }
+    const float gap = 20.0f;
+    const float n = static_cast<float>(entries.size());
+    const float width = entries.size() == 1 ? 660.0f : (880.0f - gap * (n - 1.0f)) / n;
+    const float font = entries.size() == 1 ? 64.0f : 50.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const float x = (static_cast<float>(i) - (n - 1.0f) * 0.5f) * (width + gap);
+        *entries[i].button = &MakeButton(scene, box.transform(), entries[i].name, entries[i].label,
+                                         {0.5f, 0.0f}, {x, 345.0f}, {width, 140.0f}, QUIET, font);
     }
 
-    // Where the start-module upgrades draw attention when the player can afford one.
+    // Where the start-module upgrades draw attention when the player can afford one: the
+    // corner of the MODULES button when there is one.
+    Transform& towerParent = buttons.modules ? buttons.modules->transform() : m;
+    const Vector2 towerAnchor = buttons.modules ? Vector2{1.0f, 1.0f} : Vector2{1.0f, 0.0f};
+    const Vector2 towerAt = buttons.modules ? Vector2{-14.0f, -14.0f} : Vector2{-110.0f, 700.0f};
     GameObject& tower =
-        Placed(scene, "OpenTower", m, {1.0f, 0.0f}, {-110.0f, 700.0f}, {120.0f, 120.0f});
+        Placed(scene, "OpenTower", towerParent, towerAnchor, towerAt, {48.0f, 48.0f});
     ui.openTowerAnimator = &tower.AddComponent<Animator>();
     GameObject& attention =
-        Placed(scene, "Attention", tower.transform(), {1.0f, 1.0f}, {}, {48.0f, 48.0f});
+        Placed(scene, "Attention", tower.transform(), CENTRE, {}, {48.0f, 48.0f});
     ui.attentionImage = &attention.AddComponent<Image>(Color{0.95f, 0.25f, 0.2f, 1.0f}, "circle");
     attention.SetActive(false);
 }
@@ -418,7 +448,8 @@ void BuildScreenCovers(Scene& scene, Transform& root, GlobalUI& ui) {
 
 }  // namespace
 
-Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows) {
+Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows,
+                         const ItemShops* itemShops, const UpgradeCards* cards) {
     scene.BeginBuild();
     GameObject& root = scene.CreateObject("Interface");
     root.AddComponent<Canvas>();
@@ -428,16 +459,25 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
 
     // Back to front: later siblings draw over earlier ones.
     BuildHud(scene, r, ui, pause);
-    Button* shopButton = nullptr;
-    BuildMenu(scene, r, ui, shopRows.empty() ? nullptr : &shopButton);
+    MenuShopButtons buttons;
+    const bool items = itemShops && cards;
+    BuildMenu(scene, r, ui, !shopRows.empty(), items, buttons);
     std::vector<StatUpgradePanelUI*> statPanels;
     StatShop* shop = nullptr;
     if (!shopRows.empty()) {
         shop = &BuildStatShop(scene, r, ui, shopRows, statPanels);
         const Ref<StatShop> opens(*shop);
-        shopButton->onClick.Add([opens] {
+        buttons.upgrades->onClick.Add([opens] {
             if (opens) opens->Open();
         });
+        pause.escapeScreens.emplace_back(shop->gameObject());
+    }
+    ItemShopScreens itemScreens;
+    if (items) {
+        itemScreens = BuildItemShopScreens(scene, r, ui, *itemShops, *cards, *buttons.modules,
+                                           *buttons.skins);
+        pause.escapeScreens.emplace_back(itemScreens.modulesScreen->gameObject());
+        pause.escapeScreens.emplace_back(itemScreens.skinsScreen->gameObject());
     }
     BuildUpgradePanel(scene, r, ui);
     BuildCompleteStage(scene, r, ui);
@@ -447,7 +487,7 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
 
     StageManager& stage = scene.CreateObject("StageManager").AddComponent<StageManager>();
     scene.EndBuild();
-    return {ui, stage, pause, shop, std::move(statPanels)};
+    return {ui, stage, pause, shop, std::move(statPanels), std::move(itemScreens)};
 }
 
 }  // namespace dg

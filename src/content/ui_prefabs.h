@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/item_shop_screens.h"
 #include "content/stat_shop.h"
 
 namespace dg {
@@ -19,6 +20,7 @@ struct Interface {
     PauseMenuUI& pauseMenu;
     StatShop* shop = nullptr;                     // null without shop rows
     std::vector<StatUpgradePanelUI*> statPanels;  // one per shop row, in row order
+    ItemShopScreens items;                        // empty without item shops
 };
 
 // The game scene's screen interface on a portrait 1080 x 1920 canvas, and the stage flow that
@@ -34,6 +36,9 @@ struct Interface {
 // "Picture" (Image), "Name" and "Description" (Text) and "UpgradeTag" (inactive).
 // The shop: "Interface/MenuPanel/Box/UpgradesButton" opens "Interface/ShopPanel", whose rows
 // "Rows/Row0..n" each carry a StatUpgradePanelUI and a "BuyButton"; "BackButton" closes it.
-Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows = {});
+// With `itemShops` and `cards`, MODULES and SKINS sit beside UPGRADES and open their screens
+// (BuildItemShopScreens).
+Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows = {},
+                         const ItemShops* itemShops = nullptr, const UpgradeCards* cards = nullptr);
 
 }  // namespace dg

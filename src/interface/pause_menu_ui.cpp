@@ -7,7 +7,15 @@
 namespace dg {
 
 void PauseMenuUI::Update() {
-    if (engine().input().KeyPressed(Key::Escape)) Toggle();
+    if (engine().input().KeyPressed(Key::Escape) && !EscapeTaken()) Toggle();
+}
+
+bool PauseMenuUI::EscapeTaken() const {
+    if (IsOpen()) return false;
+    for (const Ref<GameObject>& screen : escapeScreens) {
+        if (screen && screen->ActiveSelf()) return true;
+    }
+    return false;
 }
 
 void PauseMenuUI::Open() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
@@ -15,6 +17,9 @@ class PauseMenuUI : public Component {
     DG_COMPONENT(PauseMenuUI)
 public:
     Ref<GameObject> panel;
+    // Screens that take Esc as their own Back: while one shows, Esc leaves the pause menu
+    // alone (the menu's shop screens).
+    std::vector<Ref<GameObject>> escapeScreens;
     Event<> OnQuit;
 
     void Update() override;
@@ -28,6 +33,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
 private:
+    bool EscapeTaken() const;
+
     bool wasPaused_ = false;
     bool quitRequested_ = false;
 };
