@@ -101,8 +101,8 @@ TEST(WeaponsFile, EveryGunHasARowInRange) {
 // replaced by built-in values.
 TEST(GameContentFiles, AMissingDataFileIsNamed) {
     const fs::path dir = fs::temp_directory_path() / "dg_content_missing_files";
-    const char* files[] = {"balance.json", "units.json", "weapons.json", "upgrade_kit.json",
-                           "stat_upgrades.json"};
+    const char* files[] = {"balance.json",     "units.json",         "weapons.json",
+                           "upgrade_kit.json", "stat_upgrades.json", "shops.json"};
     for (const char* missing : files) {
         SCOPED_TRACE(missing);
         fs::remove_all(dir);

@@ -36,8 +36,8 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-// The real game scene on the menu with the shipped shops (start modules at 150, their levels
-// 50 then 50 × level for the turret and the riflemen; skins at 80), `coins` in the store.
+// The real game scene on the menu with the shipped shops (start modules at 120, their levels
+// 40 then 40 × level for the turret and the riflemen; skins at 60), `coins` in the store.
 struct MenuRun {
     explicit MenuRun(int coins) {
         auto recording = std::make_unique<RecordingAnalytics>();
@@ -148,13 +148,13 @@ TEST(ItemShops, AFreshInstallStartsWithTheTurretMountedInTheCoresCell) {
 // From the menu: MODULES, buy the riflemen, buy their first level; the next run starts with
 // them mounted at that level.
 TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
-    MenuRun run(230);
+    MenuRun run(190);
     run.Tap("MenuPanel/Box/ModulesButton");
     ASSERT_TRUE(run.Find("ModulesPanel").ActiveSelf());
     EXPECT_EQ(run.scene().Service<CameraConfig>()->distance, CameraConfig::MENU_DISTANCE - 10.0f);
 
     run.Tap("ModulesPanel/Items/Item1");
-    EXPECT_EQ(run.Coins(), 80);
+    EXPECT_EQ(run.Coins(), 70);
     run.Frames(3);  // mounted once the craft is ready
     EXPECT_EQ(run.StartKind(), "Stormtrooper");
     // The turret gave its place up; the pre-placed modules kept theirs.
@@ -163,19 +163,19 @@ TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
         EXPECT_EQ(record.module->GetComponent<ForwardTurretModule>(), nullptr);
     ASSERT_TRUE(run.Find("ModulesPanel/Upgrades/Upgrade1").ActiveSelf());
     EXPECT_FALSE(run.Find("ModulesPanel/Upgrades/Upgrade0").ActiveSelf());
-    EXPECT_EQ(run.Panel(1).costText->text, "50");
+    EXPECT_EQ(run.Panel(1).costText->text, "40");
     EXPECT_EQ(run.Panel(1).levelText->text, "LVL. 1");
 
     run.Tap("ModulesPanel/Upgrades/Upgrade1/BuyButton");
     EXPECT_EQ(run.Coins(), 30);
     EXPECT_EQ(run.StartLevel(), 1);
     EXPECT_EQ(run.Panel(1).levelText->text, "LVL. 2");
-    EXPECT_EQ(run.Panel(1).costText->text, "100");
-    EXPECT_FALSE(run.Panel(1).purchaseButton->interactable);  // 30 coins do not cover 100
+    EXPECT_EQ(run.Panel(1).costText->text, "80");
+    EXPECT_FALSE(run.Panel(1).purchaseButton->interactable);  // 30 coins do not cover 80
     SettingsStore& store = run.engine.store();
     EXPECT_EQ(store.GetInt("SelectedModule"), 1);
     EXPECT_EQ(store.GetInt("LevelUpgradeStormtrooper"), 1);
-    EXPECT_EQ(store.GetInt("CostUpgradeStormtrooper"), 100);
+    EXPECT_EQ(store.GetInt("CostUpgradeStormtrooper"), 80);
     EXPECT_EQ(
         EventNames(*run.analytics),
         (std::vector<std::string>{"module_purchased", "module_upgrade", "upgrade_first_time"}));
@@ -194,14 +194,14 @@ TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
     EXPECT_EQ(run.StartKind(), "Stormtrooper");
     EXPECT_EQ(run.StartLevel(), 1);
     EXPECT_EQ(run.Coins(), 30);
-    EXPECT_EQ(run.Panel(1).costText->text, "100");
+    EXPECT_EQ(run.Panel(1).costText->text, "80");
 }
 
-// A start module's levels cost 50, then 50 × the level reached, up to the unit's last level.
+// A start module's levels cost 40, then 40 × the level reached, up to the unit's last level.
 TEST(ItemShops, ModuleLevelsFollowThePriceStepsUpToMax) {
     MenuRun run(1000);
     run.Tap("MenuPanel/Box/ModulesButton");
-    const int paid[] = {50, 100, 150, 200};
+    const int paid[] = {40, 80, 120, 160};
     int balance = 1000;
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -217,7 +217,7 @@ TEST(ItemShops, ModuleLevelsFollowThePriceStepsUpToMax) {
 }
 
 TEST(ItemShops, ASelectedSkinRecoloursTheCraftsModulesAndStaysSelected) {
-    MenuRun run(100);
+    MenuRun run(80);
     run.Tap("MenuPanel/Box/SkinsButton");
     run.Tap("SkinsPanel/Items/Item2");
     EXPECT_EQ(run.Coins(), 20);
@@ -246,7 +246,7 @@ TEST(ItemShops, ALockedStartModuleTheCoinsDoNotCoverIsRefusedVisibly) {
     MenuRun run(100);
     run.Tap("MenuPanel/Box/ModulesButton");
     run.Tap("ModulesPanel/Items/Item3");
-    EXPECT_EQ(run.Coins(), 100);
+    EXPECT_EQ(run.Coins(), 100);  // 120 needed
     EXPECT_EQ(run.StartKind(), "ForwardTurret");
     EXPECT_FALSE(run.engine.store().HasKey("SelectedModule"));
     EXPECT_TRUE(run.Find("ModulesPanel/NotEnoughCoins").ActiveSelf());
