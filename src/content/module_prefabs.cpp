@@ -155,9 +155,11 @@ void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
     const Color bridge = player ? Color{0.9f, 0.95f, 1.0f, 1} : Color{0.8f, 0.3f, 0.3f, 1};
     Shape(body, RenderShape::Box, RIM, {1.95f, 0.5f, 1.95f}, {0, 0.25f, 0});
     Shape(body, RenderShape::Box, deck, {1.8f, 0.8f, 1.8f}, {0, 0.5f, 0});
-    Shape(body, RenderShape::Cylinder, bridge, {1.0f, 0.9f, 1.0f}, {0, 1.3f, -0.1f});
-    Shape(body, RenderShape::Box, deck, {0.5f, 0.25f, 0.8f}, {0, 1.85f, 0.1f});
-    Shape(body, RenderShape::Sphere, {1.0f, 0.9f, 0.4f, 1}, {0.3f, 0.3f, 0.3f}, {0, 2.1f, 0})
+    // The bridge is a child of its own: a start module mounted on the deck takes its place.
+    GameObject& top = body.scene().CreateObject(MAIN_MODULE_BRIDGE, &body.transform());
+    Shape(top, RenderShape::Cylinder, bridge, {1.0f, 0.9f, 1.0f}, {0, 1.3f, -0.1f});
+    Shape(top, RenderShape::Box, deck, {0.5f, 0.25f, 0.8f}, {0, 1.85f, 0.1f});
+    Shape(top, RenderShape::Sphere, {1.0f, 0.9f, 0.4f, 1}, {0.3f, 0.3f, 0.3f}, {0, 2.1f, 0})
         .emissive = 0.8f;
 }
 

@@ -153,8 +153,10 @@ TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
     ASSERT_TRUE(run.Find("ModulesPanel").ActiveSelf());
     EXPECT_EQ(run.scene().Service<CameraConfig>()->distance, CameraConfig::MENU_DISTANCE - 10.0f);
 
+    EXPECT_EQ(run.Find("ModulesPanel/Balance/Money").GetComponent<Text>()->text, "190");
     run.Tap("ModulesPanel/Items/Item1");
     EXPECT_EQ(run.Coins(), 70);
+    EXPECT_EQ(run.Find("ModulesPanel/Balance/Money").GetComponent<Text>()->text, "70");
     run.Frames(3);  // mounted once the craft is ready
     EXPECT_EQ(run.StartKind(), "Stormtrooper");
     // The turret gave its place up; the pre-placed modules kept theirs.
