@@ -229,6 +229,17 @@ TEST(ItemShops, ASelectedSkinRecoloursTheCraftsModulesAndStaysSelected) {
     for (const Color& c : hull)
         EXPECT_TRUE(Near(c, teal));
     EXPECT_TRUE(run.Find("SkinsPanel/SkinFill").ActiveSelf());  // the collection moves on
+    // A module drifting free keeps its own colour until the craft takes it aboard.
+    BaseModule* drifting = nullptr;
+    for (BaseModule* m : run.scene().FindObjectsOfType<BaseModule>())
+        if (m->State() == BaseModule::ModuleState::Free &&
+            m->gameObject().GetComponentInChildren<SkinPart>())
+            drifting = m;
+    ASSERT_NE(drifting, nullptr);
+    const SkinPart& plate = *drifting->gameObject().GetComponentInChildren<SkinPart>();
+    EXPECT_FALSE(Near(plate.renderers[0]->EffectiveColor(), teal));
+    run.Core().ConnectModule(*drifting, nullptr);
+    EXPECT_TRUE(Near(plate.renderers[0]->EffectiveColor(), teal));
     EXPECT_EQ(EventNames(*run.analytics), std::vector<std::string>{"color_purchased"});
     EXPECT_EQ(run.analytics->events.back().params, (AnalyticsParams{{"color", 2}}));
 
