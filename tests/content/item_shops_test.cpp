@@ -216,6 +216,15 @@ TEST(ItemShops, ModuleLevelsFollowThePriceStepsUpToMax) {
     EXPECT_EQ(run.Panel(0).costText->text, "MAX");
     EXPECT_EQ(run.Panel(0).levelText->text, "LVL. 5");
     EXPECT_FALSE(run.Panel(0).purchaseButton->interactable);
+
+    // A level of a start module that is not the chosen one (the screen shows the chosen one's
+    // panel, the shop sells every row) goes to its unit and waits for it to be chosen.
+    run.Panel(2).Purchase();
+    EXPECT_EQ(run.Coins(), balance - 50);
+    EXPECT_EQ(run.engine.store().GetInt("LevelUpgradeRocket"), 1);
+    const auto& starts = run.scene().FindObjectOfType<StartModuleSystem>()->startModules;
+    EXPECT_EQ(starts[2].Module()->GetComponent<UpgradeUnit>()->Level(), 1);
+    EXPECT_EQ(run.StartKind(), "ForwardTurret");
 }
 
 TEST(ItemShops, ASelectedSkinRecoloursTheCraftsModulesAndStaysSelected) {
