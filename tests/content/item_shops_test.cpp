@@ -12,6 +12,7 @@
 #include "meta/currency_system.h"
 #include "meta/upgrade_panel_ui.h"
 #include "platform/input/input.h"
+#include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -274,6 +275,22 @@ TEST(ItemShops, ALockedStartModuleTheCoinsDoNotCoverIsRefusedVisibly) {
     EXPECT_TRUE(run.Find("ModulesPanel/NotEnoughCoins").ActiveSelf());
     run.Frames(100);
     EXPECT_FALSE(run.Find("ModulesPanel/NotEnoughCoins").ActiveSelf());
+}
+
+// The red mark on MODULES (and its animator's "HasMoney") follows whether the coins cover the
+// chosen module's next level, on every gain and payment.
+TEST(ItemShops, TheAttentionMarkFollowsTheChosenModulesNextPrice) {
+    MenuRun run(39);  // the turret's first level costs 40
+    GlobalUI& ui = *run.scene().Service<GlobalUI>();
+    EXPECT_FALSE(ui.attentionImage->gameObject().ActiveSelf());
+    EXPECT_FALSE(ui.openTowerAnimator->GetBool("HasMoney"));
+    run.scene().FindObjectOfType<CurrencySystem>()->IncreaseMoney(1);
+    EXPECT_TRUE(ui.attentionImage->gameObject().ActiveSelf());
+    EXPECT_TRUE(ui.openTowerAnimator->GetBool("HasMoney"));
+    run.Tap("MenuPanel/Box/ModulesButton");
+    run.Tap("ModulesPanel/Upgrades/Upgrade0/BuyButton");  // now 80 for the next
+    EXPECT_EQ(run.Coins(), 0);
+    EXPECT_FALSE(ui.attentionImage->gameObject().ActiveSelf());
 }
 
 // Rows that would break a shop are refused with the file and the field named.
