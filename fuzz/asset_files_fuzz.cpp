@@ -13,6 +13,7 @@
 
 #include "content/balance.h"
 #include "content/game_assembly.h"
+#include "content/item_shops.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
 #include "content/stat_shop.h"
@@ -39,10 +40,12 @@ enum FileKind : size_t {
     UpgradeKit,
     StatShop,
     BalanceFile,
+    ItemShopsFile,
 };
-constexpr std::array<const char*, 8> FILES = {
+constexpr std::array<const char*, 9> FILES = {
     DEFAULT_CHAPTER, "chapters/enemies_1.json", "chapters/patterns.json", "units.json",
     "weapons.json",  "upgrade_kit.json",        "stat_upgrades.json",     "balance.json",
+    ITEM_SHOPS_FILE,
 };
 
 // The shipped templates; built once, never changed (every lookup is const).
@@ -124,6 +127,13 @@ void Load(FileKind kind, const fs::path& dir) {
             return;
         case BalanceFile:
             Loaded(LoadBalance(file));
+            return;
+        case ItemShopsFile:
+            // The game's own test of a start module's kind.
+            Loaded(LoadItemShops(file, [](std::string_view kind) {
+                return Shipped().cards.kit.GetUpgradeByType(kind) &&
+                       Shipped().weapons->FindModule(kind);
+            }));
             return;
     }
 }

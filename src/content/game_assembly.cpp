@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/craft_prefabs.h"
+#include "content/item_shop_setup.h"
 #include "content/layers.h"
 #include "content/run_stats.h"
 #include "content/ui_prefabs.h"
@@ -287,6 +288,16 @@ GameContent::GameContent(std::filesystem::path dir)
     } else if (assetError.empty()) {
         assetError = shop.Error().Message();
     }
+    // A start module is a gun: a card of the kit whose template is a gun kind.
+    auto items = LoadItemShops(assetDir / ITEM_SHOPS_FILE, [this](std::string_view kind) {
+        const UpgradeData* card = cards.kit.GetUpgradeByType(kind);
+        return card && weapons->FindModule(kind) != nullptr;
+    });
+    if (items) {
+        itemShops = std::move(items.Value());
+    } else if (assetError.empty()) {
+        assetError = items.Error().Message();
+    }
 }
 
 const Prefab* GameContent::FindMob(std::string_view name) const {
@@ -313,7 +324,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     const ModulePrefabs& modules = *content.modules;
     scene.BeginBuild();
     SoundService& sounds = AddServices(scene);
-    Interface screen = BuildInterface(scene, content.statShop);
+    Interface screen = BuildInterface(scene, content.statShop, &content.itemShops, &content.cards);
     GlobalUI& ui = screen.ui;
     AddPools(scene, prefabs, *content.weapons, capacities);
     AddBulletSystem(scene, *content.weapons, capacities);
@@ -327,12 +338,13 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         const Prefab* templ = content.weapons->FindModule(kind);
         return PlacedModule{templ ? templ : &modules.Get(ModuleKind::Cargo), x, z};
     };
-    // Start modules: a forward turret ahead, riflemen on the right, a health plate on the
-    // left and an engine behind the core.
+    // Pre-placed modules: riflemen on the right, a health plate on the left and an engine
+    // behind the core. The gun ahead is the start module chosen in the module shop (a
+    // forward turret on a fresh install), mounted on the core's deck.
     PlayerCraft player = BuildPlayerCraft(
         scene, content.balance, Vector3::Zero(),
-        {gun(WeaponPrefabs::FORWARD_TURRET, 0, 1), gun(WeaponPrefabs::STORMTROOPER, 1, 0),
-         At(modules, ModuleKind::Health, -1, 0), At(modules, ModuleKind::Thruster, 0, -1)});
+        {gun(WeaponPrefabs::STORMTROOPER, 1, 0), At(modules, ModuleKind::Health, -1, 0),
+         At(modules, ModuleKind::Thruster, 0, -1)});
     GameObject& core = player.main->gameObject();
     if (auto* collect = core.GetComponent<ShipCollectSystem>()) collect->currencySystem = &currency;
     AddCameraRig(scene, player.followPoint);
@@ -342,6 +354,8 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         screen.shop->currencySystem = &currency;
         AddStatsUpgradeManager(scene, content.statShop, screen.statPanels, core, currency);
     }
+    AddItemShops(scene, content.itemShops, content.cards, *content.weapons, screen.items,
+                 *player.main, currency);
     Progression progression = BuildProgression(
         scene, {player.main, &content.cards, content.progression.get(), nullptr, &currency, &ui});
     BuildChests(scene, {player.main, &content.cards.kit, content.chests.get(), &currency, &ui,

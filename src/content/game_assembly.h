@@ -7,6 +7,7 @@
 #include "content/balance.h"
 #include "content/chest_prefabs.h"
 #include "content/enemy_prefabs.h"
+#include "content/item_shops.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
 #include "content/stat_shop.h"
@@ -32,6 +33,7 @@ struct GameContent {
     UpgradeCards cards;
     std::unique_ptr<ChestPrefabs> chests;  // the chest the bosses leave, and its wheel's timing
     std::vector<StatShopRow> statShop;     // the stat upgrades sold from the menu
+    ItemShops itemShops;                   // the start modules and skins sold from the menu
 
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;

@@ -8,6 +8,7 @@
 #include "platform/scene/scene.h"
 #include "ship/base_module.h"
 #include "ship/module_builder.h"
+#include "ship/skin_part.h"
 #include "ship/unit_level_table.h"
 #include "ship/upgrade_unit.h"
 #include "stats/damage_module.h"
@@ -144,7 +145,9 @@ BaseModule& AddModuleOfKind(Scene& scene, ModuleKind kind, const char* name) {
 void ModulePrefabs::AddTile(GameObject& body, float r, float g, float b) {
     // A small gap to the neighbours (1.8 of 2 units) and a light rim under the plate.
     Shape(body, RenderShape::Box, RIM, {1.86f, 0.3f, 1.86f}, {0, 0.15f, 0});
-    Shape(body, RenderShape::Box, Color{r, g, b, 1}, {1.7f, 0.4f, 1.7f}, {0, 0.3f, 0});
+    MeshRenderer& plate =
+        Shape(body, RenderShape::Box, Color{r, g, b, 1}, {1.7f, 0.4f, 1.7f}, {0, 0.3f, 0});
+    body.AddComponent<SkinPart>().renderers.emplace_back(plate);  // the craft's skin colours it
 }
 
 void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
@@ -152,9 +155,11 @@ void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
     const Color bridge = player ? Color{0.9f, 0.95f, 1.0f, 1} : Color{0.8f, 0.3f, 0.3f, 1};
     Shape(body, RenderShape::Box, RIM, {1.95f, 0.5f, 1.95f}, {0, 0.25f, 0});
     Shape(body, RenderShape::Box, deck, {1.8f, 0.8f, 1.8f}, {0, 0.5f, 0});
-    Shape(body, RenderShape::Cylinder, bridge, {1.0f, 0.9f, 1.0f}, {0, 1.3f, -0.1f});
-    Shape(body, RenderShape::Box, deck, {0.5f, 0.25f, 0.8f}, {0, 1.85f, 0.1f});
-    Shape(body, RenderShape::Sphere, {1.0f, 0.9f, 0.4f, 1}, {0.3f, 0.3f, 0.3f}, {0, 2.1f, 0})
+    // The bridge is a child of its own: a start module mounted on the deck takes its place.
+    GameObject& top = body.scene().CreateObject(MAIN_MODULE_BRIDGE, &body.transform());
+    Shape(top, RenderShape::Cylinder, bridge, {1.0f, 0.9f, 1.0f}, {0, 1.3f, -0.1f});
+    Shape(top, RenderShape::Box, deck, {0.5f, 0.25f, 0.8f}, {0, 1.85f, 0.1f});
+    Shape(top, RenderShape::Sphere, {1.0f, 0.9f, 0.4f, 1}, {0.3f, 0.3f, 0.3f}, {0, 2.1f, 0})
         .emissive = 0.8f;
 }
 

@@ -35,9 +35,10 @@ public:
     // The kind identifier an UpgradeUnit of `kind` carries ("Damage", ...).
     static const char* KindId(ModuleKind kind);
 
-    // The look of a main module on its "Body" child: a larger, raised deck with a bridge, so
-    // the core of a craft is never taken for one of its modules. Opponents' cores are grey
-    // with a red bridge.
+    // The look of a main module on its "Body" child: a larger, raised deck with a bridge (the
+    // child MAIN_MODULE_BRIDGE), so the core of a craft is never taken for one of its modules.
+    // Opponents' cores are grey with a red bridge.
+    static constexpr const char* MAIN_MODULE_BRIDGE = "Bridge";
     static void AddMainModuleLook(GameObject& body, bool player);
     // The plain tile every module stands on (plate and rim), on a "Body" child.
     static void AddTile(GameObject& body, float r, float g, float b);

@@ -10,6 +10,7 @@
 #include "meta/stat_upgrade_panel_ui.h"
 #include "meta/stats_upgrade_manager.h"
 #include "platform/assets/asset_ranges.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"

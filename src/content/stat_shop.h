@@ -37,10 +37,10 @@ struct StatShopRow {
 // two rows of one stat would share its stored level and price.
 Result<std::vector<StatShopRow>> LoadStatShopRows(const std::filesystem::path& file);
 
-// The stat upgrade screen opened from the menu. Opening swaps the menu (and the HUD, whose
-// coin label the shop repeats) for the shop, turns the camera to its shop view and holds the
-// craft still; Back undoes all of it. While open it keeps the balance label current and the
-// price tags tidy.
+// A shop screen opened from the menu (the stat upgrades, the start modules, the skins).
+// Opening swaps the menu (and the HUD, whose coin label the shop repeats) for the shop, turns
+// the camera to its shop view and holds the craft still; Back (also Esc or the gamepad's B)
+// undoes all of it. While open it keeps the balance label current and the price tags tidy.
 class StatShop : public Component {
     DG_COMPONENT(StatShop)
 public:

@@ -1,6 +1,8 @@
 #include "content/ui_prefabs.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interface/flash_ui.h"
 #include "interface/global_ui.h"
@@ -115,8 +117,15 @@ void OnTapSettings(Button& button, Scene& scene) {
 }
 
 // --- panels -------------------------------------------------------------------------------
-// `shopButton`, when given, receives the menu's UPGRADES button.
-void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton) {
+// The menu's shop entries, each made only when asked for.
+struct MenuShopButtons {
+    Button* upgrades = nullptr;
+    Button* modules = nullptr;
+    Button* skins = nullptr;
+};
+
+void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, bool statShop, bool itemShops,
+               MenuShopButtons& buttons) {
     GameObject& menu = Node(scene, "MenuPanel", root);
     ui.menuPanel = &menu;
     Transform& m = menu.transform();
@@ -124,25 +133,41 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     Label(scene, m, "Tagline", "Gather modules. Outlast the waves.", {0.5f, 0.74f}, {0.0f, -130.0f},
           {1000.0f, 70.0f}, 46.0f, MUTED);
 
-    // START keeps its place at the bottom, the thumb's spot; the shop and the daily run sit
-    // above it, quieter.
-    const bool shop = shopButton != nullptr;
-    GameObject& box =
-        Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f}, {920.0f, 620.0f}, {0.5f, 0.0f});
+    // START keeps its place at the bottom, the thumb's spot; the shops sit above it in a row,
+    // quieter.
+    const bool shop = statShop || itemShops;
+    GameObject& box = Placed(scene, "Box", m, {0.5f, 0.0f}, {0.0f, 150.0f},
+                             {920.0f, shop ? 620.0f : 470.0f}, {0.5f, 0.0f});
     Backing(scene, box.transform());
     ui.bestTimeText = &Label(scene, box.transform(), "BestTime", "BEST TIME - 00:00", TOP,
                              {0.0f, -85.0f}, {880.0f, 90.0f}, 60.0f);
     OnTapStage(MakeButton(scene, box.transform(), "StartButton", "START", {0.5f, 0.0f},
                           {0.0f, 150.0f}, {660.0f, 190.0f}, ACCENT, 88.0f),
                scene, &StageManager::StartStage);
-    if (shop) {
-        *shopButton = &MakeButton(scene, box.transform(), "UpgradesButton", "UPGRADES",
-                                  {0.5f, 0.0f}, {-170.0f, 345.0f}, {320.0f, 140.0f}, QUIET, 56.0f);
+    struct Entry {
+        const char* label;
+        const char* name;
+        Button** button;
+    };
+    std::vector<Entry> entries;
+    if (statShop) entries.push_back({"UPGRADES", "UpgradesButton", &buttons.upgrades});
+    if (itemShops) {
+        entries.push_back({"MODULES", "ModulesButton", &buttons.modules});
+        entries.push_back({"SKINS", "SkinsButton", &buttons.skins});
     }
-    // The day's run beside the shop, so the box keeps clear of the craft above it.
-    Button& daily =
-        MakeButton(scene, box.transform(), "DailyButton", "DAILY RUN", {0.5f, 0.0f},
-                   {shop ? 170.0f : 0.0f, 345.0f}, {shop ? 320.0f : 660.0f, 140.0f}, QUIET, 56.0f);
+    const float gap = 20.0f;
+    const float n = static_cast<float>(entries.size());
+    const float width = entries.size() == 1 ? 660.0f : (880.0f - gap * (n - 1.0f)) / n;
+    const float font = entries.size() == 1 ? 64.0f : 50.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const float x = (static_cast<float>(i) - (n - 1.0f) * 0.5f) * (width + gap);
+        *entries[i].button = &MakeButton(scene, box.transform(), entries[i].name, entries[i].label,
+                                         {0.5f, 0.0f}, {x, 345.0f}, {width, 140.0f}, QUIET, font);
+    }
+    // The day's run in the top-left corner, facing SETTINGS: the box's row is the shops'.
+    Button& daily = MakeButton(scene, m, "DailyButton", "DAILY RUN", {0.0f, 1.0f},
+                               {40.0f, -40.0f}, {380.0f, 130.0f}, QUIET, 56.0f);
+    daily.GetComponent<RectTransform>()->pivot = {0.0f, 1.0f};
     OnTapStage(daily, scene, &StageManager::ToggleDaily);
     ui.dailyButton = &daily;
     ui.dailyButtonText = daily.transform().Find("Label")->gameObject().GetComponent<Text>();
@@ -153,12 +178,16 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, Button** shopButton)
     settings.GetComponent<RectTransform>()->pivot = {1.0f, 1.0f};
     OnTapSettings(settings, scene);
 
-    // Where the start-module upgrades draw attention when the player can afford one.
+    // Where the start-module upgrades draw attention when the player can afford one: the
+    // corner of the MODULES button when there is one.
+    Transform& towerParent = buttons.modules ? buttons.modules->transform() : m;
+    const Vector2 towerAnchor = buttons.modules ? Vector2{1.0f, 1.0f} : Vector2{1.0f, 0.0f};
+    const Vector2 towerAt = buttons.modules ? Vector2{-14.0f, -14.0f} : Vector2{-110.0f, 700.0f};
     GameObject& tower =
-        Placed(scene, "OpenTower", m, {1.0f, 0.0f}, {-110.0f, 700.0f}, {120.0f, 120.0f});
+        Placed(scene, "OpenTower", towerParent, towerAnchor, towerAt, {48.0f, 48.0f});
     ui.openTowerAnimator = &tower.AddComponent<Animator>();
     GameObject& attention =
-        Placed(scene, "Attention", tower.transform(), {1.0f, 1.0f}, {}, {48.0f, 48.0f});
+        Placed(scene, "Attention", tower.transform(), CENTRE, {}, {48.0f, 48.0f});
     ui.attentionImage = &attention.AddComponent<Image>(Color{0.95f, 0.25f, 0.2f, 1.0f}, "circle");
     attention.SetActive(false);
 }
@@ -574,7 +603,8 @@ void BuildScreenCovers(Scene& scene, Transform& root, GlobalUI& ui) {
 
 }  // namespace
 
-Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows) {
+Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows,
+                         const ItemShops* itemShops, const UpgradeCards* cards) {
     scene.BeginBuild();
     GameObject& root = scene.CreateObject("Interface");
     root.AddComponent<Canvas>();
@@ -584,17 +614,28 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
 
     // Back to front: later siblings draw over earlier ones.
     BuildHud(scene, r, ui, pause);
-    Button* shopButton = nullptr;
-    BuildMenu(scene, r, ui, shopRows.empty() ? nullptr : &shopButton);
+    MenuShopButtons buttons;
+    const bool items = itemShops && cards;
+    BuildMenu(scene, r, ui, !shopRows.empty(), items, buttons);
     std::vector<StatUpgradePanelUI*> statPanels;
     StatShop* shop = nullptr;
     if (!shopRows.empty()) {
         shop = &BuildStatShop(scene, r, ui, shopRows, statPanels);
         const Ref<StatShop> opens(*shop);
-        shopButton->onClick.Add([opens] {
+        buttons.upgrades->onClick.Add([opens] {
             if (opens) opens->Open();
         });
-        pause.betweenRuns.push_back(shop->shopPanel);
+    }
+    ItemShopScreens itemScreens;
+    if (items) {
+        itemScreens = BuildItemShopScreens(scene, r, ui, *itemShops, *cards, *buttons.modules,
+                                           *buttons.skins);
+    }
+    // The shop screens are between runs, and Esc there is their BACK.
+    for (StatShop* screen : {shop, itemScreens.modulesScreen, itemScreens.skinsScreen}) {
+        if (!screen) continue;
+        pause.betweenRuns.push_back(screen->shopPanel);
+        const Ref<StatShop> opens(*screen);
         pause.backSteps.push_back([opens] {
             if (!opens || !opens->IsOpen()) return false;
             opens->Back();
@@ -620,7 +661,7 @@ Interface BuildInterface(Scene& scene, const std::vector<StatShopRow>& shopRows)
 
     StageManager& stage = scene.CreateObject("StageManager").AddComponent<StageManager>();
     scene.EndBuild();
-    return {ui, stage, pause, shop, std::move(statPanels)};
+    return {ui, stage, pause, shop, std::move(statPanels), std::move(itemScreens)};
 }
 
 }  // namespace dg

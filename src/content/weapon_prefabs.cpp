@@ -13,6 +13,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
 #include "ship/module_builder.h"
+#include "ship/skin_part.h"
 #include "ship/upgrade_unit.h"
 #include "weapons/aoe_bullet.h"
 #include "weapons/bullet_handler.h"
@@ -183,8 +184,10 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
                 auto& gun = build(scene);
                 GameObject& go = gun.gameObject();
                 Transform& body = *go.transform().Find("Body");
-                body.gameObject().AddComponent<MeshRenderer>(RenderShape::Box, PLATE,
-                                                             Vector3{1.8f, 0.3f, 1.8f});
+                MeshRenderer& plate = body.gameObject().AddComponent<MeshRenderer>(
+                    RenderShape::Box, PLATE, Vector3{1.8f, 0.3f, 1.8f});
+                // The craft's skin colours the plate.
+                body.gameObject().AddComponent<SkinPart>().renderers.emplace_back(plate);
                 UpgradeUnit& unit = go.AddComponent<UpgradeUnit>();
                 unit.upgradeType = kind;
                 AddLevels(scene, body, unit, units_.Find(kind));

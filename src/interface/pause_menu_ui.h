@@ -44,6 +44,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
 private:
+    bool EscapeTaken() const;
+
     bool wasPaused_ = false;
     bool quitRequested_ = false;
 };

@@ -102,7 +102,8 @@ TEST(WeaponsFile, EveryGunHasARowInRange) {
 TEST(GameContentFiles, AMissingDataFileIsNamed) {
     const fs::path dir = fs::temp_directory_path() / "dg_content_missing_files";
     const char* files[] = {"balance.json",     "units.json",         "weapons.json",
-                           "upgrade_kit.json", "stat_upgrades.json", "chests.json"};
+                           "upgrade_kit.json", "stat_upgrades.json", "chests.json",
+                           "shops.json"};
     for (const char* missing : files) {
         SCOPED_TRACE(missing);
         fs::remove_all(dir);
