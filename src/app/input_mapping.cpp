@@ -42,6 +42,10 @@ Key KeyFor(SDL_Scancode code) {
             return Key::Enter;
         case SDL_SCANCODE_F11:
             return Key::F11;
+        case SDL_SCANCODE_F9:
+            return Key::F9;
+        case SDL_SCANCODE_F10:
+            return Key::F10;
         default:
             return Key::Count;
     }

@@ -42,7 +42,8 @@ std::optional<Key> KeyNamed(std::string_view name) {
         {"W", Key::W},         {"A", Key::A},         {"S", Key::S},
         {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},
         {"Left", Key::Left},   {"Right", Key::Right}, {"Escape", Key::Escape},
-        {"Space", Key::Space}, {"Enter", Key::Enter},
+        {"Space", Key::Space}, {"Enter", Key::Enter}, {"F9", Key::F9},
+        {"F10", Key::F10},
     };
     for (const auto& [n, k] : KEYS) {
         if (n.size() == name.size() &&
@@ -124,7 +125,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (!key) {
                 return fail(
                     fmt::format("unknown key \"{}\" (W A S D Up Down Left Right Escape "
-                                "Space Enter)",
+                                "Space Enter F9 F10)",
                                 w[2]));
             }
             if (w[3] != "down" && w[3] != "up") return fail("a key goes \"down\" or \"up\"");

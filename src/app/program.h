@@ -35,6 +35,7 @@ struct ProgramOptions {
     double minutes = 3.0;
     std::string report = "-";
     bool reportDeterministic = false;  // leave the machine-dependent speed out of the report
+    bool debugKeys = false;            // F9 spawns an opponent's craft, F10 a pack of modules
     bool verbose = false;              // the log's debug lines too (what the game sends, ...)
 
     // Scripted or time-limited runs step a fixed 1/60 s per frame, so they replay exactly.

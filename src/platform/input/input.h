@@ -7,7 +7,23 @@
 
 namespace dg {
 
-enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Escape, Space, Enter, F11, Count };
+enum class Key : uint8_t {
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Escape,
+    Space,
+    Enter,
+    F11,
+    F9,
+    F10,
+    Count
+};
 
 // What the player's hands did, as the game reads it. The program feeds it from real devices,
 // tests and the autopilot feed it directly. Pressed/released flags hold for the whole frame in
