@@ -154,8 +154,10 @@ GameObject& BuildLightning(Scene& scene, Transform& camera) {
     return bolt;
 }
 
-// Nine tiles in a 3 × 3 block, each listing the other eight by their offset from it.
-void BuildWater(Scene& scene, const SceneryData& data, MainModule& player) {
+}  // namespace
+
+// Nine tiles in a 3 × 3 block, each listing the other eight and where they go around it.
+GameObject& AddWater(Scene& scene, const SceneryData& data, GameObject& craft) {
     const float delta = data.waterTile;
     GameObject& root = scene.CreateObject("Water");
     std::vector<Transform*> tiles;
@@ -184,16 +186,24 @@ void BuildWater(Scene& scene, const SceneryData& data, MainModule& player) {
         box.size = {delta, 2.0f, delta};
         auto& part = trigger.AddComponent<WaterPart>();
         part.delta = delta;
+        // Each tile puts itself in the middle: the others take the eight places around it,
+        // wrapping round the block (the far column comes over to the near side), so any tile
+        // the craft sails onto is again the centre of a 3 × 3 block.
+        const auto wrap = [](float d) { return d > 1.0f ? d - 3.0f : d < -1.0f ? d + 3.0f : d; };
         for (size_t j = 0; j < tiles.size(); ++j) {
             if (j == i) continue;
+            const Vector3 d = cells[j] - cells[i];
             part.parts.push_back(tiles[j]);
-            part.sides.push_back(cells[j] - cells[i]);
+            part.sides.push_back({wrap(d.x), 0.0f, wrap(d.z)});
         }
     }
-    auto& mover = player.gameObject().AddComponent<WaterMoveSystem>();
+    auto& mover = craft.AddComponent<WaterMoveSystem>();
     mover.mask = 1 << GameLayers::WATER;
     mover.radius = 1.0f;
+    return root;
 }
+
+namespace {
 
 // The hand over the menu, and a buoy by the craft that it (or the player) can drag about.
 void BuildMenuToys(Scene& scene, GameObject& menuPanel, MainModule& player) {
@@ -219,10 +229,8 @@ void BuildMenuToys(Scene& scene, GameObject& menuPanel, MainModule& player) {
     buoy.transform().SetPosition(player.transform().Position() + Vector3{-5.0f, 0.0f, -4.0f});
     buoy.SetLayer(GameLayers::WATER);
     buoy.AddComponent<SphereCollider>().radius = 1.6f;
-    Shape(buoy, RenderShape::Torus, {0.95f, 0.45f, 0.2f, 1.0f}, {2.6f, 2.0f, 2.6f},
-          {0.0f, 0.1f, 0.0f});
-    Shape(buoy, RenderShape::Torus, {0.95f, 0.95f, 0.95f, 1.0f}, {2.62f, 1.0f, 2.62f},
-          {0.0f, 0.25f, 0.0f});
+    Shape(buoy, RenderShape::Torus, {1.0f, 0.42f, 0.18f, 1.0f}, {2.6f, 2.0f, 2.6f},
+          {0.0f, 0.1f, 0.0f}, 0.35f);
     buoy.AddComponent<FingerTaker>().mask = 1 << GameLayers::WATER;
     // Only a toy for the menu: the run starts without it.
     menuPanel.AddComponent<ActiveWith>().other = Ref<GameObject>(&buoy);
@@ -249,7 +257,7 @@ void AddScenery(Scene& scene, const SceneryData& data, const SceneryHooks& hooks
         changer.pack.push_back({look.sky, Ref<GameObject>(&set)});
     }
     if (hooks.player) {
-        BuildWater(scene, data, *hooks.player);
+        AddWater(scene, data, hooks.player->gameObject());
         if (hooks.menuPanel) BuildMenuToys(scene, *hooks.menuPanel, *hooks.player);
     }
     scene.EndBuild();

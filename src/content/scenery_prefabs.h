@@ -26,6 +26,10 @@ struct SceneryHooks {
 // pointer hand and the buoy it can drag.
 void AddScenery(Scene& scene, const SceneryData& data, const SceneryHooks& hooks);
 
+// The nine water tiles around the origin (children of the object returned), and the system on
+// `craft` that keeps them under it.
+GameObject& AddWater(Scene& scene, const SceneryData& data, GameObject& craft);
+
 // The tester's spawner of opponents' crafts and module packs, off until the program enables
 // it (its debug keys): F9 an opponent ahead of the craft, F10 a pack of free modules.
 struct DebugSpawnerPrefabs {

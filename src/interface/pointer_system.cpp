@@ -93,7 +93,12 @@ void PointerSystem::LateUpdate() {
         const PointerPlacement placement = Place(planes, from, to);
         ui->gameObject().SetActive(placement.visible);
         if (!placement.visible) continue;
-        const Vector3 screen = cam->WorldToScreenPoint(placement.world);
+        Vector3 screen = cam->WorldToScreenPoint(placement.world);
+        const float width = cam->PixelWidth(), height = width / cam->Aspect();
+        if (width > 2.0f * margin && height > 2.0f * margin) {
+            screen.x = std::clamp(screen.x, margin, width - margin);
+            screen.y = std::clamp(screen.y, margin, height - margin);
+        }
         // The head points along the line as the player sees it, from the craft's own screen
         // point toward the arrow: under a tilted camera that is not the line's angle on the
         // water.

@@ -38,6 +38,9 @@ public:
     Transform* arrowsParent = nullptr;
     Transform* player = nullptr;
     Camera* cam = nullptr;
+    // Screen pixels an arrow keeps from the view's border, so that its badge and head are seen
+    // whole even where the line leaves the view close to the craft's own screen point.
+    float margin = 90.0f;
 
     void Awake() override;
     void OnDestroy() override;

@@ -19,8 +19,8 @@ public:
 
     Animator* animator = nullptr;
     GameObject* pressMark = nullptr;  // shown while the hand presses
-    Vector2 demoFrom{0.5f, 0.3f};
-    Vector2 demoTo{0.68f, 0.38f};
+    Vector2 demoFrom{0.3f, 0.46f};
+    Vector2 demoTo{0.66f, 0.54f};
     float idleDelay = 3.0f;
 
     void Update() override;
