@@ -128,28 +128,40 @@ GameObject& BuildSet(Scene& scene, const BackgroundLook& look, const SceneryData
     return set;
 }
 
-// A jagged bolt high in the view, in front of everything else, seen only in a storm.
+// A crackle of lightning high in the view, in front of everything else, seen only in a storm:
+// four jagged arms of unequal length, so each quarter turn of a flicker shows another shape.
 GameObject& BuildLightning(Scene& scene, Transform& camera) {
     GameObject& bolt = scene.CreateObject("Lightning", &camera);
     bolt.SetActive(false);
-    bolt.transform().SetLocalPosition({-6.5f, 9.5f, 26.0f});
+    bolt.transform().SetLocalPosition({-4.0f, 6.0f, 26.0f});  // clear of the HUD above
     auto& effect = bolt.AddComponent<LightningEffect>();
-    // Zigzag pieces in the bolt's plane (facing the camera); quads lie in xz, so each is
-    // stood up toward the camera first.
-    struct Piece {
-        Vector3 at;
-        float angle, length;
+    struct Arm {
+        float angle, length, kink;  // degrees from up, units, degrees of the bend
     };
-    const Piece pieces[] = {{{0.0f, 2.4f, 0}, -18.0f, 3.2f},
-                            {{0.5f, 0.0f, 0}, 30.0f, 2.6f},
-                            {{0.1f, -2.2f, 0}, -22.0f, 3.0f},
-                            {{1.4f, -0.6f, 0}, 70.0f, 1.4f}};
-    for (const Piece& p : pieces) {
-        auto& mr = bolt.AddComponent<MeshRenderer>(
-            RenderShape::Quad, Color{0.95f, 0.95f, 0.75f, 0.6f}, Vector3{0.28f, 1.0f, p.length},
-            p.at, Quaternion::Euler(0.0f, 0.0f, p.angle) * Quaternion::Euler(90.0f, 0.0f, 0.0f));
-        mr.emissive = 1.0f;
-        effect.pieces.emplace_back(&mr);
+    const Arm arms[] = {
+        {8.0f, 3.2f, 35.0f}, {100.0f, 1.7f, -30.0f}, {185.0f, 2.5f, 28.0f}, {262.0f, 1.2f, -40.0f}};
+    for (const Arm& arm : arms) {
+        // Two segments per arm, the second bent at the kink; quads lie in xz, so each is first
+        // stood up to face the camera.
+        Vector3 from{};
+        for (int seg = 0; seg < 2; ++seg) {
+            const float a = (arm.angle + (seg == 1 ? arm.kink : 0.0f)) * Mathf::DEG2_RAD;
+            const float length = arm.length * (seg == 0 ? 0.55f : 0.45f);
+            const Vector3 dir{-std::sin(a), std::cos(a), 0.0f};
+            const Quaternion turn =
+                Quaternion::Euler(0.0f, 0.0f, arm.angle + (seg ? arm.kink : 0)) *
+                Quaternion::Euler(90.0f, 0.0f, 0.0f);
+            for (const float width : {0.45f, 0.1f}) {
+                auto& mr = bolt.AddComponent<MeshRenderer>(
+                    RenderShape::Quad,
+                    width > 0.2f ? Color{0.6f, 0.75f, 1.0f, 0.25f}
+                                 : Color{0.97f, 0.97f, 1.0f, 0.6f},
+                    Vector3{width, 1.0f, length}, from + dir * (length * 0.5f), turn);
+                mr.emissive = 1.0f;
+                effect.pieces.emplace_back(&mr);
+            }
+            from = from + dir * length;
+        }
     }
     return bolt;
 }
@@ -167,13 +179,6 @@ GameObject& AddWater(Scene& scene, const SceneryData& data, GameObject& craft) {
             GameObject& tile = scene.CreateObject("WaterTile", &root.transform());
             tile.transform().SetPosition({delta * static_cast<float>(x), WaterPart::WATER_HEIGHT,
                                           delta * static_cast<float>(z)});
-            // A few pale streaks of foam ride on each tile, so the water is seen to pass.
-            for (int i = 0; i < 5; ++i) {
-                const float u = static_cast<float>((i * 7 + 3) % 10) / 10.0f - 0.45f;
-                const float w = static_cast<float>((i * 3 + 5) % 10) / 10.0f - 0.45f;
-                Shape(tile, RenderShape::Disc, {0.85f, 0.95f, 1.0f, 0.16f},
-                      {2.4f + static_cast<float>(i % 3), 1.0f, 0.5f}, {u * delta, 0.3f, w * delta});
-            }
             tiles.push_back(&tile.transform());
             cells.push_back({static_cast<float>(x), 0.0f, static_cast<float>(z)});
         }
