@@ -31,7 +31,7 @@ struct SceneryData {
     std::vector<BackgroundLook> backgrounds;
     float waterTile = 60.0f;      // side of one water tile, world units
     float planetRadius = 180.0f;  // the planet's props roll over the sea with this curvature
-    int32_t planetProps = 160;    // props on the planet in each background
+    int32_t planetProps = 400;    // props on the planet in each background
 };
 
 inline constexpr const char* SCENERY_FILE = "scenery.json";

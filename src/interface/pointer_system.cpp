@@ -95,9 +95,9 @@ void PointerSystem::LateUpdate() {
         if (!placement.visible) continue;
         Vector3 screen = cam->WorldToScreenPoint(placement.world);
         const float width = cam->PixelWidth(), height = width / cam->Aspect();
-        if (width > 2.0f * margin && height > 2.0f * margin) {
+        if (width > 2.0f * margin && height > margin + topMargin) {
             screen.x = std::clamp(screen.x, margin, width - margin);
-            screen.y = std::clamp(screen.y, margin, height - margin);
+            screen.y = std::clamp(screen.y, margin, height - topMargin);
         }
         // The head points along the line as the player sees it, from the craft's own screen
         // point toward the arrow: under a tilted camera that is not the line's angle on the

@@ -41,6 +41,8 @@ public:
     // Screen pixels an arrow keeps from the view's border, so that its badge and head are seen
     // whole even where the line leaves the view close to the craft's own screen point.
     float margin = 90.0f;
+    // Kept from the top instead: the HUD's band (level bar, pause, coins) would hide an arrow.
+    float topMargin = 400.0f;
 
     void Awake() override;
     void OnDestroy() override;

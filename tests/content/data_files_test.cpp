@@ -106,7 +106,7 @@ TEST(SceneryFiles, BadBackgroundsTilesAndNamesAreRefused) {
          "scenery.json: field 'water.tileSize': must be from 10 to 1000, got 0"},
         {R"("radius": 180)", R"("radius": 20)",
          "scenery.json: field 'planet.radius': must be from 50 to 10000, got 20"},
-        {R"("props": 160)", R"("props": -1)",
+        {R"("props": 400)", R"("props": -1)",
          "scenery.json: field 'planet.props': must be from 0 to 2000, got -1"},
     };
     ExpectEachSlipRefused(SCENERY_FILE, std::begin(cases), std::end(cases), ReadScenery);

@@ -39,7 +39,7 @@ struct Pointers : test::EnemyScene {
         eye.transform().SetRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
         camera = &eye.AddComponent<Camera>();
         system = &AddPointerSystem(scene(), arrows, *craft, *camera);
-        system->margin = 0.0f;
+        system->margin = system->topMargin = 0.0f;
         scene().FlushStarts();
     }
 
@@ -128,11 +128,17 @@ TEST_F(Pointers, ArrowFollowsItsCraftOutOfTheViewAndPointsAtIt) {
     EXPECT_NEAR(arrow->arrow->EulerAngles().z, 180.0f, 0.5f);
     EXPECT_NEAR(arrow->transform().Position().x, 540.0f, 1.0f);
 
-    // The badge keeps its margin from the border, wherever the line leaves.
+    // The badge keeps its margins from the border and from the HUD above, wherever the line
+    // leaves.
     system->margin = 90.0f;
+    system->topMargin = 400.0f;
     bot.transform().SetPosition({0, 0, -200});
     Frames(1);
     EXPECT_GE(arrow->transform().Position().y, 90.0f);
+    bot.transform().SetPosition({30, 0, 200});
+    Frames(1);
+    EXPECT_LE(arrow->transform().Position().y, 1920.0f - 400.0f);
+    EXPECT_LE(arrow->transform().Position().x, 1080.0f - 90.0f);
 
     bot.transform().SetPosition({1, 0, 1});
     Frames(1);
