@@ -19,9 +19,15 @@ void LightningEffect::Start() {
 }
 
 void LightningEffect::Update() {
-    if (!flashes_) return;
     t -= time().deltaTime;
     if (t > 0.0f) return;
+    // Asked again at every flicker: the choice may change on the settings screen mid-run.
+    flashes_ = PlayerSettings::Load(engine().store()).flashes;
+    if (!flashes_) {
+        SetAlpha(dimAlpha);
+        t = 0.3f;
+        return;
+    }
     const int k = random_.Range(-3, 4);
     transform().Rotate(Vector3{0.0f, 0.0f, 90.0f * static_cast<float>(k)});
     SetAlpha(random_.Range(minAlpha, maxAlpha));

@@ -11,7 +11,8 @@ class MeshRenderer;
 
 // A lightning bolt that flickers: every so often (up to 0.3 s) it turns about its forward
 // axis by a quarter turn or more and its pieces flash at a new brightness. With the player's
-// "flashes" choice off it holds still at a dim glow instead.
+// "flashes" choice off it holds still at a dim glow instead (the choice is read again at each
+// flicker, within 0.3 s of a change).
 class LightningEffect : public Component {
     DG_COMPONENT(LightningEffect)
 public:

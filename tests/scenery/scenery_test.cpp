@@ -234,10 +234,26 @@ TEST_F(Scenery, LightningFlickersInQuarterTurnsUnlessFlashesAreOff) {
             EXPECT_GT(turns, 5);
         } else {
             EXPECT_EQ(turns, 0);
+            EXPECT_FALSE(bolt.Flashes());
         }
         scene().Destroy(&bolt.gameObject());
         Frames(1);
     }
+}
+
+TEST_F(Scenery, LightningStopsWhenFlashesAreSwitchedOffMidRun) {
+    LightningEffect& bolt = Make<LightningEffect>("Bolt", [](LightningEffect&) {});
+    scene().FlushStarts();
+    Frames(30);
+    ASSERT_TRUE(bolt.Flashes());
+    PlayerSettings settings;
+    settings.flashes = false;
+    settings.Save(engine.store());
+    Frames(30);  // the next flicker is at most 0.3 s away
+    const Quaternion still = bolt.transform().Rotation();
+    Frames(120);
+    EXPECT_FALSE(bolt.Flashes());
+    EXPECT_LT(Quaternion::Angle(still, bolt.transform().Rotation()), 0.01f);
 }
 
 TEST_F(Scenery, HandShowsThePressAndDragUntilThePlayerTouches) {
