@@ -8,16 +8,19 @@
 #include "content/layers.h"
 #include "content/scenery_prefabs.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/settings_store.h"
 #include "scenery/bg_changer.h"
+#include "scenery/finger_taker.h"
 #include "scenery/hand_creative.h"
 #include "scenery/lightning_effect.h"
 #include "scenery/planet_controller.h"
 #include "scenery/water_move_system.h"
 #include "scenery/water_part.h"
+#include "services/camera_config.h"
 #include "services/player_settings.h"
 #include "stage/chapter_level_saver.h"
 
@@ -254,6 +257,45 @@ TEST_F(Scenery, LightningStopsWhenFlashesAreSwitchedOffMidRun) {
     Frames(120);
     EXPECT_FALSE(bolt.Flashes());
     EXPECT_LT(Quaternion::Angle(still, bolt.transform().Rotation()), 0.01f);
+}
+
+TEST_F(Scenery, FingerTakerDragsItsObjectOverTheWaterOnlyWhenPressedOnIt) {
+    // Looking straight down from 30 units, the camera configuration's distance.
+    camera->transform().SetPosition({0, 30, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    Make<CameraConfig>("Rig", [](CameraConfig& c) { c.distance = 30.0f; });
+    int drags = 0, releases = 0;
+    FingerTaker& buoy = Make<FingerTaker>("Buoy", [&](FingerTaker& f) {
+        f.gameObject().SetLayer(GameLayers::WATER);
+        f.gameObject().AddComponent<SphereCollider>().radius = 1.5f;
+        f.mask = 1 << GameLayers::WATER;
+        f.OnMouseD.Add([&] { ++drags; });
+        f.OnMouseU.Add([&] { ++releases; });
+    });
+    scene().FlushStarts();
+    Input& input = engine.input();
+    const Vector2 centre{540, 960};
+
+    input.SetPointer(true, centre + Vector2{300, 0});  // beside it: nothing
+    Frames(1);
+    input.SetPointer(false, centre + Vector2{300, 0});
+    Frames(1);
+    EXPECT_EQ(drags, 0);
+    EXPECT_EQ(buoy.transform().Position(), Vector3::Zero());
+
+    input.SetPointer(true, centre);
+    Frames(1);
+    input.MovePointer(centre + Vector2{0, 200});
+    Frames(1);
+    EXPECT_TRUE(buoy.Dragging());
+    EXPECT_GE(drags, 2);
+    const Vector3 under = camera->ScreenToWorldPoint({540, 1160, 30.0f});
+    EXPECT_NEAR((buoy.transform().Position() - under).Magnitude(), 0.0f, 0.01f);
+    EXPECT_GT(buoy.transform().Position().z, 1.0f);  // up the screen is ahead
+    input.SetPointer(false, centre + Vector2{0, 200});
+    Frames(1);
+    EXPECT_FALSE(buoy.Dragging());
+    EXPECT_EQ(releases, 1);
 }
 
 TEST_F(Scenery, HandShowsThePressAndDragUntilThePlayerTouches) {
