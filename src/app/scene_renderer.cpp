@@ -255,8 +255,7 @@ void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) 
                                 ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)),
                                 (max.y - min.y) * 0.3f);
         }
-        DrawRichText(list, layer, label.text->text, canvas, label.text->fontSize * label.scale,
-                     label.text->color, {0.5f, 0.5f});
+        DrawRichText(list, layer, label.text->text, canvas, size, label.text->color, {0.5f, 0.5f});
     }
 }
 
