@@ -16,11 +16,10 @@ void PointerUI::UpdateInfo(int32_t countBlocks) {
 
 void PointerUI::SetColor(Color color) {
     if (main) main->color = color;
-    const Color white = Color::White();
-    const float dr = color.r - white.r, dg = color.g - white.g, db = color.b - white.b,
-                da = color.a - white.a;
+    const float red = color.r - 1.0f, green = color.g - 1.0f, blue = color.b - 1.0f,
+                alpha = color.a - 1.0f;
     // A white badge would swallow white digits.
-    if (distanceText && dr * dr + dg * dg + db * db + da * da < 1e-10f)
+    if (distanceText && red * red + green * green + blue * blue + alpha * alpha < 1e-10f)
         distanceText->color = Color{0.0f, 0.0f, 0.0f, 1.0f};
 }
 

@@ -14,6 +14,7 @@
 #include "interface/pointer_system.h"
 #include "interface/pointer_ui.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/text.h"
 #include "services/movement_system.h"
@@ -166,6 +167,15 @@ TEST_F(Pointers, CountFollowsTheCraftsModulesAndTheArrowGoesWithTheCraft) {
     bot.ConnectModule(*drifting, nullptr);
     EXPECT_EQ(arrow->distanceText->text, "3");
     EXPECT_EQ(bot.GetComponent<Pointer>()->modulesCount, 3);
+
+    // Recoloured white, the badge takes black digits.
+    const Pointer& pointer = *bot.GetComponent<Pointer>();
+    system->UpdateColor(pointer, Color{0.2f, 0.4f, 0.9f, 1.0f});
+    EXPECT_FLOAT_EQ(arrow->main->color.b, 0.9f);
+    EXPECT_FLOAT_EQ(arrow->distanceText->color.r, 1.0f);
+    system->UpdateColor(pointer, Color::White());
+    EXPECT_FLOAT_EQ(arrow->distanceText->color.r, 0.0f);
+    EXPECT_FLOAT_EQ(arrow->distanceText->color.a, 1.0f);
 
     const Ref<PointerUI> gone(arrow);
     bot.DecreaseHealth(100000);
