@@ -376,6 +376,7 @@ void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* fa
     GameSceneOptions scenes;
     scenes.assetDir =
         options.assetDir.empty() ? std::filesystem::path(DRIFTGRID_ASSET_DIR) : options.assetDir;
+    scenes.debugKeys = options.debugKeys;
     scenes.onError = [failure](const std::string& message) {
         if (!failure) return;
         failure->failed = true;

@@ -45,6 +45,10 @@ Key KeyFor(SDL_Scancode code) {
             return Key::F11;
         case SDL_SCANCODE_F3:
             return Key::F3;
+        case SDL_SCANCODE_F9:
+            return Key::F9;
+        case SDL_SCANCODE_F10:
+            return Key::F10;
         default:
             return Key::Count;
     }

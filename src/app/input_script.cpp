@@ -41,6 +41,7 @@ constexpr std::pair<std::string_view, Key> KEYS[] = {
     {"W", Key::W},           {"A", Key::A},         {"S", Key::S},         {"D", Key::D},
     {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right},
     {"Escape", Key::Escape}, {"Space", Key::Space}, {"Enter", Key::Enter}, {"F3", Key::F3},
+    {"F9", Key::F9},         {"F10", Key::F10},
 };
 
 std::optional<Key> KeyNamed(std::string_view name) {
@@ -140,7 +141,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (!key) {
                 return fail(
                     fmt::format("unknown key \"{}\" (W A S D Up Down Left Right Escape "
-                                "Space Enter)",
+                                "Space Enter F9 F10)",
                                 w[2]));
             }
             if (w[3] != "down" && w[3] != "up") return fail("a key goes \"down\" or \"up\"");

@@ -128,6 +128,8 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--report-deterministic", options.reportDeterministic,
                  "Autopilot: leave the machine-dependent speed out of the report, so equal "
                  "seeds give byte-equal reports");
+    cli.add_flag("--debug-keys", options.debugKeys,
+                 "Tester's keys: F9 puts an opponent's craft ahead, F10 a pack of free modules");
     cli.add_flag("--verbose", options.verbose,
                  "Also print the game's debug lines (analytics events sent, minutes passed, "
                  "modules picked) on standard error");

@@ -38,6 +38,7 @@ struct ProgramOptions {
     double minutes = 3.0;
     std::string report = "-";
     bool reportDeterministic = false;  // leave the machine-dependent speed out of the report
+    bool debugKeys = false;            // F9 spawns an opponent's craft, F10 a pack of modules
     bool verbose = false;              // the log's debug lines too (what the game sends, ...)
     // The day's seed the menu's DAILY RUN plays (the date, or a replayed recording's), and
     // whether the run starts as that day's run (--daily).

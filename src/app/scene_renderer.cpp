@@ -18,6 +18,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "scenery/sea_look.h"
 #include "ship/base_module.h"
 
 namespace dg {
@@ -145,7 +146,7 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
         frame.cameraPosition = FALLBACK_EYE;
     }
     gl.BeginFrame(frame);
-    gl.DrawSea(sea_);
+    seaLook_ = nullptr;
     if (scene) {
         sceneTime_ = scene->time().timeSinceLevelLoad;
         for (const auto& o : scene->Objects()) {
@@ -153,6 +154,13 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
             Visit(*o, 0.0f);
         }
     }
+    // The background set shown paints the water.
+    SeaParams sea = sea_;
+    if (seaLook_) {
+        sea.deepColor = seaLook_->deepColor;
+        sea.crestColor = seaLook_->crestColor;
+    }
+    gl.DrawSea(sea);
     gl.EndFrame();
 }
 
@@ -195,6 +203,8 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
                 if (s.z > camera_->nearClipPlane)
                     labels_.push_back({text, s, std::fabs(object.transform().LossyScale().x)});
             }
+        } else if (const auto* look = dynamic_cast<const SeaLook*>(component)) {
+            if (!seaLook_) seaLook_ = look;
         } else if (auto* source = dynamic_cast<AudioSource*>(component)) {
             if (audio_) source->Flush(*audio_);
         } else if (const auto* module = dynamic_cast<const BaseModule*>(component)) {
@@ -231,8 +241,21 @@ void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) 
     for (const Label& label : labels_) {
         const Vector2 window = mapping.ScreenToWindow({label.screen.x, label.screen.y});
         const Vector2 canvas = layer.Canvas().ToCanvas(window);
-        DrawRichText(list, layer, label.text->text, canvas, label.text->fontSize * label.scale,
-                     label.text->color, {0.5f, 0.5f});
+        const float size = label.text->fontSize * label.scale;
+        if (label.text->backing.a > 0.0f) {
+            // A name plate: padded round the text, drawn just before it.
+            const Vector2 box = MeasureRichText(layer, label.text->text, size);
+            const float pad = size * 0.3f;
+            const Vector2 min = layer.Canvas().ToScreen(
+                {canvas.x - box.x * 0.5f - pad, canvas.y - box.y * 0.5f - pad * 0.5f});
+            const Vector2 max = layer.Canvas().ToScreen(
+                {canvas.x + box.x * 0.5f + pad, canvas.y + box.y * 0.5f + pad * 0.5f});
+            const Color c = label.text->backing;
+            list->AddRectFilled({min.x, min.y}, {max.x, max.y},
+                                ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)),
+                                (max.y - min.y) * 0.3f);
+        }
+        DrawRichText(list, layer, label.text->text, canvas, size, label.text->color, {0.5f, 0.5f});
     }
 }
 

@@ -14,6 +14,7 @@ class Camera;
 class GameObject;
 class ImGuiLayer;
 class Scene;
+class SeaLook;
 class Text;
 
 // Draws the world of the active scene each frame through its main camera: the camera's
@@ -53,6 +54,7 @@ private:
     std::vector<HealthBar> bars_;
     AudioDevice* audio_ = nullptr;
     SeaParams sea_;
+    const SeaLook* seaLook_ = nullptr;  // this frame's, if a background set has one
 };
 
 }  // namespace dg

@@ -113,6 +113,26 @@ void DrawShape(ImDrawList* list, const Image& image, const WindowBox& box, float
         list->AddCircle(box.Centre(), radius * 0.85f, col, 40, std::max(1.0f, radius * 0.2f));
     } else if (s == "arrow") {
         list->AddTriangleFilled(at(0.5f, 0.0f), at(1.0f, 1.0f), at(0.0f, 1.0f), col);
+    } else if (s == "hand") {
+        // A pointing hand, fingertip at the top-left third: palm, the raised index finger,
+        // the folded fingers and the thumb, with a dark edge so it reads on the sea.
+        const ImU32 edge = ToU32(Color{0.1f, 0.12f, 0.16f, color.a * 0.8f});
+        const float w = box.Width(), h = box.Height();
+        auto rect = [&](float u0, float v0, float u1, float v1, float r, ImU32 c) {
+            list->AddRectFilled({box.min.x + u0 * w, box.min.y + v0 * h},
+                                {box.min.x + u1 * w, box.min.y + v1 * h}, c, r * w);
+        };
+        const float e = 0.025f;
+        rect(0.22f - e, 0.0f - e, 0.48f + e, 0.6f, 0.13f, edge);
+        rect(0.22f - e, 0.42f - e, 0.9f + e, 1.0f + e, 0.2f, edge);
+        rect(0.04f - e, 0.5f - e, 0.3f, 0.78f + e, 0.12f, edge);
+        rect(0.22f, 0.0f, 0.48f, 0.6f, 0.13f, col);
+        rect(0.22f, 0.42f, 0.9f, 1.0f, 0.2f, col);
+        rect(0.04f, 0.5f, 0.3f, 0.78f, 0.12f, col);
+        for (float u : {0.48f, 0.69f})
+            list->AddLine({box.min.x + u * w, box.min.y + 0.46f * h},
+                          {box.min.x + u * w, box.min.y + 0.64f * h}, edge,
+                          std::max(1.0f, 0.02f * w));
     } else if (s == "check") {
         const ImVec2 pts[3] = {at(0.15f, 0.55f), at(0.4f, 0.8f), at(0.85f, 0.2f)};
         list->AddPolyline(pts, 3, col, 0, std::max(2.0f, radius * 0.22f));

@@ -1,6 +1,7 @@
 #include "content/enemy_prefabs.h"
 
 #include "content/layers.h"
+#include "content/pointer_prefabs.h"
 #include "enemies/boss_bullet.h"
 #include "enemies/dash_object.h"
 #include "enemies/diagonal_mob_behaviour.h"
@@ -55,6 +56,8 @@ constexpr Color WHALE_BLUE{0.22f, 0.36f, 0.72f, 1.0f};
 constexpr Color WORM_GREEN{0.40f, 0.72f, 0.22f, 1.0f};
 constexpr Color BOSS_EYES{1.0f, 0.45f, 0.1f, 1.0f};
 constexpr Color MARKER_RED{1.0f, 0.2f, 0.15f, 0.55f};
+// Over the tallest boss (the golem's head is at 5.8).
+constexpr float BOSS_PLATE_HEIGHT = 7.0f;
 
 // Darker by `s`, as opaque as before.
 constexpr Color Shade(Color c, float s) {
@@ -118,6 +121,7 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
         }
         Eyes(go, 0.45f, 4.9f, 1.25f, 0.45f);
         boss.dashObject = &AddDashMarker(scene, go.transform());
+        MarkBoss(scene, go, BOSS_PLATE_HEIGHT);
         go.AddComponent<Outline>();
         go.AddComponent<Animator>();
         return go;
@@ -158,6 +162,7 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
                          Quaternion::LookRotation(out) * Quaternion::Euler(90.0f, 0.0f, 0.0f));
                 boss.directions.emplace_back(&muzzle.transform());
             }
+            MarkBoss(scene, go, BOSS_PLATE_HEIGHT);
             go.AddComponent<Outline>();
             go.AddComponent<Animator>();
             return go;
@@ -188,6 +193,7 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
         }
         Eyes(go, 0.8f, 2.2f, 2.6f, 0.5f);
         boss.dashObject = &AddDashMarker(scene, go.transform());
+        MarkBoss(scene, go, BOSS_PLATE_HEIGHT);
         go.AddComponent<Outline>();
         go.AddComponent<Animator>();
         return go;

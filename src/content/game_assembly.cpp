@@ -31,6 +31,7 @@
 #include "progression/experience_pool.h"
 #include "progression/experience_system.h"
 #include "progression/ship_collect_system.h"
+#include "scenery/bg_changer.h"
 #include "scenery/deaths_pool.h"
 #include "scenery/explosion_pool.h"
 #include "services/camera_config.h"
@@ -42,6 +43,7 @@
 #include "services/trash_collector.h"
 #include "ship/main_module.h"
 #include "ship/unit_level_table.h"
+#include "stage/chapter_level_saver.h"
 #include "stage/stage_manager.h"
 #include "weapons/bullet_pool.h"
 #include "weapons/bullet_pool_manager.h"
@@ -105,7 +107,7 @@ SoundService& AddServices(Scene& scene) {
 
 // The rig glides after the craft's follow point; the camera hangs above and behind it,
 // looking down at 60 degrees.
-void AddCameraRig(Scene& scene, Transform* followPoint) {
+Camera& AddCameraRig(Scene& scene, Transform* followPoint) {
     GameObject& rig = Dormant(scene, "CameraRig");
     auto& config = rig.AddComponent<CameraConfig>();
     config.distance = 36.0f;  // wide enough to see the mobs coming before the guns reach them
@@ -122,6 +124,7 @@ void AddCameraRig(Scene& scene, Transform* followPoint) {
     controller.cam = &cameraObject.transform();
     controller.followingTarget = followPoint;
     rig.SetActive(true);
+    return camera;
 }
 
 void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& weapons,
@@ -298,6 +301,25 @@ GameContent::GameContent(std::filesystem::path dir)
     } else if (assetError.empty()) {
         assetError = items.Error().Message();
     }
+    LoadSceneryFiles();
+}
+
+void GameContent::LoadSceneryFiles() {
+    if (auto read = LoadScenery(assetDir / SCENERY_FILE)) {
+        scenery = std::move(read.Value());
+    } else if (assetError.empty()) {
+        assetError = read.Error().Message();
+    }
+    if (auto read = LoadNicknames(assetDir / NICKNAMES_FILE)) {
+        nicknames = std::move(read.Value());
+    } else if (assetError.empty()) {
+        assetError = read.Error().Message();
+    }
+    const Prefab& cargo = modules->Get(ModuleKind::Cargo);
+    debugSpawns = MakeDebugSpawnerPrefabs(
+        {{&cargo, 1, 0}, {&cargo, -1, 0}, {&modules->Get(ModuleKind::Damage), 0, 1}},
+        {&cargo, &modules->Get(ModuleKind::Magnet), &modules->Get(ModuleKind::Thruster)},
+        nicknames);
 }
 
 const Prefab* GameContent::FindMob(std::string_view name) const {
@@ -347,8 +369,11 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
          At(modules, ModuleKind::Thruster, 0, -1)});
     GameObject& core = player.main->gameObject();
     if (auto* collect = core.GetComponent<ShipCollectSystem>()) collect->currencySystem = &currency;
-    AddCameraRig(scene, player.followPoint);
+    Camera& camera = AddCameraRig(scene, player.followPoint);
     sounds.listener = &core.transform();
+    AddScenery(scene, content.scenery, {player.main, &camera.transform(), ui.menuPanel.get()});
+    AddPointerSystem(scene, content.pointers, core.transform(), camera);
+    AddDebugSpawner(scene, content.debugSpawns, *player.main);
     // The shop sells the very multipliers the craft's stat systems and collection read.
     if (screen.shop) {
         screen.shop->currencySystem = &currency;
@@ -368,7 +393,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         {At(modules, ModuleKind::Experience, -1, 0), At(modules, ModuleKind::Cargo, 1, 0)},
     };
     for (size_t i = 0; i < bots.size(); ++i)
-        BuildBotCraft(scene, BOT_POSITIONS[i], bots[i]);
+        MarkCraft(scene, BuildBotCraft(scene, BOT_POSITIONS[i], bots[i]), content.nicknames);
 
     // Only two: the cards are the craft's main way to grow, and a start ringed by free
     // modules doubled the craft before the first mob arrived.
@@ -388,6 +413,12 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     stage.experienceSystem = core.GetComponent<ExperienceSystem>();
     stage.bonusGenerator = progression.bonuses;
     stage.currencySystem = &currency;
+
+    GameObject& levels = Dormant(scene, "ChapterLevel");
+    auto& saver = levels.AddComponent<ChapterLevelSaver>();
+    saver.waveManager = enemies.waves;
+    saver.background = scene.FindObjectOfType<BGChanger>();
+    levels.SetActive(true);
 
     GameObject& run = Dormant(scene, "RunStats");
     run.AddComponent<CombatLedger>();

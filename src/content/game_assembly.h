@@ -9,7 +9,10 @@
 #include "content/enemy_prefabs.h"
 #include "content/item_shops.h"
 #include "content/module_prefabs.h"
+#include "content/pointer_prefabs.h"
 #include "content/progression_prefabs.h"
+#include "content/scenery_data.h"
+#include "content/scenery_prefabs.h"
 #include "content/stat_shop.h"
 #include "content/weapon_prefabs.h"
 
@@ -34,9 +37,16 @@ struct GameContent {
     std::unique_ptr<ChestPrefabs> chests;  // the chest the bosses leave, and its wheel's timing
     std::vector<StatShopRow> statShop;     // the stat upgrades sold from the menu
     ItemShops itemShops;                   // the start modules and skins sold from the menu
+    SceneryData scenery;                   // backgrounds, water tiles, the planet
+    std::vector<std::string> nicknames;    // the opponents' name plates
+    PointerPrefabs pointers;
+    DebugSpawnerPrefabs debugSpawns;
 
     // A mob template by the name the chapter data uses; null when there is none.
     const Prefab* FindMob(std::string_view name) const;
+
+private:
+    void LoadSceneryFiles();
 };
 
 // units.json as the game needs it: every gun and booster kind listed, level 0 setting each

@@ -7,6 +7,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
+#include "scenery/debug_spawner.h"
 #include "stage/boot_manager.h"
 
 namespace dg {
@@ -25,12 +26,16 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
     // Made once: every load of the game scene uses the same templates.
     auto content = std::make_shared<GameContent>(options.assetDir);
     engine.RegisterScene(BOOT_SCENE_NAME, BuildBootScene);
-    engine.RegisterScene(GAME_SCENE_NAME,
-                         [content, onError = std::move(options.onError)](Scene& scene) {
-                             std::string error;
-                             if (AssembleGameScene(scene, *content, error)) return;
-                             if (onError) onError(error);
-                         });
+    engine.RegisterScene(GAME_SCENE_NAME, [content, onError = std::move(options.onError),
+                                           debugKeys = options.debugKeys](Scene& scene) {
+        std::string error;
+        if (AssembleGameScene(scene, *content, error)) {
+            if (auto* spawner = scene.FindObjectOfType<DebugSpawner>())
+                spawner->SetEnabled(debugKeys);
+            return;
+        }
+        if (onError) onError(error);
+    });
 }
 
 }  // namespace dg

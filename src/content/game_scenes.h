@@ -16,6 +16,8 @@ struct GameSceneOptions {
     // Told why the game scene could not be built (a bad asset: the loader's message, naming
     // the file and the field). The scene then stays empty; the program should stop.
     std::function<void(const std::string&)> onError;
+    // The tester's spawn keys (F9, F10); off in normal play.
+    bool debugKeys = false;
 };
 
 // Registers the boot scene (build index 0) and the game scene (build index 1). The boot scene

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/game_assembly.h"
+#include "content/scenery_data.h"
 #include "content/weapon_prefabs.h"
 
 namespace dg {
@@ -97,13 +98,49 @@ TEST(WeaponsFile, EveryGunHasARowInRange) {
     ExpectEachSlipRefused("weapons.json", std::begin(cases), std::end(cases), ReadWeaponTuning);
 }
 
+TEST(SceneryFiles, BadBackgroundsTilesAndNamesAreRefused) {
+    std::string text = Shipped(SCENERY_FILE);
+    ASSERT_TRUE(ParseAsset(text, SCENERY_FILE, ReadScenery));
+    const Slip cases[] = {
+        {R"("tileSize": 60)", R"("tileSize": 0)",
+         "scenery.json: field 'water.tileSize': must be from 10 to 1000, got 0"},
+        {R"("radius": 180)", R"("radius": 20)",
+         "scenery.json: field 'planet.radius': must be from 50 to 10000, got 20"},
+        {R"("props": 400)", R"("props": -1)",
+         "scenery.json: field 'planet.props': must be from 0 to 2000, got -1"},
+    };
+    ExpectEachSlipRefused(SCENERY_FILE, std::begin(cases), std::end(cases), ReadScenery);
+
+    // Four backgrounds leave a level without its own.
+    const size_t night = text.find(R"(    {"name": "Night")");
+    const size_t end = text.find('\n', text.find(R"({"name": "Shallows")"));
+    ASSERT_NE(night, std::string::npos);
+    text.erase(night, end - night);
+    text.replace(text.rfind("},", text.find("]")), 2, "}");
+    auto four = ParseAsset(text, SCENERY_FILE, ReadScenery);
+    ASSERT_FALSE(four);
+    EXPECT_EQ(four.Error().Message(),
+              "scenery.json: field 'backgrounds': needs at least 5 backgrounds, one for each of "
+              "the levels 0 to 4");
+
+    const Slip names[] = {
+        {R"("SaltyPixel")", R"("")",
+         "nicknames.json: field 'names[0]': a name must be 1 to 16 printable ASCII characters"},
+        {R"("SaltyPixel")", R"("TheSaltiestPixelAfloat")",
+         "nicknames.json: field 'names[0]': a name must be 1 to 16 printable ASCII characters"},
+        {R"("SaltyPixel")", R"("Salty\nPixel")",
+         "nicknames.json: field 'names[0]': a name must be 1 to 16 printable ASCII characters"},
+    };
+    ExpectEachSlipRefused(NICKNAMES_FILE, std::begin(names), std::end(names), ReadNicknames);
+}
+
 // Run from an asset folder, the game needs every file there: a missing one is named, never
 // replaced by built-in values.
 TEST(GameContentFiles, AMissingDataFileIsNamed) {
     const fs::path dir = fs::temp_directory_path() / "dg_content_missing_files";
     const char* files[] = {"balance.json",     "units.json",         "weapons.json",
                            "upgrade_kit.json", "stat_upgrades.json", "chests.json",
-                           "shops.json"};
+                           "shops.json",       SCENERY_FILE,         NICKNAMES_FILE};
     for (const char* missing : files) {
         SCOPED_TRACE(missing);
         fs::remove_all(dir);

@@ -8,9 +8,16 @@
 #include "content/run_stats.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_moving_system.h"
+#include "interface/nick_panel_ui.h"
+#include "interface/pointer_system.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/text.h"
+#include "scenery/bg_changer.h"
+#include "scenery/hand_creative.h"
+#include "scenery/water_move_system.h"
+#include "scenery/water_part.h"
 #include "services/game_config.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
@@ -112,6 +119,27 @@ TEST(GameScene, AMissingBalanceFileIsReportedInsteadOfBuilt) {
         << run.errors[0];
     EXPECT_EQ(run.scene().FindObjectOfType<PlayerController>(), nullptr);
     std::filesystem::remove_all(dir);
+}
+
+// The game scene marks its opponents' crafts, shows the background of the stored level and
+// keeps water under the craft.
+TEST(GameScene, WiresThePointersAndTheScenery) {
+    GameSceneRun run;
+    run.Seconds(1.0f);
+    ASSERT_TRUE(run.errors.empty()) << run.errors.front();
+    Scene& scene = run.scene();
+    const PointerSystem* pointers = scene.FindObjectOfType<PointerSystem>();
+    ASSERT_NE(pointers, nullptr);
+    EXPECT_EQ(pointers->Pointers().size(), 3u);  // the three opponents' crafts
+    for (const NickPanelUI* plate : scene.FindObjectsOfType<NickPanelUI>())
+        EXPECT_FALSE(plate->nickText->text.empty());
+    const BGChanger* background = scene.FindObjectOfType<BGChanger>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_GE(background->pack.size(), 5u);
+    EXPECT_EQ(background->Current(), 0);
+    EXPECT_NE(scene.FindObjectOfType<PlayerController>()->GetComponent<WaterMoveSystem>(), nullptr);
+    EXPECT_EQ(scene.FindObjectsOfType<WaterPart>().size(), 9u);
+    EXPECT_NE(scene.FindObjectOfType<HandCreative>(), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ enum class Key : uint8_t {
     Enter,
     F11,
     F3,
+    F9,
+    F10,
     Count
 };
 

@@ -12,8 +12,9 @@ enum class FillMethod : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBo
 
 // A picture filling its object's rectangle: drawn as a rounded panel in `color`, or as the
 // shape its sprite id names ("circle", "ring", "frame" (a rounded outline), "arrow"
-// (pointing up), "check", "star", "heart", "coin"); other ids draw a panel. fillAmount shows
-// that part of it (a bar). Disable the component (SetEnabled(false)) to hide it.
+// (pointing up), "check", "star", "heart", "coin", "hand" (pointing up, fingertip at a third
+// from the left)); other ids draw a panel. fillAmount shows that part of it (a bar). Disable
+// the component (SetEnabled(false)) to hide it.
 class Image : public Component {
     DG_COMPONENT(Image)
 public:

@@ -45,6 +45,9 @@ public:
     TextAlignment alignment = TextAlignment::MiddleCenter;
     // Under a Canvas: break lines at spaces so that each fits the width of the rectangle.
     bool wordWrap = false;
+    // A label in the world: a rounded plate of this colour behind it (none while transparent),
+    // so a name stays readable over bright water.
+    Color backing{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace dg
