@@ -1,6 +1,7 @@
 #include "content/weapon_prefabs.h"
 
 #include "content/layers.h"
+#include "content/module_prefabs.h"
 #include "platform/assets/asset_ranges.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_settings.h"
@@ -188,6 +189,7 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
                 UpgradeUnit& unit = go.AddComponent<UpgradeUnit>();
                 unit.upgradeType = kind;
                 AddLevels(scene, body, unit, units_.Find(kind));
+                ModulePrefabs::AddFeedback(scene, go);
                 scene.EndBuild();
                 return go;
             }));
