@@ -24,6 +24,8 @@
 #include "stats/ship_damage_system.h"
 #include "stats/ship_health_system.h"
 #include "stats/thruster_system.h"
+#include "weapons/airport_system.h"
+#include "weapons/guard_system.h"
 
 namespace dg {
 
@@ -105,6 +107,9 @@ PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 posit
     collect.stockRange = balance.collection.range;
     root.AddComponent<ExperienceSystem>();
     root.AddComponent<ShipVibration>();
+    // The weapons that travel round the craft.
+    root.AddComponent<GuardSystem>();
+    root.AddComponent<AirportSystem>();
 
     // The camera's target sits at the middle of the grid; its follow point leans with the stick.
     GameObject& targetObject = scene.CreateObject("CameraTarget", &root.transform());
