@@ -28,6 +28,7 @@
 #include "platform/services/random.h"
 #include "progression/experience_object.h"
 #include "progression/upgrade_card_ui.h"
+#include "progression/upgrade_data.h"
 #include "progression/upgrade_grid_point.h"
 #include "services/game_config.h"
 #include "ship/base_module.h"
@@ -69,6 +70,7 @@ std::string RunReport::ToJson(bool withSpeed) const {
     j["bosses_met"] = bossesMet;
     j["bosses_killed"] = bossesKilled;
     j["cards_picked"] = cardsPicked;
+    j["kinds_picked"] = kindsPicked;
     const auto mark = [](float seconds) {
         return seconds < 0.0f
                    ? nlohmann::ordered_json()
@@ -186,6 +188,7 @@ bool Autopilot::AnswerUpgrade(Scene& scene) {
                 const RunStats* stats = scene.FindObjectOfType<RunStats>();
                 firstCard_ = stats ? stats->SecondsSurvived() : 0.0f;
             }
+            kindsPicked_.push_back(card->Data()->name);
             card->Select();
             ++cardsPicked_;
             return true;
@@ -294,6 +297,7 @@ int RunAutopilot(const ProgramOptions& given) {
         }
     }
     report.cardsPicked = pilot.CardsPicked();
+    report.kindsPicked = pilot.KindsPicked();
     report.bossesMet = pilot.BossesMet();
     report.bossesKilled = pilot.BossesKilled();
     report.firstCardSeconds = pilot.FirstCardSeconds();

@@ -28,8 +28,9 @@ struct RunReport {
     int coinsEarned = 0;
     int64_t shotsFired = 0;
     int cardsPicked = 0;
-    int bossesMet = 0;     // boss fights begun
-    int bossesKilled = 0;  // of those, won
+    std::vector<std::string> kindsPicked;  // the cards' kind identifiers, in order of picking
+    int bossesMet = 0;                     // boss fights begun
+    int bossesKilled = 0;                  // of those, won
     // Pacing, in seconds of run time; negative when it never happened.
     float firstMobSeconds = -1.0f;
     float firstKillSeconds = -1.0f;
@@ -56,6 +57,7 @@ public:
     // Sets this frame's input from the scene as it is; call before every Tick.
     void Steer();
     int CardsPicked() const { return cardsPicked_; }
+    const std::vector<std::string>& KindsPicked() const { return kindsPicked_; }
     int BossesMet() const { return bossesMet_; }
     int BossesKilled() const { return bossesKilled_; }
     float FirstCardSeconds() const { return firstCard_; }
@@ -71,6 +73,7 @@ private:
     Engine& engine_;
     int64_t frame_ = 0;
     int cardsPicked_ = 0;
+    std::vector<std::string> kindsPicked_;
     int bossesMet_ = 0;
     int bossesKilled_ = 0;
     Ref<MobHandler> boss_;
