@@ -327,14 +327,14 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
             shield.SetLayer(GameLayers::GUARDS);
             auto& trigger = shield.AddComponent<SphereCollider>();
             trigger.isTrigger = true;
-            trigger.radius = 0.75f;
+            trigger.radius = 0.85f;
             shield
                 .AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.55f, 0.95f, 1.0f, 1},
-                                            Vector3::One() * 0.7f)
+                                            Vector3::One() * 0.9f)
                 .emissive = 0.6f;
             shield
-                .AddComponent<MeshRenderer>(RenderShape::Box, ACCENT, Vector3{1.3f, 0.7f, 0.18f},
-                                            Vector3{0, 0, -0.35f})
+                .AddComponent<MeshRenderer>(RenderShape::Box, ACCENT, Vector3{1.7f, 0.9f, 0.2f},
+                                            Vector3{0, 0, -0.45f})
                 .emissive = 0.3f;
         }
         return carrier;
@@ -357,6 +357,7 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
         // The plane: its nose along its +x, the way it travels round the craft (it faces the
         // centre and goes counter-clockwise).
         GameObject& plane = Child(scene, "Plane", craft.transform(), {0, 1.0f, 0});
+        plane.transform().SetLocalScale(Vector3::One() * 1.5f);
         const Quaternion nose = Quaternion::Euler(0.0f, 90.0f, 0.0f);
         plane.AddComponent<MeshRenderer>(RenderShape::Cylinder, PLATE, Vector3{0.3f, 1.3f, 0.3f},
                                          Vector3::Zero(), nose * ALONG_Z);
@@ -394,12 +395,12 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
     fieldGlow_ = std::make_unique<Prefab>("ForceFieldGlow", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("ForceFieldGlow");
         GameObject& glow = Child(scene, "Glow", go.transform(), {0, 0.12f, 0});
-        glow.AddComponent<MeshRenderer>(RenderShape::Disc, Color{0.35f, 0.85f, 1.0f, 0.16f},
+        glow.AddComponent<MeshRenderer>(RenderShape::Disc, Color{0.3f, 0.8f, 1.0f, 0.045f},
                                         Vector3::One())
-            .emissive = 0.6f;
-        glow.AddComponent<MeshRenderer>(RenderShape::Torus, Color{0.55f, 0.95f, 1.0f, 0.55f},
+            .emissive = 0.15f;
+        glow.AddComponent<MeshRenderer>(RenderShape::Torus, Color{0.3f, 0.85f, 1.0f, 0.3f},
                                         Vector3{1.0f / 0.85f, 0.4f, 1.0f / 0.85f})
-            .emissive = 0.8f;
+            .emissive = 0.4f;
         auto& grow = glow.AddComponent<SpawnAnimation>();
         grow.time = 0.4f;
         grow.xcurve = grow.ycurve = grow.zcurve = SpawnAnimation::Pop();
