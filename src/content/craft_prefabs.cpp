@@ -25,6 +25,7 @@
 #include "stats/ship_health_system.h"
 #include "stats/thruster_system.h"
 #include "weapons/airport_system.h"
+#include "weapons/guard_round_system.h"
 #include "weapons/guard_system.h"
 
 namespace dg {
@@ -108,7 +109,11 @@ PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 posit
     root.AddComponent<ExperienceSystem>();
     root.AddComponent<ShipVibration>();
     // The weapons that travel round the craft.
-    root.AddComponent<GuardSystem>();
+    if (balance.craft.guardMotion == GuardMotion::ROUND) {
+        root.AddComponent<GuardRoundSystem>();
+    } else {
+        root.AddComponent<GuardSystem>();
+    }
     root.AddComponent<AirportSystem>();
 
     // The camera's target sits at the middle of the grid; its follow point leans with the stick.
