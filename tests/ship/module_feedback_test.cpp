@@ -118,6 +118,24 @@ TEST_F(ModuleFeedbackTest, BordersShowExactlyOnTheEdgesWithoutANeighbour) {
     EXPECT_EQ(ShownEdges(top), "+x +z -x ");
 }
 
+TEST_F(ModuleFeedbackTest, AModuleTakenAboardAgainShowsTheEdgesItsOldNeighboursHid) {
+    std::vector<CargoModule*> m;
+    MainModule& main = Craft({{2, 0, 0}, {4, 0, 0}}, &m);
+    Seconds(0.2f);
+    CargoModule& outer = *m[1];
+    EXPECT_EQ(ShownEdges(outer), "+x +z -z ");
+    m[0]->DecreaseHealth(100000);  // the outer module is cut off and drifts
+    Seconds(0.3f);
+    ASSERT_EQ(outer.State(), State::Free);
+    EXPECT_EQ(ShownEdges(outer), "+x +z -z ");  // left as it was
+
+    outer.transform().SetPosition({0, 0, 5});
+    main.ConnectModule(outer, &main);  // now on the core's top: nothing on its left
+    Seconds(1.5f);
+    ASSERT_EQ(outer.State(), State::Connected);
+    EXPECT_EQ(ShownEdges(outer), "+x +z -x ");
+}
+
 TEST_F(ModuleFeedbackTest, HealthBarShowsAfterEachHitItSurvivesForThreeSeconds) {
     std::vector<CargoModule*> m;
     Craft({{2, 0, 0}}, &m);
