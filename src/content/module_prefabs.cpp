@@ -161,8 +161,8 @@ void ModulePrefabs::AddFeedback(Scene& scene, GameObject& module) {
     // the orbiting weapons travel just clear of the hull.
     constexpr float PIECE_OUT = 1.45f;
     constexpr float MARKER_OUT = 2.0f;
-    constexpr float yaws[] = {0.0f, 90.0f, 180.0f, 270.0f};  // +z, +x, -z, -x
-    for (float yaw : yaws) {
+    constexpr float YAWS[] = {0.0f, 90.0f, 180.0f, 270.0f};  // +z, +x, -z, -x
+    for (float yaw : YAWS) {
         const Quaternion facing = Quaternion::Euler(0.0f, yaw, 0.0f);
         GameObject& piece = scene.CreateObject("Border", &root);
         piece.transform().SetLocalPosition(facing * Vector3{0, 0, PIECE_OUT});

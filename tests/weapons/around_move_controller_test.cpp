@@ -60,14 +60,14 @@ struct OrbitWorld {
         s.EndBuild();
         s.FlushStarts();
         world.Frames(12);
-        main_ = &main;
+        core = &main;
         return path;
     }
     void Move(PathController& path, int count, float speed, bool clockwise) {
         objects.clear();
         for (int i = 0; i < count; ++i)
             objects.emplace_back(&world.scene().CreateObject("Guard").transform());
-        path.CalculateMoving(*main_, objects, speed, clockwise);
+        path.CalculateMoving(*core, objects, speed, clockwise);
     }
     static std::vector<Vector3> Loop(const PathController& path) {
         std::vector<Vector3> loop;
@@ -87,7 +87,7 @@ struct OrbitWorld {
         return gaps;
     }
 
-    MainModule* main_ = nullptr;
+    MainModule* core = nullptr;
 };
 
 TEST(OrbitPath, OutlinesEndWithTheRightLengthAndKeepTheObjectsEvenlySpaced) {
