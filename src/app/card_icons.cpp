@@ -105,6 +105,33 @@ void Engine(ImDrawList* l, const Frame& f) {
     l->AddCircleFilled(f(0.5f, 0.5f), f[0.1f], SHADE, 20);
 }
 
+// Three shields on a dashed orbit round a small hull.
+void Guards(ImDrawList* l, const Frame& f) {
+    l->AddCircle(f(0.5f, 0.5f), f[0.3f], GLYPH, 40, f[0.025f]);
+    Rect(l, f, 0.42f, 0.42f, 0.58f, 0.58f, GLYPH, 0.02f);
+    for (int i = 0; i < 3; ++i) {
+        const float a = -1.5708f + 2.0944f * static_cast<float>(i);
+        const ImVec2 at = f(0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a));
+        l->AddCircleFilled(at, f[0.1f], GLYPH, 24);
+        l->AddCircleFilled(at, f[0.05f], SHADE, 16);
+    }
+}
+
+// A plane seen from above, nose up.
+void Aircraft(ImDrawList* l, const Frame& f) {
+    Rect(l, f, 0.45f, 0.14f, 0.55f, 0.84f, GLYPH, 0.05f);
+    l->AddTriangleFilled(f(0.12f, 0.56f), f(0.5f, 0.34f), f(0.88f, 0.56f), GLYPH);
+    l->AddTriangleFilled(f(0.32f, 0.86f), f(0.5f, 0.72f), f(0.68f, 0.86f), GLYPH);
+    l->AddCircleFilled(f(0.5f, 0.26f), f[0.035f], SHADE, 12);
+}
+
+// Rings of a field round a square emitter.
+void Field(ImDrawList* l, const Frame& f) {
+    l->AddCircle(f(0.5f, 0.5f), f[0.36f], GLYPH, 40, f[0.03f]);
+    l->AddCircle(f(0.5f, 0.5f), f[0.25f], IM_COL32(190, 230, 255, 255), 40, f[0.03f]);
+    Rect(l, f, 0.4f, 0.4f, 0.6f, 0.6f, GLYPH, 0.03f);
+}
+
 }  // namespace
 
 bool DrawCardIcon(ImDrawList* list, std::string_view id, ImVec2 min, ImVec2 max, ImU32 background,
@@ -130,6 +157,12 @@ bool DrawCardIcon(ImDrawList* list, std::string_view id, ImVec2 min, ImVec2 max,
         draw = Magnet;
     else if (id == "engine")
         draw = Engine;
+    else if (id == "guard")
+        draw = Guards;
+    else if (id == "aircraft")
+        draw = Aircraft;
+    else if (id == "field")
+        draw = Field;
     if (!draw) return false;
     list->AddRectFilled(min, max, background, rounding);
     const float size = std::min(max.x - min.x, max.y - min.y);

@@ -10,6 +10,7 @@
 
 #include "app/autopilot.h"
 #include "app/debug_chest.h"
+#include "app/gamepad_vibration.h"
 #include "app/gl_renderer.h"
 #include "app/imgui_layer.h"
 #include "app/input_mapping.h"
@@ -209,6 +210,8 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     Engine engine;
     SceneFailure failure;
     SetUpEngine(engine, options, &failure);
+    // After the controller subsystem: the engine (and its rumble) goes before the guard.
+    engine.SetVibration(std::make_unique<GamepadVibration>());
     InputMapper input(engine);
     SceneRenderer sceneRenderer;
     UiRenderer uiRenderer;

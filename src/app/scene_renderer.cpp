@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/imgui_layer.h"
+#include "interface/module_status_ui.h"
+#include "interface/sprite_slider.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/mathf.h"
 #include "platform/render/animator.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "scenery/sea_look.h"
-#include "ship/base_module.h"
 
 namespace dg {
 
@@ -207,15 +208,12 @@ void SceneRenderer::Visit(GameObject& object, float outline) {
             if (!seaLook_) seaLook_ = look;
         } else if (auto* source = dynamic_cast<AudioSource*>(component)) {
             if (audio_) source->Flush(*audio_);
-        } else if (const auto* module = dynamic_cast<const BaseModule*>(component)) {
-            const auto state = module->State();
-            const bool onCraft = state == BaseModule::ModuleState::Main ||
-                                 state == BaseModule::ModuleState::Connected;
-            if (camera_ && onCraft && module->StockHealth() > 0 &&
-                module->Health() < module->StockHealth()) {
+        } else if (const auto* status = dynamic_cast<const ModuleStatusUI*>(component)) {
+            // A module's bar, while its tracker shows it (a few seconds after a hit).
+            const SpriteSlider* slider = status->healthBar.get();
+            if (camera_ && slider && slider->maxValue > 0.0f) {
                 const Vector3 s = camera_->WorldToScreenPoint(object.transform().Position());
-                const float f = static_cast<float>(std::max(module->Health(), 0)) /
-                                static_cast<float>(module->StockHealth());
+                const float f = std::clamp(slider->Value() / slider->maxValue, 0.0f, 1.0f);
                 if (s.z > camera_->nearClipPlane) bars_.push_back({s, f});
             }
         }

@@ -42,6 +42,8 @@ int32_t IntInRange(const AssetReader& r, std::string_view field, int32_t min, in
 CraftBalance ReadCraft(const AssetReader& r) {
     CraftBalance out;
     out.playerSpeed = Positive(r, "playerSpeed", MAX_SPEED);
+    out.guardMotion = r.ReadEnum<GuardMotion>(
+        "guardMotion", {{"OUTLINE", GuardMotion::OUTLINE}, {"ROUND", GuardMotion::ROUND}});
     return out;
 }
 

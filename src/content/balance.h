@@ -12,8 +12,13 @@ namespace dg {
 
 // A module's health is not tuned here: it takes its stock health (100 × the health
 // multiplier) when it starts.
+// How the guards go round the craft: along its outline (GuardSystem) or on a circle about its
+// centre (GuardRoundSystem).
+enum class GuardMotion { OUTLINE, ROUND };
+
 struct CraftBalance {
     float playerSpeed = 0.0f;  // units per second at full joystick deflection
+    GuardMotion guardMotion = GuardMotion::OUTLINE;
 };
 
 struct CollectionBalance {

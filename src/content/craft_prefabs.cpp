@@ -14,14 +14,19 @@
 #include "services/camera_target.h"
 #include "ship/bot_controller.h"
 #include "ship/main_module.h"
+#include "ship/module_border_system.h"
 #include "ship/module_builder.h"
 #include "ship/module_data.h"
 #include "ship/player_controller.h"
 #include "ship/saved_main_module.h"
 #include "ship/ship_identity_system.h"
+#include "ship/ship_vibration.h"
 #include "stats/ship_damage_system.h"
 #include "stats/ship_health_system.h"
 #include "stats/thruster_system.h"
+#include "weapons/airport_system.h"
+#include "weapons/guard_round_system.h"
+#include "weapons/guard_system.h"
 
 namespace dg {
 
@@ -49,6 +54,9 @@ MainModule& BuildCore(Scene& scene, Vector3 position, const std::vector<PlacedMo
     main.health = 150;  // until it starts and takes its stock health, as every module does
     GameObject& root = main.gameObject();
     ModulePrefabs::AddMainModuleLook(root.transform().Find("Body")->gameObject(), player);
+    ModulePrefabs::AddFeedback(scene, root);
+    root.AddComponent<ModuleBorderSystem>().mask =
+        LayerMask::MaskOf(team == CombatTeam::TeamA ? GameLayers::TEAM_A : GameLayers::TEAM_B);
 
     auto& identity = root.AddComponent<ShipIdentitySystem>();
     identity.combatTeam = team;
@@ -99,6 +107,14 @@ PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 posit
     collect.mask = 1 << GameLayers::COLLECTABLE;
     collect.stockRange = balance.collection.range;
     root.AddComponent<ExperienceSystem>();
+    root.AddComponent<ShipVibration>();
+    // The weapons that travel round the craft.
+    if (balance.craft.guardMotion == GuardMotion::ROUND) {
+        root.AddComponent<GuardRoundSystem>();
+    } else {
+        root.AddComponent<GuardSystem>();
+    }
+    root.AddComponent<AirportSystem>();
 
     // The camera's target sits at the middle of the grid; its follow point leans with the stick.
     GameObject& targetObject = scene.CreateObject("CameraTarget", &root.transform());

@@ -20,6 +20,7 @@
 #include "interface/global_ui.h"
 #include "interface/text_pool.h"
 #include "meta/currency_system.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
@@ -48,6 +49,7 @@
 #include "weapons/bullet_pool.h"
 #include "weapons/bullet_pool_manager.h"
 #include "weapons/bullet_system.h"
+#include "weapons/force_field_system.h"
 
 namespace dg {
 
@@ -236,6 +238,9 @@ UnitLevelTable ReadGameUnits(const AssetReader& root) {
         {WeaponPrefabs::STORMTROOPER, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK}},
         {WeaponPrefabs::TANK, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK, T::BULLET_RANGE}},
         {WeaponPrefabs::FLAME_THROWER, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK}},
+        {WeaponPrefabs::GUARD, {T::RANGE, T::DAMAGE, T::KNOCKBACK, T::SPEED}},
+        {WeaponPrefabs::AIRCRAFT, {T::RANGE, T::TIMER, T::DAMAGE, T::SPEED}},
+        {WeaponPrefabs::FORCE_FIELD, {T::RANGE, T::TIMER, T::DAMAGE, T::KNOCKBACK}},
         {ModulePrefabs::KindId(ModuleKind::Damage), {T::MULTIPLIER}},
         {ModulePrefabs::KindId(ModuleKind::Health), {T::MULTIPLIER}},
         {ModulePrefabs::KindId(ModuleKind::Experience), {T::MULTIPLIER}},
@@ -368,6 +373,9 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         {gun(WeaponPrefabs::STORMTROOPER, 1, 0), At(modules, ModuleKind::Health, -1, 0),
          At(modules, ModuleKind::Thruster, 0, -1)});
     GameObject& core = player.main->gameObject();
+    auto& field = core.AddComponent<ForceFieldSystem>();
+    field.mask = LayerMask::MaskOf(GameLayers::MOBS);
+    field.forceParticles = &content.weapons->ForceFieldGlowTemplate();
     if (auto* collect = core.GetComponent<ShipCollectSystem>()) collect->currencySystem = &currency;
     Camera& camera = AddCameraRig(scene, player.followPoint);
     sounds.listener = &core.transform();

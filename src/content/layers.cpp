@@ -15,6 +15,7 @@ void Apply(PhysicsSettings& s) {
     s.SetLayerName(WATER, "Water");
     s.SetLayerName(PLAYER_BULLETS, "PlayerBullets");
     s.SetLayerName(MOB_BULLETS, "MobBullets");
+    s.SetLayerName(GUARDS, "Guards");
 
     for (int a = 0; a < PhysicsSettings::LAYER_COUNT; ++a) {
         for (int b = 0; b < PhysicsSettings::LAYER_COUNT; ++b)
@@ -32,6 +33,9 @@ void Apply(PhysicsSettings& s) {
     s.SetLayerCollision(PLAYER_BULLETS, TEAM_B, true);
     s.SetLayerCollision(MOB_BULLETS, TEAM_A, true);
     s.SetLayerCollision(MOB_BULLETS, TEAM_B, true);
+    s.SetLayerCollision(GUARDS, MOBS, true);
+    s.SetLayerCollision(GUARDS, BULLETS, true);
+    s.SetLayerCollision(GUARDS, MOB_BULLETS, true);
     s.SetLayerCollision(DEFAULT, DEFAULT, true);
 }
 

@@ -17,6 +17,7 @@ inline constexpr int GRID_POINT = 14;      // upgrade placement points and level
 inline constexpr int WATER = 15;           // scenery
 inline constexpr int PLAYER_BULLETS = 16;  // bullet records fired by the player's craft
 inline constexpr int MOB_BULLETS = 17;     // bullet records fired by mobs
+inline constexpr int GUARDS = 18;          // the player's guards: they meet mobs and enemy shots
 
 // Names every layer above and sets the collision matrix:
 // - a craft's modules (team A, team B) pick up free modules (team none) and meet each other;
@@ -25,6 +26,7 @@ inline constexpr int MOB_BULLETS = 17;     // bullet records fired by mobs
 // - the player's bullets touch mobs and opponents' modules, never the player's own craft: a
 //   shot starts inside its gun's trigger volume and would hit its own module at once;
 // - mob bullets touch the modules of both teams and no mob (they start inside the shooter);
+// - guards touch mobs, boss shots and mob bullets (they block shots, never the player's own);
 // - collectables, grid points and water touch nothing: they are found by queries only.
 void Apply(PhysicsSettings& settings);
 }  // namespace GameLayers

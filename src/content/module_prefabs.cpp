@@ -3,12 +3,17 @@
 #include <utility>
 
 #include "content/layers.h"
+#include "interface/module_status_ui.h"
+#include "interface/sprite_slider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "scenery/module_status_tracker.h"
 #include "ship/base_module.h"
+#include "ship/module_border.h"
 #include "ship/module_builder.h"
 #include "ship/skin_part.h"
+#include "ship/spawn_animation.h"
 #include "ship/unit_level_table.h"
 #include "ship/upgrade_unit.h"
 #include "stats/damage_module.h"
@@ -150,6 +155,40 @@ void ModulePrefabs::AddTile(GameObject& body, float r, float g, float b) {
     body.AddComponent<SkinPart>().renderers.emplace_back(plate);  // the craft's skin colours it
 }
 
+void ModulePrefabs::AddFeedback(Scene& scene, GameObject& module) {
+    scene.BeginBuild();
+    Transform& root = module.transform();
+    // A piece stands a little outside its edge, so the probe for a neighbour (0.25 around it)
+    // reaches the next cell's module but not the colliders of its own (1.1 from the centre);
+    // its strip is drawn back on the edge itself. The marker sits one unit out from the edge:
+    // the orbiting weapons travel just clear of the hull.
+    constexpr float PIECE_OUT = 1.45f;
+    constexpr float MARKER_OUT = 2.0f;
+    constexpr float YAWS[] = {0.0f, 90.0f, 180.0f, 270.0f};  // +z, +x, -z, -x
+    for (float yaw : YAWS) {
+        const Quaternion facing = Quaternion::Euler(0.0f, yaw, 0.0f);
+        GameObject& piece = scene.CreateObject("Border", &root);
+        piece.transform().SetLocalPosition(facing * Vector3{0, 0, PIECE_OUT});
+        piece.transform().SetLocalRotation(facing);
+        piece.AddComponent<ModuleBorder>();
+        GameObject& marker = scene.CreateObject("OutlineMarker", &piece.transform());
+        marker.transform().SetLocalPosition({0, 0.5f, MARKER_OUT - PIECE_OUT});
+        Shape(piece, RenderShape::Box, Color{0.85f, 0.97f, 1.0f, 1}, {1.9f, 0.2f, 0.16f},
+              {0, 0.5f, 0.95f - PIECE_OUT})
+            .emissive = 0.25f;
+    }
+    GameObject& barObject = scene.CreateObject("StatusBar", &root);
+    barObject.transform().SetLocalPosition({0, 0, 0});
+    GameObject& inside = scene.CreateObject("Inside", &barObject.transform());
+    auto& slider = barObject.AddComponent<SpriteSlider>();
+    slider.inside = &inside.transform();
+    barObject.AddComponent<ModuleStatusUI>().healthBar = &slider;
+    barObject.SetActive(false);
+    module.AddComponent<ModuleStatusTracker>().moduleStatusUI =
+        barObject.GetComponent<ModuleStatusUI>();
+    scene.EndBuild();
+}
+
 void ModulePrefabs::AddMainModuleLook(GameObject& body, bool player) {
     const Color deck = player ? Color{0.22f, 0.45f, 0.85f, 1} : Color{0.45f, 0.45f, 0.52f, 1};
     const Color bridge = player ? Color{0.9f, 0.95f, 1.0f, 1} : Color{0.8f, 0.3f, 0.3f, 1};
@@ -195,6 +234,10 @@ ModulePrefabs::ModulePrefabs(const UnitLevelTable* units) {
                 AddTile(body, PLATE.r, PLATE.g, PLATE.b);
                 Transform* propeller = nullptr;
                 AddSymbol(body, info.kind, scene, propeller);
+                AddFeedback(scene, go);
+                // The plate grows in when it appears (a card's pick, a drifting module).
+                auto& grow = body.AddComponent<SpawnAnimation>();
+                grow.xcurve = grow.ycurve = grow.zcurve = SpawnAnimation::Pop();
                 if (auto* thruster = dynamic_cast<ThrusterModule*>(&module))
                     thruster->propeller = propeller;
                 scene.EndBuild();

@@ -10,6 +10,7 @@
 namespace dg {
 
 class GameObject;
+class Scene;
 struct UnitLevelTable;
 
 // The module kinds the content builds itself: a plain cargo tile (no behaviour; the stand-in
@@ -42,6 +43,10 @@ public:
     static void AddMainModuleLook(GameObject& body, bool player);
     // The plain tile every module stands on (plate and rim), on a "Body" child.
     static void AddTile(GameObject& body, float r, float g, float b);
+    // What every module of a craft shows of itself: a border piece on each of its four edges
+    // (each with the outline marker the orbiting weapons follow), its health bar (hidden) and
+    // the tracker that shows the bar after hits and explodes the module when it is lost.
+    static void AddFeedback(Scene& scene, GameObject& module);
 
 private:
     std::vector<std::unique_ptr<Prefab>> prefabs_;

@@ -1,9 +1,11 @@
 #include "content/weapon_prefabs.h"
 
 #include "content/layers.h"
+#include "content/module_prefabs.h"
 #include "platform/assets/asset_ranges.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_settings.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
@@ -14,11 +16,17 @@
 #include "platform/ui/text.h"
 #include "ship/module_builder.h"
 #include "ship/skin_part.h"
+#include "ship/spawn_animation.h"
 #include "ship/upgrade_unit.h"
+#include "weapons/aircraft.h"
+#include "weapons/aircraft_module.h"
 #include "weapons/aoe_bullet.h"
 #include "weapons/bullet_handler.h"
 #include "weapons/flame_thrower_module.h"
+#include "weapons/force_field_module.h"
 #include "weapons/forward_turret_module.h"
+#include "weapons/guard.h"
+#include "weapons/guard_module.h"
 #include "weapons/rocket.h"
 #include "weapons/rocket_module.h"
 #include "weapons/shooting_mob_behaviour.h"
@@ -106,6 +114,7 @@ WeaponTuning ReadWeaponTuning(const AssetReader& root) {
     read(WeaponPrefabs::STORMTROOPER, t.stormtrooper);
     read(WeaponPrefabs::TANK, t.tank);
     read(WeaponPrefabs::FLAME_THROWER, t.flameThrower, FLAME_SPEED);
+    read(WeaponPrefabs::AIRCRAFT, t.aircraft, FLAME_SPEED);
     return t;
 }
 
@@ -191,6 +200,7 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
                 UpgradeUnit& unit = go.AddComponent<UpgradeUnit>();
                 unit.upgradeType = kind;
                 AddLevels(scene, body, unit, units_.Find(kind));
+                ModulePrefabs::AddFeedback(scene, go);
                 scene.EndBuild();
                 return go;
             }));
@@ -293,6 +303,111 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
         fx.deactivateWhenDone = false;
         s.fx = &fx;
         return gun;
+    });
+
+    module(GUARD, [](Scene& scene) -> GuardModule& {
+        auto& carrier = ModuleBuilder::Build<GuardModule>(scene, GUARD, {});
+        Transform& body = *carrier.transform().Find("Body");
+        GameObject& pylon = Child(scene, "Pylon", body, {0, 0.3f, 0});
+        pylon.AddComponent<MeshRenderer>(RenderShape::Cylinder, STEEL, Vector3{0.7f, 0.6f, 0.7f},
+                                         Vector3{0, 0.3f, 0});
+        pylon.AddComponent<MeshRenderer>(RenderShape::Torus, ACCENT, Vector3{1.9f, 1.5f, 1.9f},
+                                         Vector3{0, 0.55f, 0});
+        // The rotating body: the guards' parent, spun at the craft's centre or left still
+        // while the guards travel the outline.
+        GameObject& spin = Child(scene, "GuardBody", body, {0, 0.5f, 0});
+        constexpr int GUARDS = 3;
+        for (int i = 0; i < GUARDS; ++i) {
+            GameObject& go = Child(scene, "Guard", spin.transform());
+            go.transform().SetLocalRotation(
+                Quaternion::Euler(0.0f, 360.0f * static_cast<float>(i) / GUARDS, 0.0f));
+            auto& rb = go.AddComponent<Rigidbody>();
+            rb.isKinematic = true;
+            rb.useGravity = false;
+            go.AddComponent<Guard>();
+            // A shield disc on a glowing core: it blocks shots and rams mobs.
+            GameObject& shield = Child(scene, "Shield", go.transform());
+            shield.SetLayer(GameLayers::GUARDS);
+            auto& trigger = shield.AddComponent<SphereCollider>();
+            trigger.isTrigger = true;
+            trigger.radius = 0.85f;
+            shield
+                .AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.55f, 0.95f, 1.0f, 1},
+                                            Vector3::One() * 0.9f)
+                .emissive = 0.6f;
+            shield
+                .AddComponent<MeshRenderer>(RenderShape::Box, ACCENT, Vector3{1.7f, 0.9f, 0.2f},
+                                            Vector3{0, 0, -0.45f})
+                .emissive = 0.3f;
+        }
+        return carrier;
+    });
+
+    module(AIRCRAFT, [this](Scene& scene) -> AircraftModule& {
+        auto& carrier = ModuleBuilder::Build<AircraftModule>(scene, AIRCRAFT, {});
+        carrier.speed = tuning_.aircraft.speed;
+        carrier.timer = tuning_.aircraft.timer;
+        Transform& body = *carrier.transform().Find("Body");
+        // A runway deck with its stripe and a small tower.
+        body.gameObject().AddComponent<MeshRenderer>(
+            RenderShape::Box, STEEL, Vector3{1.5f, 0.12f, 1.6f}, Vector3{0, 0.2f, 0});
+        body.gameObject().AddComponent<MeshRenderer>(
+            RenderShape::Box, PIP, Vector3{0.12f, 0.13f, 1.3f}, Vector3{0, 0.21f, 0});
+        body.gameObject().AddComponent<MeshRenderer>(
+            RenderShape::Box, PLATE, Vector3{0.35f, 0.6f, 0.35f}, Vector3{0.55f, 0.5f, 0.5f});
+        GameObject& craft = Child(scene, "Aircraft", body, {0, 1.2f, 0});
+        craft.AddComponent<Aircraft>();
+        // The plane: its nose along its +x, the way it travels round the craft (it faces the
+        // centre and goes counter-clockwise).
+        GameObject& plane = Child(scene, "Plane", craft.transform(), {0, 1.0f, 0});
+        plane.transform().SetLocalScale(Vector3::One() * 1.5f);
+        const Quaternion nose = Quaternion::Euler(0.0f, 90.0f, 0.0f);
+        plane.AddComponent<MeshRenderer>(RenderShape::Cylinder, PLATE, Vector3{0.3f, 1.3f, 0.3f},
+                                         Vector3::Zero(), nose * ALONG_Z);
+        plane.AddComponent<MeshRenderer>(RenderShape::Cone, ACCENT, Vector3{0.3f, 0.35f, 0.3f},
+                                         Vector3{0.8f, 0, 0}, nose * ALONG_Z);
+        plane.AddComponent<MeshRenderer>(RenderShape::Box, ACCENT, Vector3{0.4f, 0.06f, 1.5f},
+                                         Vector3{0.05f, 0, 0});
+        plane.AddComponent<MeshRenderer>(RenderShape::Box, ACCENT, Vector3{0.2f, 0.3f, 0.06f},
+                                         Vector3{-0.55f, 0.15f, 0});
+        // The damage box: its local scale × 42 is the box's half size.
+        GameObject& box = Child(scene, "DamageBox", plane.transform());
+        box.transform().SetLocalScale(Vector3::One() * 0.06f);
+        carrier.damageTrigger = &box.transform();
+        return carrier;
+    });
+
+    module(FORCE_FIELD, [](Scene& scene) -> ForceFieldModule& {
+        auto& emitter = ModuleBuilder::Build<ForceFieldModule>(scene, FORCE_FIELD, {});
+        Transform& body = *emitter.transform().Find("Body");
+        GameObject& core = Child(scene, "Emitter", body, {0, 0.5f, 0});
+        core.AddComponent<MeshRenderer>(RenderShape::Cylinder, STEEL, Vector3{0.8f, 0.4f, 0.8f});
+        core.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.5f, 0.9f, 1.0f, 1},
+                                        Vector3::One() * 0.6f, Vector3{0, 0.45f, 0})
+            .emissive = 0.9f;
+        for (float r : {1.4f, 2.0f}) {
+            core.AddComponent<MeshRenderer>(RenderShape::Torus, ACCENT, Vector3{r, 1.0f, r},
+                                            Vector3{0, 0.3f, 0})
+                .emissive = 0.5f;
+        }
+        return emitter;
+    });
+
+    // The field round one edge module: at scale 1 a disc of radius 0.5 and its rim, so the
+    // system's scale of twice the field's radius shows exactly where it reaches.
+    fieldGlow_ = std::make_unique<Prefab>("ForceFieldGlow", [](Scene& scene) -> GameObject& {
+        GameObject& go = scene.CreateObject("ForceFieldGlow");
+        GameObject& glow = Child(scene, "Glow", go.transform(), {0, 0.12f, 0});
+        glow.AddComponent<MeshRenderer>(RenderShape::Disc, Color{0.3f, 0.8f, 1.0f, 0.045f},
+                                        Vector3::One())
+            .emissive = 0.15f;
+        glow.AddComponent<MeshRenderer>(RenderShape::Torus, Color{0.3f, 0.85f, 1.0f, 0.3f},
+                                        Vector3{1.0f / 0.85f, 0.4f, 1.0f / 0.85f})
+            .emissive = 0.4f;
+        auto& grow = glow.AddComponent<SpawnAnimation>();
+        grow.time = 0.4f;
+        grow.xcurve = grow.ycurve = grow.zcurve = SpawnAnimation::Pop();
+        return go;
     });
 
     const ShootingMobBalance shots = balance.shootingMob;

@@ -29,13 +29,15 @@ struct WeaponTuning {
     GunTuning stormtrooper{4.0f, 0.6f, 0.0f};
     GunTuning tank{2.5f, 1.6f, 0.0f};
     GunTuning flameThrower{0.0f, 0.5f, 0.0f};
+    GunTuning aircraft{0.0f, 1.0f, 0.0f};  // speed unused; the first strike's countdown
 };
 WeaponTuning ReadWeaponTuning(const AssetReader& root);
 Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file);
 
 // The templates of the weapons side: the bullet record, one bullet visual per pool index,
-// the five gun modules (each with its soldiers, level looks and upgrade unit, the rows copied
-// from the unit table) and the shooting mob (its shots from `balance`). Shapes are simple
+// the gun modules (each with its soldiers, level looks and upgrade unit, the rows copied
+// from the unit table), the guard, aircraft and force field carriers, the force field's glow
+// and the shooting mob (its shots from `balance`). Shapes are simple
 // meshes with a distinct silhouette per kind.
 class WeaponPrefabs {
 public:
@@ -45,6 +47,9 @@ public:
     static constexpr const char* STORMTROOPER = "Stormtrooper";
     static constexpr const char* TANK = "Tank";
     static constexpr const char* FLAME_THROWER = "FlameThrower";
+    static constexpr const char* GUARD = "Guard";
+    static constexpr const char* AIRCRAFT = "Aircraft";
+    static constexpr const char* FORCE_FIELD = "ForceField";
 
     WeaponPrefabs(const Balance& balance, UnitLevelTable units, WeaponTuning tuning = {});
     WeaponPrefabs(const WeaponPrefabs&) = delete;
@@ -57,11 +62,13 @@ public:
     const Prefab* FindModule(std::string_view kind) const;
     std::vector<std::string> ModuleKinds() const;
     const Prefab& ShootingMobTemplate() const { return *shootingMob_; }
+    // The glow copied onto every emitting edge module (a disc of radius 0.5 at scale 1).
+    const Prefab& ForceFieldGlowTemplate() const { return *fieldGlow_; }
 
 private:
     UnitLevelTable units_;
     WeaponTuning tuning_;
-    std::unique_ptr<Prefab> record_, shootingMob_;
+    std::unique_ptr<Prefab> record_, shootingMob_, fieldGlow_;
     std::vector<std::unique_ptr<Prefab>> visuals_;
     std::vector<std::unique_ptr<Prefab>> modules_;
 };

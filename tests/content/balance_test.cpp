@@ -29,6 +29,8 @@
 #include "progression/upgrade_system.h"
 #include "ship/main_module.h"
 #include "ship/player_controller.h"
+#include "weapons/guard_round_system.h"
+#include "weapons/guard_system.h"
 #include "weapons/shooting_mob_behaviour.h"
 
 namespace dg {
@@ -56,6 +58,9 @@ TEST(BalanceFile, ABadValueNamesTheFileTheFieldAndTheRange) {
     const Case cases[] = {
         {R"("playerSpeed": 7)", R"("playerSpeed": -7)",
          "balance.json: field 'craft.playerSpeed': must be above 0 and at most 1000, got -7"},
+        {R"("guardMotion": "OUTLINE")", R"("guardMotion": "AROUND")",
+         "balance.json: field 'craft.guardMotion': unknown value 'AROUND' (expected one of "
+         "OUTLINE, ROUND)"},
         {R"("orbRadius": 0.4)", R"("orbRadius": 0)",
          "balance.json: field 'collection.orbRadius': must be above 0 and at most 500, got 0"},
         {R"("spawnJitter": 10)", R"("spawnJitter": -0.5)",
@@ -97,7 +102,7 @@ TEST(BalanceFile, ABadValueNamesTheFileTheFieldAndTheRange) {
 // the components' own defaults, so a field left unset or set from its neighbour shows.
 TEST(BalanceFile, TheTemplatesCarryTheFilesValues) {
     auto loaded = ParseAsset(R"({
-        "craft": {"playerSpeed": 13},
+        "craft": {"playerSpeed": 13, "guardMotion": "ROUND"},
         "collection": {"range": 2.5, "orbRadius": 0.45, "bonusRadius": 0.9},
         "bonuses": {"spawnRange": 21, "spawnTimer": 22, "spawnJitter": 23,
                     "bomb": {"radius": 24, "damage": 25}, "heal": {"amount": 26},
@@ -168,6 +173,8 @@ TEST(BalanceFile, TheTemplatesCarryTheFilesValues) {
     GameObject& core = craft.main->gameObject();
     EXPECT_FLOAT_EQ(core.GetComponent<PlayerController>()->forceMoving, 13.0f);
     EXPECT_FLOAT_EQ(core.GetComponent<ShipCollectSystem>()->stockRange, 2.5f);
+    EXPECT_NE(core.GetComponent<GuardRoundSystem>(), nullptr);
+    EXPECT_EQ(core.GetComponent<GuardSystem>(), nullptr);
     Progression run = BuildProgression(scene, {craft.main, nullptr, &progression});
     EXPECT_FLOAT_EQ(run.bonuses->creationRange, 21.0f);
     EXPECT_FLOAT_EQ(run.bonuses->creationTimer, 22.0f);

@@ -133,7 +133,8 @@ TEST(UpgradeChoiceKit, TheShippedKitHasACardForEveryKindMatchingItsUnits) {
 
     const std::vector<std::string> kinds = {
         "ForwardTurret", "Rocket", "Stormtrooper", "Tank",   "FlameThrower",
-        "Damage",        "Health", "Experience",   "Magnet", "Thruster"};
+        "Aircraft",      "Guard",  "ForceField",   "Damage", "Health",
+        "Experience",    "Magnet", "Thruster"};
     ASSERT_EQ(kit.upgradeData.size(), kinds.size());
     for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
@@ -150,9 +151,9 @@ TEST(UpgradeChoiceKit, TheShippedKitHasACardForEveryKindMatchingItsUnits) {
         ASSERT_NE(w.units.Find(kind), nullptr);
         EXPECT_EQ(unit->GetMaxLevel(), static_cast<int>(w.units.Find(kind)->size()));
         EXPECT_GT(unit->GetMaxLevel(), 1);
-        // Boosters count once per craft, so their cards are the unique ones.
-        const bool booster = &kind - kinds.data() >= 5;
-        EXPECT_EQ(card.onlyUpgrade, booster);
+        // Boosters, the guards and the field count once per craft: their cards are unique.
+        const bool once = &kind - kinds.data() >= 6;
+        EXPECT_EQ(card.onlyUpgrade, once);
         w.scene().Destroy(&made);
     }
 }

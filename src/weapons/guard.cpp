@@ -1,0 +1,44 @@
+#include "weapons/guard.h"
+
+#include "enemies/boss_bullet.h"
+#include "enemies/mob_handler.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "services/game_config.h"
+#include "weapons/bullet_handler.h"
+
+namespace dg {
+
+void FaceTarget(Transform& own, const Transform* target) {
+    if (!target) return;
+    Vector3 d = target->Position() - own.Position();
+    d.y = 0.0f;
+    if (d.SqrMagnitude() <= 1e-10f) return;
+    own.SetRotation(Quaternion::LookRotation(d));
+}
+
+void Guard::Update() {
+    FaceTarget(transform(), target_.get());
+}
+
+void Guard::OnTriggerEnter(Collider& other) {
+    if (GameConfig::Pause(engine())) return;
+    GameObject& hit = other.gameObject();
+    if (BulletHandler* bullet = hit.GetComponent<BulletHandler>()) {
+        // Already retired by its own hit in this step: freeing it twice would free its
+        // record twice.
+        if (bullet->idle) return;
+        bullet->ResetBullet();
+        bullet->DestroyBullet();
+    } else if (hit.GetComponent<BossBullet>()) {
+        scene().Destroy(&hit);
+    } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
+        mob->DecreaseHealth(damage_);
+        Vector3 u = (transform().Position() - mob->transform().Position()).Normalized();
+        u.y = 0.0f;
+        mob->KnockBack(u * knockback_);
+    }
+}
+
+}  // namespace dg
