@@ -115,10 +115,11 @@ TEST_F(ProgramCli, CommandLineValuesAreCheckedWithPlainMessages) {
     }
 }
 
-// Normal play keeps the terminal for what went wrong; --verbose adds the game's traces.
+// Normal play keeps the terminal for what went wrong; --verbose adds the game's traces. (Seed 4
+// places a new module within the half minute; a first card that raises a module traces nothing.)
 TEST_F(ProgramCli, NormalPlayIsQuietAndVerboseShowsTheTraces) {
     const std::string run =
-        "--autopilot --seed 3 --minutes 0.5 --report " + Path("r.json") + " --data-dir ";
+        "--autopilot --seed 4 --minutes 0.5 --report " + Path("r.json") + " --data-dir ";
     ASSERT_EQ(Run(run + Path("quiet")), 0) << Output();
     EXPECT_EQ(Read("err.txt"), "");
 
