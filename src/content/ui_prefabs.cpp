@@ -165,8 +165,8 @@ void BuildMenu(Scene& scene, Transform& root, GlobalUI& ui, bool statShop, bool 
                                          {0.5f, 0.0f}, {x, 345.0f}, {width, 140.0f}, QUIET, font);
     }
     // The day's run in the top-left corner, facing SETTINGS: the box's row is the shops'.
-    Button& daily = MakeButton(scene, m, "DailyButton", "DAILY RUN", {0.0f, 1.0f},
-                               {40.0f, -40.0f}, {380.0f, 130.0f}, QUIET, 56.0f);
+    Button& daily = MakeButton(scene, m, "DailyButton", "DAILY RUN", {0.0f, 1.0f}, {40.0f, -40.0f},
+                               {380.0f, 130.0f}, QUIET, 56.0f);
     daily.GetComponent<RectTransform>()->pivot = {0.0f, 1.0f};
     OnTapStage(daily, scene, &StageManager::ToggleDaily);
     ui.dailyButton = &daily;

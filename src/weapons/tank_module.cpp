@@ -1,8 +1,8 @@
 #include "weapons/tank_module.h"
 
 #include "services/sound_service.h"
-#include "weapons/weapon_kinds.h"
 #include "weapons/bullet_pool_manager.h"
+#include "weapons/weapon_kinds.h"
 
 namespace dg {
 
