@@ -53,6 +53,10 @@ struct FileCloser {
 constexpr float MODULE_REACH = 45.0f;  // free modules farther than this are ignored
 constexpr float ORB_REACH = 22.0f;
 constexpr float CROWD_RADIUS = 9.0f;  // mobs closer than this push the craft away
+// In a boss fight the pilot closes in to about this distance, inside its guns' reach (9 to 11
+// from each gun), and lets the dodge keep it off the body and the shots: a pilot that only
+// fled would never end the fight, since the run's clock and the waves wait for it.
+constexpr float BOSS_STANDOFF = 8.0f;
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0.0f, v.z};
@@ -137,6 +141,16 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
         heading = Vector3{std::cos(a), 0.0f, std::sin(a)} * 0.6f;
     }
 
+    if (const MobHandler* boss = boss_.get(); boss && boss->gameObject().ActiveInHierarchy()) {
+        const Vector3 d = Flat(boss->transform().Position() - craft);
+        const float distance = d.Magnitude();
+        if (distance > BOSS_STANDOFF) {
+            heading = d / distance;
+        } else if (!found && distance > 0.01f) {
+            heading = Vector3{-d.z, 0.0f, d.x} / distance * 0.6f;  // circle it
+        }
+    }
+
     Vector3 away{};
     if (MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>()) {
         for (const MobData& mob : mobs->Mobs()) {
@@ -155,7 +169,7 @@ Vector3 Autopilot::Heading(Scene& scene, Vector3 craft) {
 
 Vector3 Autopilot::Dodge(Scene& scene, Vector3 craft) {
     constexpr float SHOT_RADIUS = 7.0f;
-    constexpr float BOSS_RADIUS = 14.0f;
+    constexpr float BOSS_RADIUS = 6.0f;  // its body; closer than this it rams the craft
     Vector3 away{};
     const auto push = [&](Vector3 from, float radius) {
         const Vector3 d = Flat(craft - from);
