@@ -66,7 +66,7 @@ TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
 
     MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>();
     ASSERT_NE(mobs, nullptr);
-    EXPECT_EQ(mobs->Mobs().size(), 300u);
+    EXPECT_EQ(mobs->Mobs().size(), static_cast<size_t>(GameCapacities{}.mobHandlers));
     int living = 0;
     for (const MobData& mob : mobs->Mobs()) {
         if (mob.mobHandler->idle) continue;
