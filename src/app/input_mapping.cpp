@@ -6,6 +6,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "progression/upgrade_system.h"
 #include "services/game_config.h"
 #include "stage/stage_manager.h"
 
@@ -139,7 +140,8 @@ void InputMapper::FocusKey(Key key) {
         focus_.Clear();
         return;
     }
-    const Scene& scene = *engine_.ActiveScene();
+    Scene& scene = *engine_.ActiveScene();
+    if (PlacementKey(scene, key)) return;
     switch (key) {
         case Key::Up:
             focus_.Step(scene, mapping_.Ui(), UiFocus::Direction::Up);
@@ -159,6 +161,31 @@ void InputMapper::FocusKey(Key key) {
             break;
         default:
             break;
+    }
+}
+
+bool InputMapper::PlacementKey(Scene& scene, Key key) {
+    UpgradeSystem* upgrades = scene.FindObjectOfType<UpgradeSystem>();
+    if (!upgrades || !upgrades->InPlacement()) return false;
+    switch (key) {
+        case Key::Up:
+            upgrades->StepPlacement(Vector3::Forward());
+            return true;
+        case Key::Down:
+            upgrades->StepPlacement(Vector3::Back());
+            return true;
+        case Key::Left:
+            upgrades->StepPlacement(Vector3::Left());
+            return true;
+        case Key::Right:
+            upgrades->StepPlacement(Vector3::Right());
+            return true;
+        case Key::Enter:
+        case Key::Space:
+            upgrades->ConfirmPlacement();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/game_assembly.h"
 #include "content/game_scenes.h"
 #include "content/run_stats.h"
 #include "enemies/mob_handler.h"
