@@ -9,6 +9,7 @@
 #include "app/input_script.h"
 #include "app/program.h"
 #include "app/screen_mapping.h"
+#include "interface/global_ui.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -115,8 +116,13 @@ TEST_F(KeysOnlyRun, StartCardCellPauseResumeAndPlayAgain) {
     // The loss itself is not a key: the main module is destroyed here.
     PlayTo(28.0);
     Craft()->DecreaseHealth(1000000);
-    PlayTo(30.9);
+    PlayTo(28.5);
     ASSERT_EQ(Stage()->State(), StageManager::StageState::Over);
+    GlobalUI* ui = engine.ActiveScene()->Service<GlobalUI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->gameOverPanel->ActiveSelf()) << "the loss plays before the panel";
+    PlayTo(30.9);
+    EXPECT_TRUE(ui->gameOverPanel->ActiveSelf());
     PlayTo(32.5);
     ASSERT_NE(Stage(), nullptr);
     EXPECT_EQ(Stage()->State(), StageManager::StageState::Menu) << "Enter pressed PLAY AGAIN";
