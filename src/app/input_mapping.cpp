@@ -166,7 +166,11 @@ void InputMapper::FocusKey(Key key) {
 
 bool InputMapper::PlacementKey(Scene& scene, Key key) {
     UpgradeSystem* upgrades = scene.FindObjectOfType<UpgradeSystem>();
-    if (!upgrades || !upgrades->InPlacement()) return false;
+    if (!upgrades) return false;
+    // The second that shows a pick is paused with only the HUD up: a key pressed twice would
+    // otherwise land on the HUD's pause button.
+    if (upgrades->InShowing()) return true;
+    if (!upgrades->InPlacement()) return false;
     switch (key) {
         case Key::Up:
             upgrades->StepPlacement(Vector3::Forward());

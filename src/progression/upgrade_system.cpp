@@ -196,12 +196,14 @@ Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUn
             rig = parent->gameObject().GetComponent<CameraController>();
     }
     if (rig && part) rig->SetTarget(&part->transform());
+    showing_ = true;
     for (float shown = 0.0f; shown < SHOW_SECONDS;) {
         if (CameraConfig* view = scene().Service<CameraConfig>()) view->distance = SHOW_DISTANCE;
         co_await NextFrame();
         shown += time().deltaTime;
     }
 
+    showing_ = false;
     if (rig) rig->ResetTarget();
     if (auto* player = GetComponent<PlayerController>()) player->UpdateCamera();
     if ((ui = scene().Service<GlobalUI>())) SetActive(ui->controlPanel, true);

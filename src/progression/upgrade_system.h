@@ -49,6 +49,8 @@ public:
     // over the open cells and level markers (x right, z ahead on the water) and Confirm places
     // on the focused one as a tap would. A gold ring shows the focus.
     bool InPlacement() const { return placing_; }
+    // The second after a pick when the camera shows the result: paused, with no panel up.
+    bool InShowing() const { return showing_; }
     void StepPlacement(Vector3 direction);
     void ConfirmPlacement();
     GameObject* FocusedTarget() const { return focused_.get(); }
@@ -93,6 +95,7 @@ private:
     std::deque<int32_t> levels_;
     bool upgrading_ = false;
     bool placing_ = false;
+    bool showing_ = false;
     bool confirm_ = false;
     Ref<GameObject> focused_;
     Ref<GameObject> focusRing_;

@@ -39,6 +39,8 @@ constexpr const char* SCRIPT = R"(# keys only
 22.1 key Up up
 23 key Enter down
 23.1 key Enter up
+23.5 key Enter down
+23.6 key Enter up
 26 key Escape down
 26.1 key Escape up
 27 key Enter down
@@ -106,7 +108,8 @@ TEST_F(KeysOnlyRun, StartCardCellPauseResumeAndPlayAgain) {
     PlayTo(25.0);
     EXPECT_FALSE(Upgrades()->InPlacement());
     EXPECT_EQ(Craft()->Modules().size(), modules + 1) << "Enter placed on a cell";
-    EXPECT_FALSE(GameConfig::Pause(engine)) << "the run went on";
+    EXPECT_FALSE(GameConfig::Pause(engine)) << "the run went on (Enter again while the pick "
+                                               "was shown did not pause it)";
 
     PlayTo(26.5);
     EXPECT_TRUE(GameConfig::Pause(engine)) << "Esc paused";
