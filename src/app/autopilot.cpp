@@ -90,11 +90,14 @@ std::string RunReport::ToJson(bool withSpeed) const {
                    ? nlohmann::ordered_json()
                    : nlohmann::ordered_json(std::round(static_cast<double>(seconds) * 10.0) / 10.0);
     };
-    j["pacing"] = {
-        {"first_mob_s", mark(firstMobSeconds)},     {"first_kill_s", mark(firstKillSeconds)},
-        {"first_level_s", mark(firstLevelSeconds)}, {"first_card_s", mark(firstCardSeconds)},
-        {"mobs_alive_peak", mobsAlivePeak},         {"modules_by_minute", modulesByMinute},
-        {"level_by_minute", levelByMinute}};
+    j["pacing"] = {{"first_mob_s", mark(firstMobSeconds)},
+                   {"first_kill_s", mark(firstKillSeconds)},
+                   {"first_level_s", mark(firstLevelSeconds)},
+                   {"first_card_s", mark(firstCardSeconds)},
+                   {"mobs_alive_peak", mobsAlivePeak},
+                   {"modules_by_minute", modulesByMinute},
+                   {"level_by_minute", levelByMinute},
+                   {"mobs_on_screen_by_minute", mobsOnScreenByMinute}};
     j["state_hashes"] = stateHashes;
     if (withSpeed) {
         j["performance"] = {{"frames_per_second", std::round(framesPerSecond)},
@@ -364,6 +367,7 @@ int RunAutopilot(const ProgramOptions& given) {
             report.mobsAlivePeak = stats->PeakMobsAlive();
             report.modulesByMinute = stats->ModulesByMinute();
             report.levelByMinute = stats->LevelByMinute();
+            report.mobsOnScreenByMinute = stats->MobsOnScreenByMinute();
         }
     }
     report.cardsPicked = pilot.CardsPicked();

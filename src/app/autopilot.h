@@ -48,6 +48,7 @@ struct RunReport {
     std::vector<int> modulesByMinute;  // at the end of each whole minute survived
     std::vector<int> levelByMinute;
     std::vector<std::string> stateHashes;  // every 10 s of game time (HashGameState)
+    std::vector<int> mobsOnScreenByMinute;  // median of a sample a second, each whole minute
     // Machine-dependent; kept apart so equal seeds give equal reports without it.
     double framesPerSecond = 0.0;
     double wallSeconds = 0.0;

@@ -7,6 +7,7 @@
 #include "app/input_recorder.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "progression/upgrade_system.h"
 #include "services/game_config.h"
 #include "stage/stage_manager.h"
 
@@ -160,7 +161,8 @@ void InputMapper::FocusKey(Key key) {
         focus_.Clear();
         return;
     }
-    const Scene& scene = *engine_.ActiveScene();
+    Scene& scene = *engine_.ActiveScene();
+    if (PlacementKey(scene, key)) return;
     switch (key) {
         case Key::Up:
             focus_.Step(scene, mapping_.Ui(), UiFocus::Direction::Up);
@@ -186,6 +188,35 @@ void InputMapper::FocusKey(Key key) {
 void InputMapper::FocusLost() {
     if (recorder_) recorder_->FocusLost();
     engine_.input().SetFocusLost();
+}
+
+bool InputMapper::PlacementKey(Scene& scene, Key key) {
+    UpgradeSystem* upgrades = scene.FindObjectOfType<UpgradeSystem>();
+    if (!upgrades) return false;
+    // The second that shows a pick is paused with only the HUD up: a key pressed twice would
+    // otherwise land on the HUD's pause button.
+    if (upgrades->InShowing()) return true;
+    if (!upgrades->InPlacement()) return false;
+    switch (key) {
+        case Key::Up:
+            upgrades->StepPlacement(Vector3::Forward());
+            return true;
+        case Key::Down:
+            upgrades->StepPlacement(Vector3::Back());
+            return true;
+        case Key::Left:
+            upgrades->StepPlacement(Vector3::Left());
+            return true;
+        case Key::Right:
+            upgrades->StepPlacement(Vector3::Right());
+            return true;
+        case Key::Enter:
+        case Key::Space:
+            upgrades->ConfirmPlacement();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void InputMapper::SetStick(Vector2 stick) {

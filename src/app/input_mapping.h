@@ -15,6 +15,7 @@ namespace dg {
 
 class Engine;
 class InputRecorder;
+class Scene;
 
 // Turns the player's devices into the engine's Input: the mouse's left button and the first
 // finger are the pointer, WASD and the arrows are keys (the joystick reads them), a game
@@ -22,7 +23,8 @@ class InputRecorder;
 // A press that lands on an interface widget goes to the interface (UiPointer) instead, so the
 // floating joystick never starts under a button. Outside running play (the menu, a paused
 // run, the end of a run) the arrows and the d-pad also move a focus over the top panel's
-// buttons and Enter, Space or A click the focused one (UiFocus), so no screen needs a pointer.
+// buttons and Enter, Space or A click the focused one (UiFocus), so no screen needs a pointer;
+// while a card waits for its cell they walk the open cells and level markers instead.
 //
 // The device-free entry points (PointerDown/Move/Up, Key, Stick) take screen pixels; input
 // scripts use them, so scripted and real input take the same path.
@@ -68,6 +70,8 @@ private:
     // True while keys drive the interface rather than the craft.
     bool InterfaceTakesKeys() const;
     void FocusKey(Key key);
+    // While a card waits for its cell the arrows walk the cells instead; true when taken.
+    bool PlacementKey(Scene& scene, Key key);
 
     Engine& engine_;
     ScreenMapping mapping_;

@@ -13,6 +13,7 @@
 #include "progression/ship_collect_system.h"
 #include "services/camera_target.h"
 #include "ship/bot_controller.h"
+#include "ship/hit_feedback.h"
 #include "ship/main_module.h"
 #include "ship/module_border_system.h"
 #include "ship/module_builder.h"
@@ -99,6 +100,7 @@ PlayerCraft BuildPlayerCraft(Scene& scene, const Balance& balance, Vector3 posit
     root.AddComponent<HealthMultiplier>();
     root.AddComponent<IncomeMultiplier>();
     auto& controller = root.AddComponent<PlayerController>();
+    root.AddComponent<HitFeedback>();
     controller.forceMoving = balance.craft.playerSpeed;
     root.AddComponent<ShipDamageSystem>();
     root.AddComponent<ShipHealthSystem>();

@@ -33,6 +33,7 @@
 #include "progression/experience_system.h"
 #include "progression/ship_collect_system.h"
 #include "scenery/bg_changer.h"
+#include "progression/upgrade_system.h"
 #include "scenery/deaths_pool.h"
 #include "scenery/explosion_pool.h"
 #include "services/camera_config.h"
@@ -45,6 +46,7 @@
 #include "ship/main_module.h"
 #include "ship/unit_level_table.h"
 #include "stage/chapter_level_saver.h"
+#include "stage/first_run_hints.h"
 #include "stage/stage_manager.h"
 #include "weapons/bullet_pool.h"
 #include "weapons/bullet_pool_manager.h"
@@ -436,6 +438,11 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     stats.experience = stage.experienceSystem;
     stats.currency = &currency;
     stats.stage = &stage;
+    auto& hints = run.AddComponent<FirstRunHints>();
+    hints.stage = &stage;
+    hints.player = player.main;
+    hints.upgrades = core.GetComponent<UpgradeSystem>();
+    hints.parent = ui.gamePanel;
     run.SetActive(true);
     scene.EndBuild();
     return true;

@@ -55,12 +55,12 @@ UnitLevelTable ReadGameUnits(const AssetReader& root);
 
 // Capacities of the scene's fixed sets and pools.
 struct GameCapacities {
-    int mobHandlers = 300;
+    int mobHandlers = 1200;  // hundreds on screen late in the loop, with room for strays
     int bulletRecords = 400;
     int bulletVisuals = 80;  // per pool index
     int popups = 40;
     int deaths = 40;
-    int orbs = 250;
+    int orbs = 800;
     int explosions = 30;
 };
 

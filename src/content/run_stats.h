@@ -51,6 +51,10 @@ public:
     // The craft's module count and the level at the end of each whole minute survived.
     const std::vector<int>& ModulesByMinute() const { return modulesByMinute_; }
     const std::vector<int>& LevelByMinute() const { return levelByMinute_; }
+    // Mobs inside the main camera's view now, and the median of one sample a second of run
+    // time for each whole minute survived: the crowd a player sees, not the pool's size.
+    int MobsOnScreen() const;
+    const std::vector<int>& MobsOnScreenByMinute() const { return onScreenByMinute_; }
 
 private:
     int64_t shots_ = 0;
@@ -61,6 +65,9 @@ private:
     float firstLevel_ = -1.0f;
     std::vector<int> modulesByMinute_;
     std::vector<int> levelByMinute_;
+    std::vector<int> onScreenByMinute_;
+    std::vector<int> onScreenSamples_;  // this minute's
+    float nextSample_ = 0.0f;
     Ref<BulletSystem> bullets_;
     Ref<MobMovingSystem> mobs_;
     std::vector<bool> inFlight_;  // per bullet record, as last seen

@@ -11,9 +11,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_system.h"
+#include "progression/placement_focus.h"
 #include "progression/upgrade_card_ui.h"
 #include "progression/upgrade_grid_point.h"
 #include "progression/upgrade_kit.h"
@@ -169,15 +171,26 @@ Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUn
         part = &unit->gameObject();
         Effect(unit->transform().Position());
     } else {
+        placing_ = true;
+        focused_ = nullptr;
+        confirm_ = false;
         while (true) {
-            if (engine().input().PointerHeld()) {
-                if (GameObject* made = UpgradeLogic(*upgrade)) {
-                    part = made;
-                    break;
-                }
+            GameObject* made = nullptr;
+            if (confirm_) {
+                confirm_ = false;
+                if (GameObject* target = focused_.get()) made = PlaceOn(*upgrade, *target);
             }
+            if (!made && engine().input().PointerHeld()) made = UpgradeLogic(*upgrade);
+            if (made) {
+                part = made;
+                break;
+            }
+            ShowFocusRing();
             co_await NextFrame();
         }
+        placing_ = false;
+        focused_ = nullptr;
+        ShowFocusRing();
     }
 
     SoundService::Play(scene(), SoundClips::CARD_PLACED);
@@ -192,12 +205,14 @@ Routine UpgradeSystem::UpgradeMode(const UpgradeData* upgrade, Ref<dg::UpgradeUn
             rig = parent->gameObject().GetComponent<CameraController>();
     }
     if (rig && part) rig->SetTarget(&part->transform());
+    showing_ = true;
     for (float shown = 0.0f; shown < SHOW_SECONDS;) {
         if (CameraConfig* view = scene().Service<CameraConfig>()) view->distance = SHOW_DISTANCE;
         co_await NextFrame();
         shown += time().deltaTime;
     }
 
+    showing_ = false;
     if (rig) rig->ResetTarget();
     if (auto* player = GetComponent<PlayerController>()) player->UpdateCamera();
     if ((ui = scene().Service<GlobalUI>())) SetActive(ui->controlPanel, true);
@@ -212,22 +227,89 @@ GameObject* UpgradeSystem::UpgradeLogic(const UpgradeData& upgrade) {
     const Vector2 pointer = engine().input().PointerPosition();
     for (const RaycastHit& hit : scene().physics().RaycastAll(cam->ScreenPointToRay(pointer))) {
         GameObject& target = hit.collider->gameObject();
-        if (auto* point = target.GetComponent<UpgradeGridPoint>()) {
-            GameObject* part = GeneratePart(upgrade, point->transform().Position());
-            if (part) {
-                auto* unit = part->GetComponent<dg::UpgradeUnit>();
-                if (unit) Restrict(upgrade, unit->HasUpgrades());
-            }
-            return part;
-        }
-        if (target.GetComponent<UpgradeLevelUpPoint>()) {
-            if (auto* unit = target.GetComponentInParent<dg::UpgradeUnit>())
-                Restrict(upgrade, unit->Upgrade());
-            Effect(target.transform().Position());
-            return &target;
-        }
+        if (target.GetComponent<UpgradeGridPoint>() || target.GetComponent<UpgradeLevelUpPoint>())
+            return PlaceOn(upgrade, target);
     }
     return nullptr;
+}
+
+GameObject* UpgradeSystem::PlaceOn(const UpgradeData& upgrade, GameObject& target) {
+    if (!target.ActiveInHierarchy()) return nullptr;
+    if (auto* point = target.GetComponent<UpgradeGridPoint>()) {
+        GameObject* part = GeneratePart(upgrade, point->transform().Position());
+        if (part) {
+            auto* unit = part->GetComponent<dg::UpgradeUnit>();
+            if (unit) Restrict(upgrade, unit->HasUpgrades());
+        }
+        return part;
+    }
+    if (target.GetComponent<UpgradeLevelUpPoint>()) {
+        if (auto* unit = target.GetComponentInParent<dg::UpgradeUnit>())
+            Restrict(upgrade, unit->Upgrade());
+        Effect(target.transform().Position());
+        return &target;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> UpgradeSystem::PlacementTargets() const {
+    std::vector<GameObject*> targets;
+    for (const Ref<UpgradeGridPoint>& ref : gridPoints_) {
+        if (UpgradeGridPoint* point = ref.get(); point && point->gameObject().ActiveInHierarchy())
+            targets.push_back(&point->gameObject());
+    }
+    for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_) {
+        dg::UpgradeUnit* unit = ref.get();
+        GameObject* marker = unit ? unit->levelUpObject.get() : nullptr;
+        if (!marker || !marker->ActiveInHierarchy()) continue;
+        if (auto* point = marker->GetComponentInChildren<UpgradeLevelUpPoint>())
+            targets.push_back(&point->gameObject());
+    }
+    return targets;
+}
+
+void UpgradeSystem::StepPlacement(Vector3 direction) {
+    if (!placing_) return;
+    const std::vector<GameObject*> targets = PlacementTargets();
+    std::vector<Vector3> points;
+    int current = -1;
+    for (GameObject* target : targets) {
+        if (target == focused_.get()) current = static_cast<int>(points.size());
+        points.push_back(target->transform().Position());
+    }
+    const int next = StepPlacementFocus(points, current, transform().Position(), direction);
+    if (next >= 0) focused_ = targets[static_cast<size_t>(next)];
+    ShowFocusRing();
+}
+
+void UpgradeSystem::ConfirmPlacement() {
+    if (!placing_) return;
+    // Enter with nothing focused first shows where it would go, rather than placing blind.
+    if (!focused_ || !focused_->ActiveInHierarchy()) {
+        focused_ = nullptr;
+        StepPlacement(Vector3::Forward());
+        return;
+    }
+    confirm_ = true;
+}
+
+void UpgradeSystem::ShowFocusRing() {
+    GameObject* target = focused_.get();
+    if (target && !target->ActiveInHierarchy()) focused_ = target = nullptr;
+    if (!target) {
+        if (GameObject* ring = focusRing_.get()) ring->SetActive(false);
+        return;
+    }
+    if (!focusRing_) {
+        // Gold like the interface's focus ring; the torus mesh is 0.425 across at scale 1.
+        GameObject& ring = scene().CreateObject("PlacementFocus");
+        ring.AddComponent<MeshRenderer>(RenderShape::Torus, Color{1.0f, 0.8f, 0.2f, 1.0f},
+                                        Vector3{2.4f, 1.5f, 2.4f})
+            .emissive = 0.9f;
+        focusRing_ = &ring;
+    }
+    focusRing_->SetActive(true);
+    focusRing_->transform().SetPosition(target->transform().Position() + Vector3::Up() * 0.3f);
 }
 
 GameObject* UpgradeSystem::GeneratePart(const UpgradeData& upgrade, Vector3 position) {

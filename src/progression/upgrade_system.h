@@ -45,6 +45,16 @@ public:
 
     bool InUpgrading() const { return upgrading_; }
 
+    // Placement without a pointer: while a card waits for its cell, a step moves the focus
+    // over the open cells and level markers (x right, z ahead on the water) and Confirm places
+    // on the focused one as a tap would. A gold ring shows the focus.
+    bool InPlacement() const { return placing_; }
+    // The second after a pick when the camera shows the result: paused, with no panel up.
+    bool InShowing() const { return showing_; }
+    void StepPlacement(Vector3 direction);
+    void ConfirmPlacement();
+    GameObject* FocusedTarget() const { return focused_.get(); }
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -54,6 +64,8 @@ public:
     void UpgradeSelected(const UpgradeData& upgrade);
     // One tap: the object to show, or null while nothing qualifying was hit.
     GameObject* UpgradeLogic(const UpgradeData& upgrade);
+    // Places on a cell or raises the unit of a level marker; null when `target` is neither.
+    GameObject* PlaceOn(const UpgradeData& upgrade, GameObject& target);
     GameObject* GeneratePart(const UpgradeData& upgrade, Vector3 position);
     void RemoveMobs();
     bool HasUnit(std::string_view type) const;
@@ -73,12 +85,20 @@ private:
     void Effect(Vector3 at);
     const UpgradeKit& Kit() const;
     void AddGridPoints(GameObject& object);
+    // The open cells and level markers of the placement, in a stable order.
+    std::vector<GameObject*> PlacementTargets() const;
+    void ShowFocusRing();
 
     std::vector<Ref<UpgradeGridPoint>> gridPoints_;
     std::vector<Ref<dg::UpgradeUnit>> upgradeUnits_;
     std::vector<const UpgradeData*> restrictedUpgrades_;  // may hold an entry more than once
     std::deque<int32_t> levels_;
     bool upgrading_ = false;
+    bool placing_ = false;
+    bool showing_ = false;
+    bool confirm_ = false;
+    Ref<GameObject> focused_;
+    Ref<GameObject> focusRing_;
 };
 
 }  // namespace dg

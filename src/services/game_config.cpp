@@ -6,7 +6,11 @@
 namespace dg {
 
 bool GameConfig::Pause(const Engine& engine) {
-    return engine.GamePaused();
+    return engine.GamePaused() || engine.GameHeld();
+}
+
+void GameConfig::HoldGame(Engine& engine, float seconds) {
+    engine.HoldGame(seconds);
 }
 
 void GameConfig::SetPause(Engine& engine, bool pause) {

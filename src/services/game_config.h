@@ -16,6 +16,8 @@ public:
 
     static bool Pause(const Engine& engine);
     static void SetPause(Engine& engine, bool pause);
+    // Pause() is also true for `seconds` from now (a hit stop); the pause flag is untouched.
+    static void HoldGame(Engine& engine, float seconds);
     static bool HasVibration(const Engine& engine);
     // Sets the flag and writes "Vibration" = 1 or 0 to the engine's settings store.
     static void SetVibration(Engine& engine, bool vibration);

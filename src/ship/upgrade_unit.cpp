@@ -62,6 +62,9 @@ void UpgradeUnit::ActivateLevelUpObject() {
 
 void UpgradeUnit::DeactivateLevelUpObject() {
     if (GameObject* marker = levelUpObject.get()) marker->SetActive(false);
+    // The label is for the choice only: left up, neighbours' labels ran into each other
+    // ("Level 1Level 1"), and the pips on the plate show the level in play.
+    if (Text* label = levelText.get()) label->text.clear();
 }
 
 }  // namespace dg

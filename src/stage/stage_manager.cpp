@@ -1,5 +1,7 @@
 #include "stage/stage_manager.h"
 
+#include <cmath>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +21,10 @@
 #include "platform/store/settings_store.h"
 #include "progression/bonus_generator.h"
 #include "progression/experience_system.h"
+#include "scenery/explosion_pool.h"
 #include "services/camera_config.h"
 #include "services/daily_run.h"
+#include "services/camera_controller.h"
 #include "services/game_config.h"
 #include "services/input_system.h"
 #include "services/sound_service.h"
@@ -194,7 +198,33 @@ void StageManager::GameOver() {
     const ExperienceSystem* experience = experienceSystem.get();
     AnalyticLevelEvent::SendEndTime(engine(), Mathf::TruncToInt(time),
                                     experience ? experience->Level() : 0);
+    const PlayerController* player = scene().FindObjectOfType<PlayerController>();
+    StartRoutine(LossSequence(player ? player->transform().Position() : Vector3::Zero()));
+}
 
+Routine StageManager::LossSequence(Vector3 at) {
+    // A spiral of blasts that widens over the craft: no random draw, so a seeded run's numbers
+    // stay the same after its end.
+    int blast = 0;
+    for (float shown = 0.0f; shown < LOSS_SECONDS; shown += LOSS_BLAST_PERIOD, ++blast) {
+        if (ExplosionPool* pool = scene().Service<ExplosionPool>()) {
+            if (ExplosionParticle* effect = pool->Pop()) {
+                const float angle = static_cast<float>(blast) * 2.4f;
+                const float radius = 0.6f + 0.35f * static_cast<float>(blast);
+                effect->SetPool(pool);
+                effect->transform().SetPosition(
+                    at + Vector3{std::cos(angle) * radius, 0.5f, std::sin(angle) * radius});
+            }
+        }
+        if (CameraController* rig = scene().Service<CameraController>())
+            rig->Shake(0.6f * (1.0f - shown / LOSS_SECONDS));
+        co_await Wait(LOSS_BLAST_PERIOD);
+    }
+    ShowLossPanel();
+}
+
+void StageManager::ShowLossPanel() {
+    const float time = RunTime();
     GlobalUI* ui = scene().Service<GlobalUI>();
     if (!ui) return;
     if (ui->loseStatisticsPanel) {

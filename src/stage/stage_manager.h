@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/math/vector3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 
@@ -34,6 +35,10 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     // Levels 0 to 50 span the level curve's time axis 0 to 1.
     static constexpr float LEVELS_PER_CURVE = 50.0f;
+    // The main module's loss plays this long (blasts chaining over the craft) before the
+    // statistics panel; the run is over, paused and saved from its first frame.
+    static constexpr float LOSS_SECONDS = 1.6f;
+    static constexpr float LOSS_BLAST_PERIOD = 0.1f;
 
     enum class StageState : uint8_t { Menu, Starting, Running, Over, Completed };
 
@@ -80,6 +85,8 @@ private:
     void RunStarted();
     void SaveBestTime();
     Routine BotsDiplaying();
+    Routine LossSequence(Vector3 at);
+    void ShowLossPanel();
     Routine BestTimeSaver(float wait);
 
     int32_t destroyedMobs_ = 0;

@@ -8,8 +8,8 @@ namespace {
 using AutopilotRun = BinaryRun;
 
 // Three minutes of the first chapter, played twice with one seed: the pilot must fight (kills),
-// grow (levels from orbs, modules picked up beyond the five it starts with), and the two runs
-// must agree on everything but the machine's speed.
+// grow (levels from orbs, modules picked up beyond the five it starts with), see a crowd, and
+// the two runs must agree on everything but the machine's speed.
 TEST_F(AutopilotRun, PlaysThreeMinutesAndRepeatsItself) {
     nlohmann::json reports[2];
     for (int i = 0; i < 2; ++i) {
@@ -30,6 +30,11 @@ TEST_F(AutopilotRun, PlaysThreeMinutesAndRepeatsItself) {
     EXPECT_GT(r["modules_peak"].get<int>(), 5) << r.dump(2);
     EXPECT_GT(r["shots_fired"].get<int>(), 0) << r.dump(2);
     EXPECT_GT(r["seconds_survived"].get<double>(), 60.0) << r.dump(2);
+    // One figure per whole minute, and the opening swarm is in view (not only in the pool).
+    const nlohmann::json& onScreen = r["pacing"]["mobs_on_screen_by_minute"];
+    ASSERT_EQ(onScreen.size(), r["pacing"]["level_by_minute"].size()) << r.dump(2);
+    ASSERT_FALSE(onScreen.empty()) << r.dump(2);
+    EXPECT_GE(onScreen[0].get<int>(), 10) << r.dump(2);
     EXPECT_EQ(reports[0], reports[1]);
 }
 

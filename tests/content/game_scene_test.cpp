@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/game_assembly.h"
 #include "content/game_scenes.h"
 #include "content/run_stats.h"
 #include "enemies/mob_handler.h"
@@ -73,7 +74,7 @@ TEST(GameScene, BuildsAndRunsTenSecondsWithMobsSpawned) {
 
     MobMovingSystem* mobs = scene.FindObjectOfType<MobMovingSystem>();
     ASSERT_NE(mobs, nullptr);
-    EXPECT_EQ(mobs->Mobs().size(), 300u);
+    EXPECT_EQ(mobs->Mobs().size(), static_cast<size_t>(GameCapacities{}.mobHandlers));
     int living = 0;
     for (const MobData& mob : mobs->Mobs()) {
         if (mob.mobHandler->idle) continue;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "services/camera_config.h"
 #include "services/camera_controller.h"
 #include "services/camera_target.h"
 #include "services/input_system.h"
+#include "services/player_settings.h"
 
 namespace dg {
 namespace {
@@ -99,6 +102,42 @@ TEST_F(CameraFixture, RigGlidesTowardItsTargetAndStaysWithoutOne) {
     for (int i = 0; i < 10; ++i)
         engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(rig.transform().Position(), before);
+}
+
+// A hit jolts the camera off its glide and it settles back where it was going; with screen
+// shake turned off in the settings nothing moves.
+TEST_F(CameraFixture, ShakeFadesBackToTheGlideAndHonoursTheSetting) {
+    GameObject& rig = scene().CreateObject("Rig");
+    rig.SetActive(false);
+    GameObject& cam = scene().CreateObject("Camera", &rig.transform());
+    auto& controller = rig.AddComponent<CameraController>();
+    controller.cam = &cam.transform();
+    controller.followingTarget = &rig.transform();
+    rig.SetActive(true);
+    EXPECT_EQ(scene().Service<CameraController>(), &controller);
+    for (int i = 0; i < 120; ++i)
+        engine.Tick(1.0f / 60.0f);
+    const Vector3 settled = cam.transform().LocalPosition();
+
+    controller.Shake(1.0f);
+    controller.Shake(0.2f);  // a smaller one does not weaken it
+    EXPECT_FLOAT_EQ(controller.ShakeAmount(), 1.0f);
+    float moved = 0.0f;
+    for (int i = 0; i < 6; ++i) {
+        engine.Tick(1.0f / 60.0f);
+        moved = std::max(moved, (cam.transform().LocalPosition() - settled).Magnitude());
+    }
+    EXPECT_GT(moved, 0.3f);
+    for (int i = 0; i < 60; ++i)
+        engine.Tick(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(controller.ShakeAmount(), 0.0f);
+    EXPECT_LT((cam.transform().LocalPosition() - settled).Magnitude(), 1e-4f);
+
+    PlayerSettings settings;
+    settings.screenShake = false;
+    settings.Save(engine.store());
+    controller.Shake(1.0f);
+    EXPECT_FLOAT_EQ(controller.ShakeAmount(), 0.0f);
 }
 
 TEST_F(CameraFixture, FollowPointLeansTowardTheJoystickAndNotWhileLocked) {

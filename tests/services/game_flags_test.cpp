@@ -55,6 +55,26 @@ TEST_F(GameFlagsTest, SettingVibrationPersistsItAndPauseIsAPlainFlag) {
     EXPECT_FALSE(GameConfig::Pause(engine));
 }
 
+// A hit stop reads as a pause for its moment and then ends by itself, without undoing a
+// pause someone set meanwhile (the pause menu opened on the hit).
+TEST_F(GameFlagsTest, AHoldPausesForItsMomentAndLeavesThePauseFlagAlone) {
+    GameConfig::SetPause(engine, false);
+    GameConfig::HoldGame(engine, 0.05f);
+    GameConfig::HoldGame(engine, 0.01f);  // a shorter one does not cut it short
+    EXPECT_TRUE(GameConfig::Pause(engine));
+    engine.Tick(0.03f);
+    EXPECT_TRUE(GameConfig::Pause(engine));
+    engine.Tick(0.03f);
+    EXPECT_FALSE(GameConfig::Pause(engine));
+
+    GameConfig::HoldGame(engine, 0.05f);
+    GameConfig::SetPause(engine, true);
+    engine.Tick(0.1f);
+    EXPECT_TRUE(GameConfig::Pause(engine));
+    GameConfig::SetPause(engine, false);
+    EXPECT_FALSE(GameConfig::Pause(engine));
+}
+
 TEST_F(GameFlagsTest, TheWrapperForwardsEveryCallToThePlatformVibrator) {
     const std::array<int64_t, 3> pattern{0, 100, 50};
     VibratorWrapper::Vibrate(engine);

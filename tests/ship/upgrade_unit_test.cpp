@@ -110,7 +110,7 @@ TEST_F(UpgradeUnitTest, UpgradeShowsTheNewLevelAnnouncesAndTellsWhetherMoreRemai
     EXPECT_FLOAT_EQ(listener->heard.back()[DAMAGE], 10.0f);
 }
 
-TEST_F(UpgradeUnitTest, LevelUpMarkerOnlyWhileUpgradesRemainButTheLabelAlways) {
+TEST_F(UpgradeUnitTest, LevelUpMarkerOnlyWhileUpgradesRemainTheLabelWhileChoosing) {
     UpgradeUnit& single = Unit({{{UnitUpgradeType::DAMAGE, 10}}});
     EXPECT_FALSE(single.HasUpgrades());
     single.ActivateLevelUpObject();
@@ -126,6 +126,8 @@ TEST_F(UpgradeUnitTest, LevelUpMarkerOnlyWhileUpgradesRemainButTheLabelAlways) {
     two.ActivateLevelUpObject();
     EXPECT_FALSE(two.levelUpObject->ActiveSelf());
     EXPECT_EQ(two.levelText->text, "Level 2");
+    two.DeactivateLevelUpObject();
+    EXPECT_EQ(two.levelText->text, "");  // the choice is over: no label left on the craft
 }
 
 TEST(UnitLevelTableTest, ReadsRowsByKindAndNamesBadFields) {

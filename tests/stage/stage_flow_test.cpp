@@ -89,7 +89,10 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     waveManager->OnChapterEnd.Add(
         [&](ChapterConfig&) { chapterEnds.push_back(scene().time().TimeSinceLevelLoad()); });
     RunUntil(127.9f);
-    Die();
+    Destroy();
+    EXPECT_EQ(stage->State(), State::Over);  // at once, though the panel waits for the loss
+    EXPECT_FALSE(ui->gameOverPanel->ActiveSelf());
+    PlayLoss();
 
     EXPECT_EQ(stage->State(), State::Over);
     EXPECT_TRUE(GameConfig::Pause(engine));

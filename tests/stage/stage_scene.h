@@ -129,7 +129,13 @@ struct StageScene : ::testing::Test {
         while (waveManager->GetTime() < seconds)
             Frame();
     }
-    void Die() { main->DecreaseHealth(main->Health()); }
+    void Destroy() { main->DecreaseHealth(main->Health()); }
+    // The main module's loss, played out until the statistics panel shows.
+    void Die() {
+        Destroy();
+        PlayLoss();
+    }
+    void PlayLoss() { Frames(static_cast<int>(StageManager::LOSS_SECONDS / FRAME) + 2); }
     void PlayAgain() {
         Tap("GameOverPanel/ReloadButton");
         Frame();  // the reload happens at the end of the frame

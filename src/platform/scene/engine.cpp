@@ -85,6 +85,7 @@ void Engine::Tick(float deltaTime) {
     simulatedMs_ += static_cast<double>(deltaTime) * 1000.0;
     joystick_.Update(input_);
     if (scene_) scene_->Tick(deltaTime);
+    if (holdSeconds_ > 0.0f) holdSeconds_ -= deltaTime;
     ticking_ = false;
     if (pendingScene_ >= 0) SwitchTo(pendingScene_);
     input_.EndFrame();

@@ -51,6 +51,10 @@ public:
     // never reads them (its clock never stops).
     bool GamePaused() const { return gamePaused_; }
     void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    // A hold (a hit stop) stands the game still for a moment of the engine's clock without
+    // touching the pause flag, so whoever paused or unpaused meanwhile is not undone.
+    bool GameHeld() const { return holdSeconds_ > 0.0f; }
+    void HoldGame(float seconds) { holdSeconds_ = seconds > holdSeconds_ ? seconds : holdSeconds_; }
     bool VibrationEnabled() const { return vibrationEnabled_; }
     void SetVibrationEnabled(bool enabled) { vibrationEnabled_ = enabled; }
     // The daily run, kept here for the same reason: the day's seed (set by the program, from
@@ -103,6 +107,7 @@ private:
     Clock delayClock_;
     double simulatedMs_ = 0.0;
     bool gamePaused_ = false;
+    float holdSeconds_ = 0.0f;
     bool vibrationEnabled_ = false;
     uint64_t todaysSeed_ = 0;
     std::optional<uint64_t> pendingSeed_;
