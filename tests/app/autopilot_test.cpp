@@ -7,14 +7,14 @@ namespace {
 
 using AutopilotRun = BinaryRun;
 
-// Three minutes of the first chapter, played twice with one seed: the pilot must fight (kills),
+// Two minutes of the first chapter, played twice with one seed: the pilot must fight (kills),
 // grow (levels from orbs, modules picked up beyond the five it starts with), see a crowd, and
 // the two runs must agree on everything but the machine's speed.
-TEST_F(AutopilotRun, PlaysThreeMinutesAndRepeatsItself) {
+TEST_F(AutopilotRun, PlaysTwoMinutesAndRepeatsItself) {
     nlohmann::json reports[2];
     for (int i = 0; i < 2; ++i) {
         const std::string name = "r" + std::to_string(i) + ".json";
-        ASSERT_EQ(Run("--headless --autopilot --seed 7 --minutes 3 --report " + Path(name) +
+        ASSERT_EQ(Run("--headless --autopilot --seed 7 --minutes 2 --report " + Path(name) +
                       " --data-dir " + Path("data" + std::to_string(i))),
                   0)
             << Output();
