@@ -25,7 +25,8 @@ constexpr double FRAME = 1.0 / 60.0;
 
 // A whole run with the keyboard alone, through the same script player and mapper as
 // --input-script: START, a card, a cell, pause and resume, and PLAY AGAIN after the loss.
-// Seed 1 offers the engine, the riflemen and the wisdom booster at the first level.
+// Seed 1 offers the health plate, the tank and the engine at the first level; the first Right
+// shows the focus on the first card, the second moves it to the tank, which asks for a cell.
 constexpr const char* SCRIPT = R"(# keys only
 0.5 key Enter down
 0.6 key Enter up
@@ -97,12 +98,14 @@ TEST_F(KeysOnlyRun, StartCardCellPauseResumeAndPlayAgain) {
     EXPECT_EQ(Stage()->State(), StageManager::StageState::Menu);
     PlayTo(1.0);
     EXPECT_EQ(Stage()->State(), StageManager::StageState::Running) << "Enter pressed START";
+    // Nobody steers: the opening swarm would sink a craft left standing before the first level.
+    Craft()->health = 1000000;
 
     PlayTo(19.9);
     ASSERT_TRUE(GameConfig::Pause(engine)) << "the first level's cards are up";
     const size_t modules = Craft()->Modules().size();
     PlayTo(21.5);
-    ASSERT_TRUE(Upgrades()->InPlacement()) << "the riflemen card asks for a place";
+    ASSERT_TRUE(Upgrades()->InPlacement()) << "the tank card asks for a place";
     PlayTo(22.5);
     ASSERT_NE(Upgrades()->FocusedTarget(), nullptr) << "Up showed a focus";
     PlayTo(25.0);
