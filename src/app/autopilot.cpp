@@ -56,7 +56,7 @@ constexpr float CROWD_RADIUS = 9.0f;  // mobs closer than this push the craft aw
 // In a boss fight the pilot closes in to about this distance, inside its guns' reach (9 to 11
 // from each gun), and lets the dodge keep it off the body and the shots: a pilot that only
 // fled would never end the fight, since the run's clock and the waves wait for it.
-constexpr float BOSS_STANDOFF = 8.0f;
+constexpr float BOSS_STANDOFF = 10.0f;
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0.0f, v.z};
