@@ -7,14 +7,15 @@ namespace {
 
 using AutopilotRun = BinaryRun;
 
-// Two minutes of the first chapter, played twice with one seed: the pilot must fight (kills),
+// A minute and a quarter of the first chapter (its crowds make more minutes slow under the
+// sanitizers), played twice with one seed: the pilot must fight (kills),
 // grow (levels from orbs, modules picked up beyond the five it starts with), see a crowd, and
 // the two runs must agree on everything but the machine's speed.
-TEST_F(AutopilotRun, PlaysTwoMinutesAndRepeatsItself) {
+TEST_F(AutopilotRun, PlaysAMinuteAndRepeatsItself) {
     nlohmann::json reports[2];
     for (int i = 0; i < 2; ++i) {
         const std::string name = "r" + std::to_string(i) + ".json";
-        ASSERT_EQ(Run("--headless --autopilot --seed 7 --minutes 2 --report " + Path(name) +
+        ASSERT_EQ(Run("--headless --autopilot --seed 7 --minutes 1.25 --report " + Path(name) +
                       " --data-dir " + Path("data" + std::to_string(i))),
                   0)
             << Output();
