@@ -47,7 +47,7 @@ struct RunReport {
     int mobsAlivePeak = 0;
     std::vector<int> modulesByMinute;  // at the end of each whole minute survived
     std::vector<int> levelByMinute;
-    std::vector<std::string> stateHashes;  // every 10 s of game time (HashGameState)
+    std::vector<std::string> stateHashes;   // every 10 s of game time (HashGameState)
     std::vector<int> mobsOnScreenByMinute;  // median of a sample a second, each whole minute
     // Machine-dependent; kept apart so equal seeds give equal reports without it.
     double framesPerSecond = 0.0;
