@@ -45,7 +45,7 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
     if (CombatLedger* ledger = scene().Service<CombatLedger>())
         ledger->Hit(source, std::clamp(amount, 0.0f, std::max(had, 0.0f)),
                     had > 0.0f && health_ <= 0.0f);
-    TextPool::ShowDamage(scene(), amount, transform().Position());
+    TextPool::ShowDamage(scene(), gameObject(), amount, transform().Position());
     OnDamageCollected.Invoke(amount, health_);
     MobBehaviour* body = behaviour_.get();
     if (body) body->Blink();
