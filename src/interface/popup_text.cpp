@@ -33,6 +33,10 @@ bool PopupText::MergeDamage(const GameObject& target, float amount, Vector3 posi
     return true;
 }
 
+void PopupText::CloseDamage(const GameObject& target) {
+    if (target_.get() == &target) target_ = nullptr;
+}
+
 bool PopupText::IsOpen() const {
     return gameObject().ActiveSelf() && target_ && scene().time().timeSinceLevelLoad <= openUntil_;
 }

@@ -27,6 +27,8 @@ public:
     void ShowDamage(const GameObject& target, float amount, Vector3 position);
     // Adds `amount` when this popup is an open damage number of `target`; false otherwise.
     bool MergeDamage(const GameObject& target, float amount, Vector3 position);
+    // Stops taking hits when this is a damage number of `target`; the number stays up.
+    void CloseDamage(const GameObject& target);
     // A damage number still taking hits.
     bool IsOpen() const;
 

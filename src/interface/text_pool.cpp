@@ -45,4 +45,12 @@ bool TextPool::ShowDamage(Scene& scene, const GameObject& target, float amount, 
     return true;
 }
 
+void TextPool::CloseDamage(Scene& scene, const GameObject& target) {
+    TextPool* pool = scene.Service<TextPool>();
+    if (!pool) return;
+    for (const Ref<PopupText>& open : pool->damage_) {
+        if (PopupText* popup = open.get()) popup->CloseDamage(target);
+    }
+}
+
 }  // namespace dg

@@ -23,6 +23,8 @@ public:
     // A hit soon after another on the same target adds into that one's number (see
     // PopupText::MERGE_WINDOW); true when a number shows or grew.
     static bool ShowDamage(Scene& scene, const GameObject& target, float amount, Vector3 position);
+    // Later hits on `target` start a number of their own (a pooled mob gone, say).
+    static void CloseDamage(Scene& scene, const GameObject& target);
 
     // The "damage numbers" setting: read from the store when the pool starts, set again by
     // the settings screen.

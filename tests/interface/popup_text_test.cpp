@@ -54,6 +54,18 @@ TEST_F(Popups, DamageOnOneTargetMergesWithinTheWindowAndTargetsStaySeparate) {
     EXPECT_EQ(Shown(scene()), (std::multiset<std::string>{"5", "1", "7"}));
 }
 
+TEST_F(Popups, AClosedTargetStartsANewNumberWhileTheOldOneStaysUp) {
+    AddEffectPools(3, 0, 0);
+    const GameObject& crab = scene().CreateObject("Crab");
+    const GameObject& ray = scene().CreateObject("Ray");
+    TextPool::ShowDamage(scene(), crab, 3.0f, {0, 0, 0});
+    TextPool::ShowDamage(scene(), ray, 2.0f, {0, 0, 0});
+    TextPool::CloseDamage(scene(), crab);
+    TextPool::ShowDamage(scene(), crab, 4.0f, {0, 0, 0});
+    TextPool::ShowDamage(scene(), ray, 2.0f, {0, 0, 0});
+    EXPECT_EQ(Shown(scene()), (std::multiset<std::string>{"3", "4", "4"}));
+}
+
 TEST_F(Popups, AMergedNumberStaysUpALifetimeAfterItsLastHit) {
     AddEffectPools(2, 0, 0);
     const GameObject& crab = scene().CreateObject("Crab");
