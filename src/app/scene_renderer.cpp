@@ -253,6 +253,19 @@ void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) 
                                 ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)),
                                 (max.y - min.y) * 0.3f);
         }
+        if (const Color rim = label.text->outline; rim.a > 0.0f) {
+            // The text again in the rim's colour, nudged round the eight compass points.
+            const float w = std::max(1.5f, size * 0.07f);
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (dx == 0 && dy == 0) continue;
+                    DrawRichText(list, layer, label.text->text,
+                                 {canvas.x + w * static_cast<float>(dx),
+                                  canvas.y + w * static_cast<float>(dy)},
+                                 size, rim, {0.5f, 0.5f});
+                }
+            }
+        }
         DrawRichText(list, layer, label.text->text, canvas, size, label.text->color, {0.5f, 0.5f});
     }
 }

@@ -32,21 +32,24 @@ namespace {
 
 enum class MobKind { Plain, Diagonal, MiniBoss };
 
+// Each kind's outline differs from every other's, so the kinds tell apart without colour.
+enum class Silhouette { SpikedCrab, TallRunner, FlatBrute, Dart };
+
 struct MobLook {
     const char* name;
     MobKind kind;
-    RenderShape shape;
+    Silhouette silhouette;
     Color color;
     float size;  // world units across
 };
 
-// Warm colours for the enemy side; kinds differ by shape as well as colour.
+// Warm colours for the enemy side.
 constexpr MobLook MOBS[] = {
-    {"MobCrab", MobKind::Plain, RenderShape::Sphere, {0.90f, 0.30f, 0.20f, 1.0f}, 1.2f},
-    {"MobRay", MobKind::Plain, RenderShape::Cone, {1.00f, 0.55f, 0.15f, 1.0f}, 1.0f},
-    {"MobBrute", MobKind::Plain, RenderShape::Box, {0.60f, 0.15f, 0.45f, 1.0f}, 2.0f},
-    {"MobArrow", MobKind::Diagonal, RenderShape::Cone, {0.85f, 0.20f, 0.60f, 1.0f}, 1.1f},
-    {"MiniBossCrab", MobKind::MiniBoss, RenderShape::Sphere, {1.00f, 0.35f, 0.10f, 1.0f}, 3.2f},
+    {"MobCrab", MobKind::Plain, Silhouette::SpikedCrab, {0.90f, 0.30f, 0.20f, 1.0f}, 1.2f},
+    {"MobRay", MobKind::Plain, Silhouette::TallRunner, {1.00f, 0.55f, 0.15f, 1.0f}, 1.0f},
+    {"MobBrute", MobKind::Plain, Silhouette::FlatBrute, {0.60f, 0.15f, 0.45f, 1.0f}, 2.0f},
+    {"MobArrow", MobKind::Diagonal, Silhouette::Dart, {0.85f, 0.20f, 0.60f, 1.0f}, 1.1f},
+    {"MiniBossCrab", MobKind::MiniBoss, Silhouette::SpikedCrab, {1.00f, 0.35f, 0.10f, 1.0f}, 3.2f},
 };
 
 // The bosses are built from several shapes each, so that each reads at a glance by its
@@ -90,6 +93,51 @@ void Eyes(GameObject& go, float x, float y, float z, float size) {
     for (const float side : {-1.0f, 1.0f})
         AddShape(go, RenderShape::Sphere, BOSS_EYES, Vector3::One() * size, {side * x, y, z}, {},
                  1.0f);
+}
+
+// The shapes of a mob `s` across, standing on y = 0 and facing +z like its handler.
+void BuildMobLook(GameObject& go, Silhouette silhouette, Color color, float s, float emissive) {
+    const Color dark = Shade(color, 0.6f);
+    const auto add = [&](RenderShape shape, Color c, Vector3 size, Vector3 offset,
+                         Quaternion turn = Quaternion::Identity()) {
+        AddShape(go, shape, c, size * s, offset * s, turn, emissive);
+    };
+    switch (silhouette) {
+        case Silhouette::SpikedCrab: {
+            // A low shell ringed by spikes, with two claws ahead.
+            add(RenderShape::Sphere, color, {0.9f, 0.5f, 0.75f}, {0.0f, 0.3f, 0.0f});
+            constexpr int SPIKES = 7;
+            for (int i = 0; i < SPIKES; ++i) {
+                const float yaw = 360.0f * (static_cast<float>(i) + 0.5f) / SPIKES;
+                const float a = yaw * Mathf::DEG2_RAD;
+                const Vector3 out{Mathf::Sin(a), 0.0f, Mathf::Cos(a)};
+                add(RenderShape::Cone, dark, {0.16f, 0.4f, 0.16f}, out * 0.5f + Vector3{0, 0.3f, 0},
+                    Quaternion::Euler(0.0f, yaw, 0.0f) * Quaternion::Euler(90.0f, 0.0f, 0.0f));
+            }
+            for (const float side : {-1.0f, 1.0f})
+                add(RenderShape::Sphere, dark, {0.3f, 0.2f, 0.35f}, {side * 0.35f, 0.25f, 0.5f});
+            break;
+        }
+        case Silhouette::TallRunner:
+            // A tall spire with a ball on top: the only mob that stands high.
+            add(RenderShape::Cone, color, {0.7f, 1.6f, 0.7f}, {0.0f, 0.8f, 0.0f});
+            add(RenderShape::Sphere, dark, Vector3::One() * 0.35f, {0.0f, 1.55f, 0.0f});
+            break;
+        case Silhouette::FlatBrute:
+            // A wide low slab with two horns: the widest and flattest mob.
+            add(RenderShape::Box, color, {1.0f, 0.35f, 0.7f}, {0.0f, 0.18f, 0.0f});
+            add(RenderShape::Box, dark, {0.6f, 0.2f, 0.35f}, {0.0f, 0.45f, -0.05f});
+            for (const float side : {-1.0f, 1.0f})
+                add(RenderShape::Cone, dark, {0.18f, 0.45f, 0.18f}, {side * 0.4f, 0.55f, 0.25f},
+                    Quaternion::Euler(0.0f, 0.0f, side * -25.0f));
+            break;
+        case Silhouette::Dart:
+            // A flat arrowhead pointing where it flies, with a fin standing up at the back.
+            add(RenderShape::Cone, color, {0.9f, 1.3f, 0.25f}, {0.0f, 0.2f, 0.0f},
+                Quaternion::Euler(90.0f, 0.0f, 0.0f));
+            add(RenderShape::Box, dark, {0.06f, 0.45f, 0.4f}, {0.0f, 0.45f, -0.4f});
+            break;
+    }
 }
 
 }  // namespace
@@ -222,14 +270,8 @@ EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
                     }
                 }
                 body->colliderRadius = look.size * 0.5f;
-                // Cones point along +z, the way the handler faces.
-                const Quaternion tilt = look.shape == RenderShape::Cone
-                                            ? Quaternion::Euler(90, 0, 0)
-                                            : Quaternion::Identity();
-                auto& mesh = go.AddComponent<MeshRenderer>(look.shape, look.color,
-                                                           Vector3::One() * look.size,
-                                                           Vector3{0, look.size * 0.5f, 0}, tilt);
-                if (look.kind == MobKind::MiniBoss) mesh.emissive = 0.35f;
+                BuildMobLook(go, look.silhouette, look.color, look.size,
+                             look.kind == MobKind::MiniBoss ? 0.35f : 0.0f);
                 go.AddComponent<Outline>();
                 go.AddComponent<Animator>();
                 return go;
@@ -288,6 +330,7 @@ EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
     popup_ = std::make_unique<Prefab>("PopupText", [](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateObject("PopupText");
         auto& text = go.AddComponent<Text>("", 40.0f, Color::White());
+        text.outline = Color{0.05f, 0.05f, 0.1f, 1.0f};
         go.AddComponent<PopupText>().text = &text;
         return go;
     });

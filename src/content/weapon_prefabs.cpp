@@ -144,11 +144,13 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
         Vector3 size;
     };
     const Look looks[] = {
+        // The guns' shots are warm tracers drawn out along their flight: nothing like the
+        // round cyan experience orbs they fly among.
         {"RifleBullet",
          Kind::Plain,
-         RenderShape::Sphere,
-         {1.0f, 0.95f, 0.5f, 1},
-         {0.25f, 0.25f, 0.5f}},
+         RenderShape::Cylinder,
+         {1.0f, 0.82f, 0.3f, 1},
+         {0.14f, 1.0f, 0.14f}},
         {"FlameSpark", Kind::Plain, RenderShape::Sphere, {1.0f, 0.6f, 0.2f, 1}, {0.3f, 0.3f, 0.3f}},
         {"TankShell",
          Kind::Area,
@@ -158,9 +160,9 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
         {"Rocket", Kind::Rocket, RenderShape::Cylinder, {0.9f, 0.9f, 0.95f, 1}, {0.3f, 0.9f, 0.3f}},
         {"TurretBullet",
          Kind::Area,
-         RenderShape::Sphere,
-         {0.4f, 0.95f, 1.0f, 1},
-         {0.3f, 0.3f, 0.6f}},
+         RenderShape::Cylinder,
+         {1.0f, 0.55f, 0.12f, 1},
+         {0.22f, 1.1f, 0.22f}},
         {"MobBullet", Kind::Plain, RenderShape::Sphere, {1.0f, 0.25f, 0.3f, 1}, {0.4f, 0.4f, 0.4f}},
     };
     for (const Look& look : looks) {
@@ -421,11 +423,14 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
         body.bulletDamageFactor = shots.bulletDamageFactor;
         body.bulletLayer = GameLayers::MOB_BULLETS;
         body.mask = LayerMask::MaskOf(GameLayers::TEAM_A);
+        // A squat drum under a dome, and a long dark barrel pointing ahead: the one mob with a
+        // gun shows it.
+        go.AddComponent<MeshRenderer>(RenderShape::Cylinder, Color{0.55f, 0.14f, 0.26f, 1.0f},
+                                      Vector3{1.4f, 0.5f, 1.4f}, Vector3{0, 0.25f, 0});
         go.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.75f, 0.2f, 0.35f, 1.0f},
-                                      Vector3::One() * 1.4f, Vector3{0, 0.7f, 0});
-        // The muzzle shows: a short dark barrel pointing ahead.
+                                      Vector3{1.0f, 0.8f, 1.0f}, Vector3{0, 0.6f, 0});
         go.AddComponent<MeshRenderer>(RenderShape::Cylinder, Color{0.25f, 0.1f, 0.15f, 1.0f},
-                                      Vector3{0.3f, 0.8f, 0.3f}, Vector3{0, 0.8f, 0.8f}, ALONG_Z);
+                                      Vector3{0.32f, 1.2f, 0.32f}, Vector3{0, 0.8f, 0.8f}, ALONG_Z);
         body.bulletPlace = &Child(scene, "Muzzle", go.transform(), {0, 0.8f, 1.2f}).transform();
         go.AddComponent<Outline>();
         go.AddComponent<Animator>();

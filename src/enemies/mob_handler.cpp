@@ -45,7 +45,7 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
     if (CombatLedger* ledger = scene().Service<CombatLedger>())
         ledger->Hit(source, std::clamp(amount, 0.0f, std::max(had, 0.0f)),
                     had > 0.0f && health_ <= 0.0f);
-    TextPool::ShowDamage(scene(), amount, transform().Position());
+    TextPool::ShowDamage(scene(), gameObject(), amount, transform().Position());
     OnDamageCollected.Invoke(amount, health_);
     MobBehaviour* body = behaviour_.get();
     if (body) body->Blink();
@@ -57,6 +57,8 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
 
     gameObject().SetActive(false);
     idle = true;
+    // The handler may carry a new mob soon: its hits start a number of their own.
+    TextPool::CloseDamage(scene(), gameObject());
     if (DeathsPool* deaths = scene().Service<DeathsPool>()) {
         if (ExplosionParticle* effect = deaths->Pop()) {
             effect->SetPool(deaths);
@@ -80,6 +82,7 @@ void MobHandler::SilentDestroy() {
     if (idle) return;  // a second removal must not pool the body twice
     gameObject().SetActive(false);
     idle = true;
+    TextPool::CloseDamage(scene(), gameObject());
     ReturnBody();
     OnDestroyed.Invoke();
 }

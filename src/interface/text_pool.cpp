@@ -1,6 +1,5 @@
 #include "interface/text_pool.h"
 
-#include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "services/player_settings.h"
@@ -29,10 +28,29 @@ bool TextPool::ShowPopup(Scene& scene, const std::string& text, Vector3 position
     return true;
 }
 
-bool TextPool::ShowDamage(Scene& scene, float amount, Vector3 position) {
-    const TextPool* pool = scene.Service<TextPool>();
+bool TextPool::ShowDamage(Scene& scene, const GameObject& target, float amount, Vector3 position) {
+    TextPool* pool = scene.Service<TextPool>();
     if (!pool || !pool->damageNumbers) return false;
-    return ShowPopup(scene, std::to_string(Mathf::TruncToInt(amount)), position);
+    for (const Ref<PopupText>& open : pool->damage_) {
+        if (PopupText* popup = open.get(); popup && popup->MergeDamage(target, amount, position))
+            return true;
+    }
+    PopupText* popup = pool->Pop();
+    if (!popup) return false;
+    popup->ShowDamage(target, amount, position);
+    std::erase_if(pool->damage_, [popup](const Ref<PopupText>& r) {
+        return !r || r.get() == popup || !r->IsOpen();
+    });
+    pool->damage_.emplace_back(popup);
+    return true;
+}
+
+void TextPool::CloseDamage(Scene& scene, const GameObject& target) {
+    TextPool* pool = scene.Service<TextPool>();
+    if (!pool) return;
+    for (const Ref<PopupText>& open : pool->damage_) {
+        if (PopupText* popup = open.get()) popup->CloseDamage(target);
+    }
 }
 
 }  // namespace dg

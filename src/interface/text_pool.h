@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "interface/popup_text.h"
 #include "platform/scene/prefab_pool.h"
@@ -18,14 +19,22 @@ public:
     // Takes a popup and shows `text` at `position`; false (and nothing shown) when the pool
     // of the scene is missing or empty.
     static bool ShowPopup(Scene& scene, const std::string& text, Vector3 position);
-    // A damage number (the amount truncated), unless the player turned them off.
-    static bool ShowDamage(Scene& scene, float amount, Vector3 position);
+    // A damage number on `target` (the amount truncated), unless the player turned them off.
+    // A hit soon after another on the same target adds into that one's number (see
+    // PopupText::MERGE_WINDOW); true when a number shows or grew.
+    static bool ShowDamage(Scene& scene, const GameObject& target, float amount, Vector3 position);
+    // Later hits on `target` start a number of their own (a pooled mob gone, say).
+    static void CloseDamage(Scene& scene, const GameObject& target);
 
     // The "damage numbers" setting: read from the store when the pool starts, set again by
     // the settings screen.
     bool damageNumbers = true;
 
     void Start() override;
+
+private:
+    // Damage numbers shown lately; those still open take further hits on their target.
+    std::vector<Ref<PopupText>> damage_;
 };
 
 }  // namespace dg

@@ -48,6 +48,9 @@ public:
     // A label in the world: a rounded plate of this colour behind it (none while transparent),
     // so a name stays readable over bright water.
     Color backing{0.0f, 0.0f, 0.0f, 0.0f};
+    // A label in the world: a rim of this colour round the glyphs (none while transparent),
+    // so a number reads over bright water and over the shapes it pops from.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace dg
