@@ -10,6 +10,7 @@
 #include "platform/assets/asset_reader.h"
 #include "platform/scene/prefab.h"
 #include "ship/unit_level_table.h"
+#include "weapons/weapon_kinds.h"
 
 namespace dg {
 
@@ -42,14 +43,14 @@ Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file);
 class WeaponPrefabs {
 public:
     // Kind identifiers: the names of the kinds' upgrade cards.
-    static constexpr const char* FORWARD_TURRET = "ForwardTurret";
-    static constexpr const char* ROCKET = "Rocket";
-    static constexpr const char* STORMTROOPER = "Stormtrooper";
-    static constexpr const char* TANK = "Tank";
-    static constexpr const char* FLAME_THROWER = "FlameThrower";
-    static constexpr const char* GUARD = "Guard";
-    static constexpr const char* AIRCRAFT = "Aircraft";
-    static constexpr const char* FORCE_FIELD = "ForceField";
+    static constexpr const char* FORWARD_TURRET = WeaponKind::FORWARD_TURRET;
+    static constexpr const char* ROCKET = WeaponKind::ROCKET;
+    static constexpr const char* STORMTROOPER = WeaponKind::STORMTROOPER;
+    static constexpr const char* TANK = WeaponKind::TANK;
+    static constexpr const char* FLAME_THROWER = WeaponKind::FLAME_THROWER;
+    static constexpr const char* GUARD = WeaponKind::GUARD;
+    static constexpr const char* AIRCRAFT = WeaponKind::AIRCRAFT;
+    static constexpr const char* FORCE_FIELD = WeaponKind::FORCE_FIELD;
 
     WeaponPrefabs(const Balance& balance, UnitLevelTable units, WeaponTuning tuning = {});
     WeaponPrefabs(const WeaponPrefabs&) = delete;

@@ -8,6 +8,7 @@
 #include "ship/ship_identity.h"
 #include "ship/unit_listener.h"
 #include "ship/upgrade_unit.h"
+#include "weapons/weapon_kinds.h"
 
 namespace dg {
 
@@ -42,7 +43,7 @@ void AircraftModule::UpdateModule(float delta) {
         const float hurt = damage_ * Stats().damageMultiplier;
         for (Collider* c : hits) {
             if (MobHandler* mob = c ? c->gameObject().GetComponent<MobHandler>() : nullptr)
-                mob->DecreaseHealth(hurt);
+                mob->DecreaseHealth(hurt, WeaponKind::AIRCRAFT);
         }
     }
     timer = rstTimer_;

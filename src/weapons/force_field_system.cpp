@@ -12,6 +12,7 @@
 #include "ship/craft_listener.h"
 #include "ship/main_module.h"
 #include "ship/module_utils.h"
+#include "weapons/weapon_kinds.h"
 
 namespace dg {
 
@@ -102,7 +103,7 @@ void ForceFieldSystem::Update() {
             Collider* hit = colliders_[static_cast<size_t>(i)];
             MobHandler* mob = hit ? hit->gameObject().GetComponent<MobHandler>() : nullptr;
             if (!mob) continue;
-            mob->DecreaseHealth(damage);
+            mob->DecreaseHealth(damage, WeaponKind::FORCE_FIELD);
             const Vector3 u = (c - mob->transform().Position()).Normalized();
             mob->KnockBack(u * -knockback);
         }

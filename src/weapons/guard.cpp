@@ -7,6 +7,7 @@
 #include "platform/scene/scene.h"
 #include "services/game_config.h"
 #include "weapons/bullet_handler.h"
+#include "weapons/weapon_kinds.h"
 
 namespace dg {
 
@@ -34,7 +35,7 @@ void Guard::OnTriggerEnter(Collider& other) {
     } else if (hit.GetComponent<BossBullet>()) {
         scene().Destroy(&hit);
     } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
-        mob->DecreaseHealth(damage_);
+        mob->DecreaseHealth(damage_, WeaponKind::GUARD);
         Vector3 u = (transform().Position() - mob->transform().Position()).Normalized();
         u.y = 0.0f;
         mob->KnockBack(u * knockback_);

@@ -10,6 +10,9 @@ inline constexpr const char* ROCKET = "Rocket";
 inline constexpr const char* STORMTROOPER = "Stormtrooper";
 inline constexpr const char* TANK = "Tank";
 inline constexpr const char* FLAME_THROWER = "FlameThrower";
+inline constexpr const char* GUARD = "Guard";
+inline constexpr const char* AIRCRAFT = "Aircraft";
+inline constexpr const char* FORCE_FIELD = "ForceField";
 inline constexpr const char* BOMB = "Bomb";
 }  // namespace WeaponKind
 

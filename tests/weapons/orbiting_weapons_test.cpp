@@ -10,6 +10,7 @@
 
 #include "content/module_prefabs.h"
 #include "enemies/boss_bullet.h"
+#include "enemies/combat_ledger.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/game_object.h"
 #include "services/camera_target.h"
@@ -96,6 +97,7 @@ struct OrbitingWeapons : WeaponScene {
 };
 
 TEST_F(OrbitingWeapons, AGuardBlocksEnemyShotsAndHurtsMobsWithItsOwnDamage) {
+    auto& ledger = scene().CreateObject("Ledger").AddComponent<CombatLedger>();
     GameObject& go = Module("Guard", {0, 0, -40});
     auto& carrier = *go.GetComponent<GuardModule>();
     carrier.Stats().damageMultiplier = 3.0f;  // guards keep their own damage
@@ -118,6 +120,10 @@ TEST_F(OrbitingWeapons, AGuardBlocksEnemyShotsAndHurtsMobsWithItsOwnDamage) {
     EXPECT_EQ(InFlight(), 0);
     EXPECT_FLOAT_EQ(mob.CurrentHealth(), 91.0f);
     EXPECT_NEAR(mob.transform().Position().x, 30.1f, 1e-4f);  // pulled toward the guard
+    // The game-over chart counts the hit under the guards' kind.
+    ASSERT_EQ(ledger.Tallies().size(), 1u);
+    EXPECT_EQ(ledger.Tallies()[0].kind, "Guard");
+    EXPECT_FLOAT_EQ(ledger.Tallies()[0].damage, 9.0f);
 
     // While paused a touch does nothing.
     GameConfig::SetPause(engine, true);
