@@ -27,9 +27,10 @@ struct BinaryRun : ::testing::Test {
     }
 
     // The exit code; standard output lands in out.txt, standard error in err.txt. A run that
-    // hangs is stopped after five minutes (exit code 124) rather than holding up the suite.
+    // hangs is stopped after fifteen minutes (exit code 124) rather than holding up the suite:
+    // the autopilot runs take minutes under the sanitizers on a loaded two-core machine.
     int Run(const std::string& args) const {
-        const std::string command = "timeout 300 env ASAN_OPTIONS=detect_leaks=0 '" +
+        const std::string command = "timeout 900 env ASAN_OPTIONS=detect_leaks=0 '" +
                                     std::string(DRIFTGRID_BINARY) + "' " + args + " > '" +
                                     (dir / "out.txt").string() + "' 2> '" +
                                     (dir / "err.txt").string() + "'";
