@@ -12,10 +12,12 @@
 #include <system_error>
 
 #include "content/balance.h"
+#include "content/chest_prefabs.h"
 #include "content/game_assembly.h"
 #include "content/item_shops.h"
 #include "content/module_prefabs.h"
 #include "content/progression_prefabs.h"
+#include "content/scenery_data.h"
 #include "content/stat_shop.h"
 #include "content/weapon_prefabs.h"
 #include "enemies/chapter_config.h"
@@ -41,11 +43,24 @@ enum FileKind : size_t {
     StatShop,
     BalanceFile,
     ItemShopsFile,
+    ChestsFile,
+    SceneryFile,
+    NicknamesFile,
 };
-constexpr std::array<const char*, 9> FILES = {
-    DEFAULT_CHAPTER, "chapters/enemies_1.json", "chapters/patterns.json", "units.json",
-    "weapons.json",  "upgrade_kit.json",        "stat_upgrades.json",     "balance.json",
+// New kinds go at the end: the corpus's kind bytes keep naming the same files.
+constexpr std::array<const char*, 12> FILES = {
+    DEFAULT_CHAPTER,
+    "chapters/enemies_1.json",
+    "chapters/patterns.json",
+    "units.json",
+    "weapons.json",
+    "upgrade_kit.json",
+    "stat_upgrades.json",
+    "balance.json",
     ITEM_SHOPS_FILE,
+    CHESTS_FILE,
+    SCENERY_FILE,
+    NICKNAMES_FILE,
 };
 
 // The shipped templates; built once, never changed (every lookup is const).
@@ -134,6 +149,16 @@ void Load(FileKind kind, const fs::path& dir) {
                 return Shipped().cards.kit.GetUpgradeByType(kind) &&
                        Shipped().weapons->FindModule(kind);
             }));
+            return;
+        case ChestsFile:
+            if (auto chests = LoadChestBalance(file); Loaded(chests))
+                const ChestPrefabs prefabs(chests.Value());
+            return;
+        case SceneryFile:
+            Loaded(LoadScenery(file));
+            return;
+        case NicknamesFile:
+            Loaded(LoadNicknames(file));
             return;
     }
 }

@@ -16,7 +16,8 @@ seed() {  # seed TARGET NAME BYTE FILE
     { printf "\\x$(printf %02x "$3")"; cat "$4"; } >"$corpus/$1/$2"
 }
 kinds=(chapters/chapter_1.json chapters/enemies_1.json chapters/patterns.json units.json
-       weapons.json upgrade_kit.json stat_upgrades.json balance.json shops.json)
+       weapons.json upgrade_kit.json stat_upgrades.json balance.json shops.json chests.json
+       scenery.json nicknames.json)
 for i in "${!kinds[@]}"; do
     seed asset_files "$i-$(basename "${kinds[$i]}" .json)" "$i" "assets/${kinds[$i]}"
 done

@@ -75,6 +75,16 @@ float Attack(float t, float seconds = 0.004f) {
     return std::min(1.0f, t / seconds);
 }
 
+// One struck tone with a softer partial above it, dying away: a pickup's chime, a card's tap.
+Track Ding(float seconds, float base, float upper, float decay, int rate) {
+    Track k(seconds, rate);
+    k.Add(0.0f, k.Seconds(), [=](float t, float) {
+        return Attack(t) * (std::sin(TAU * base * t) + 0.5f * std::sin(TAU * upper * t)) *
+               Decay(t, decay);
+    });
+    return k;
+}
+
 // Rises over the first `in` and falls over the last `out` fraction.
 float Window(float u, float in, float out) {
     return std::min({1.0f, u / in, (1.0f - u) / out});
@@ -194,13 +204,7 @@ std::vector<float> Effect(std::string_view name, float p, int rate) {
         return k.Finish(0.6f);
     }
     if (name == "orb") {
-        Track k(0.15f / p, rate);
-        k.Add(0.0f, k.Seconds(), [&](float t, float) {
-            return Attack(t) *
-                   (std::sin(TAU * 1320.0f * p * t) + 0.5f * std::sin(TAU * 1980.0f * p * t)) *
-                   Decay(t, 28.0f * p);
-        });
-        return k.Finish(0.3f);
+        return Ding(0.15f / p, 1320.0f * p, 1980.0f * p, 28.0f * p, rate).Finish(0.3f);
     }
     if (name == "bonus" || name == "chest" || name == "level_up" || name == "game_over") {
         // Arpeggios: bonus a quick rise, chest a sparkle, level-up a bright major run, the
@@ -229,13 +233,7 @@ std::vector<float> Effect(std::string_view name, float p, int rate) {
         return k.Finish(name == "game_over" ? 0.6f : 0.45f);
     }
     if (name == "card") {
-        Track k(0.14f / p, rate);
-        k.Add(0.0f, k.Seconds(), [&](float t, float) {
-            return Attack(t) *
-                   (std::sin(TAU * 300.0f * p * t) + 0.5f * std::sin(TAU * 600.0f * p * t)) *
-                   Decay(t, 30.0f * p);
-        });
-        return k.Finish(0.5f);
+        return Ding(0.14f / p, 300.0f * p, 600.0f * p, 30.0f * p, rate).Finish(0.5f);
     }
     if (name == "boss_warning") {
         Track k(1.3f / p, rate);

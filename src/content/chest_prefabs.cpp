@@ -6,6 +6,7 @@
 
 #include "content/layers.h"
 #include "content/progression_prefabs.h"
+#include "content/ui_palette.h"
 #include "interface/global_ui.h"
 #include "interface/luck_wheel.h"
 #include "interface/luck_wheel_element.h"
@@ -154,16 +155,16 @@ ChestPrefabs::ChestPrefabs(const ChestBalance& balance) : balance_(balance) {
 
 namespace {
 
+using ui_palette::ACCENT;
+using ui_palette::CENTRE;
+using ui_palette::GOLD;
+using ui_palette::MUTED;
+using ui_palette::QUIET;
+// The wheel sits over a busy fight: a darker dimming and a nearly opaque board.
 constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color BACKING{0.04f, 0.06f, 0.09f, 0.92f};
 constexpr Color SLOT{0.1f, 0.16f, 0.26f, 0.96f};
-constexpr Color PICTURE{0.18f, 0.72f, 0.62f, 1.0f};
-constexpr Color ACCENT{0.18f, 0.72f, 0.62f, 1.0f};
-constexpr Color QUIET{0.2f, 0.26f, 0.36f, 0.95f};
-constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color MUTED{0.72f, 0.78f, 0.86f, 1.0f};
-
-const Vector2 CENTRE{0.5f, 0.5f};
+constexpr Color PICTURE = ACCENT;
 
 constexpr int BOARD_CELLS = 5;  // the slots ring a 5 x 5 board: 16 cells
 constexpr float CELL_PITCH = 170.0f;

@@ -7,6 +7,7 @@
 
 #include "content/progression_prefabs.h"
 #include "content/stat_shop.h"
+#include "content/ui_palette.h"
 #include "interface/global_ui.h"
 #include "meta/currency_system.h"
 #include "meta/shop.h"
@@ -29,17 +30,8 @@ namespace dg {
 namespace {
 
 // --- look (as the rest of the interface) ------------------------------------------------
-constexpr Color BACKING{0.04f, 0.06f, 0.09f, 0.72f};
-constexpr Color CARD{0.1f, 0.16f, 0.26f, 0.94f};
-constexpr Color ACCENT{0.18f, 0.72f, 0.62f, 1.0f};
-constexpr Color QUIET{0.2f, 0.26f, 0.36f, 0.95f};
-constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color MUTED{0.72f, 0.78f, 0.86f, 1.0f};
+using namespace ui_palette;
 constexpr Color REFUSED{1.0f, 0.45f, 0.4f, 1.0f};
-
-const Vector2 CENTRE{0.5f, 0.5f};
-const Vector2 TOP{0.5f, 1.0f};
-const Vector2 BOTTOM{0.5f, 0.0f};
 
 constexpr float TILE_PITCH = 200.0f;
 constexpr Vector2 MODULE_TILE{180.0f, 250.0f};

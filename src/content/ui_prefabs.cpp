@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ui_palette.h"
 #include "interface/flash_ui.h"
 #include "interface/global_ui.h"
 #include "interface/level_panel_ui.h"
@@ -29,21 +30,12 @@ namespace dg {
 namespace {
 
 // --- look ---------------------------------------------------------------------------------
-constexpr Color BACKING{0.04f, 0.06f, 0.09f, 0.72f};  // translucent dark behind every panel
-constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.55f};         // over the sea while a panel is open
-constexpr Color CARD{0.1f, 0.16f, 0.26f, 0.94f};
-constexpr Color ACCENT{0.18f, 0.72f, 0.62f, 1.0f};  // the main action of a screen
-constexpr Color QUIET{0.2f, 0.26f, 0.36f, 0.95f};   // secondary buttons
-constexpr Color GOLD{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr Color MUTED{0.72f, 0.78f, 0.86f, 1.0f};
+using namespace ui_palette;
 
 constexpr float TITLE_SIZE = 110.0f;
 constexpr float BUTTON_TEXT_SIZE = 72.0f;
 constexpr float TEXT_SIZE = 54.0f;
 constexpr Vector2 BUTTON_SIZE{640.0f, 170.0f};  // well above the 120 px a thumb needs
-
-const Vector2 CENTRE{0.5f, 0.5f};
-const Vector2 TOP{0.5f, 1.0f};
 
 // --- building blocks ----------------------------------------------------------------------
 GameObject& Node(Scene& scene, const char* name, Transform& parent) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/state_hash.h"
-#include "content/game_scenes.h"
+#include "content/menu_game.h"
 #include "interface/global_ui.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -20,42 +20,23 @@
 namespace dg {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr uint64_t DAY = 20261225;
 
 // The real game on its menu, from a seed of its own, on 2026-12-25.
-struct DailyGame {
+struct DailyGame : MenuGame {
     explicit DailyGame(uint64_t seed) {
         engine.SetRandom(std::make_unique<Random>(seed));
         engine.SetTodaysSeed(DAY);
-        GameSceneOptions options;
-        options.assetDir = DRIFTGRID_ASSET_DIR;
-        RegisterGameScenes(engine, std::move(options));
-        engine.LoadScene(BOOT_SCENE_NAME);
-        Frames(30);
+        Boot();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Tick(FRAME);
-    }
-    Scene& scene() { return *engine.ActiveScene(); }
-    GlobalUI& Ui() { return *scene().FindObjectOfType<GlobalUI>(); }
     StageManager& Stage() { return *scene().FindObjectOfType<StageManager>(); }
-    void TapDaily() {
-        const Vector2 at = Ui().dailyButton->GetComponent<RectTransform>()->CanvasRect().Center();
-        ASSERT_TRUE(pointer.Press(scene(), at, {}));
-        pointer.Release(scene(), at, {});
-        Frames(2);
-    }
+    void TapDaily() { ASSERT_TRUE(Tap(Ui().dailyButton->gameObject())); }
     // Starts the run and plays `seconds` of it with no hand on the controls.
     uint64_t Play(float seconds) {
         Stage().StartStage();
         Frames(static_cast<int>(seconds * 60.0f));
         return HashGameState(scene());
     }
-
-    Engine engine;
-    UiPointer pointer;
 };
 
 TEST(DailyRun, TheDaysSeedIsTheDateInFigures) {

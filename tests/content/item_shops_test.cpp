@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game_scenes.h"
 #include "content/item_shops.h"
+#include "content/menu_game.h"
 #include "interface/global_ui.h"
 #include "interface/pause_menu_ui.h"
 #include "meta/currency_system.h"
@@ -35,46 +35,19 @@
 namespace dg {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The real game scene on the menu with the shipped shops (start modules at 120, their levels
 // 40 then 40 × level for the turret and the riflemen; skins at 60), `coins` in the store.
-struct MenuRun {
+struct MenuRun : MenuGame {
     explicit MenuRun(int coins) {
         auto recording = std::make_unique<RecordingAnalytics>();
         analytics = recording.get();
         engine.SetAnalytics(std::move(recording));
         engine.store().SetInt(CurrencySystem::MONEY_KEY, coins);
-        GameSceneOptions options;
-        options.assetDir = DRIFTGRID_ASSET_DIR;
-        RegisterGameScenes(engine, std::move(options));
-        engine.LoadScene(BOOT_SCENE_NAME);
-        Frames(30);
+        Boot();
     }
     void Reload() {
         engine.LoadScene(GAME_SCENE_NAME);
         Frames(5);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Tick(FRAME);
-    }
-    Scene& scene() { return *engine.ActiveScene(); }
-    GameObject& Find(const std::string& path) {
-        Transform* t = &scene().FindObjectOfType<GlobalUI>()->transform();
-        for (size_t start = 0; t && start <= path.size();) {
-            const size_t end = std::min(path.find('/', start), path.size());
-            t = t->Find(path.substr(start, end - start));
-            start = end + 1;
-        }
-        EXPECT_NE(t, nullptr) << path;
-        return t->gameObject();
-    }
-    void Tap(const std::string& path) {
-        const Vector2 at = Find(path).GetComponent<RectTransform>()->CanvasRect().Center();
-        EXPECT_TRUE(pointer.Press(scene(), at, {})) << path;
-        pointer.Release(scene(), at, {});
-        Frames(2);
     }
     int Coins() { return scene().FindObjectOfType<CurrencySystem>()->Coins(); }
     MainModule& Core() {
@@ -112,9 +85,7 @@ struct MenuRun {
         return out;
     }
 
-    Engine engine;
     RecordingAnalytics* analytics = nullptr;
-    UiPointer pointer;
 };
 
 bool Near(Color a, Color b) {
@@ -150,12 +121,12 @@ TEST(ItemShops, AFreshInstallStartsWithTheTurretMountedInTheCoresCell) {
 // them mounted at that level.
 TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
     MenuRun run(190);
-    run.Tap("MenuPanel/Box/ModulesButton");
+    EXPECT_TRUE(run.Tap("MenuPanel/Box/ModulesButton"));
     ASSERT_TRUE(run.Find("ModulesPanel").ActiveSelf());
     EXPECT_EQ(run.scene().Service<CameraConfig>()->distance, CameraConfig::MENU_DISTANCE - 10.0f);
 
     EXPECT_EQ(run.Find("ModulesPanel/Balance/Money").GetComponent<Text>()->text, "190");
-    run.Tap("ModulesPanel/Items/Item1");
+    EXPECT_TRUE(run.Tap("ModulesPanel/Items/Item1"));
     EXPECT_EQ(run.Coins(), 70);
     EXPECT_EQ(run.Find("ModulesPanel/Balance/Money").GetComponent<Text>()->text, "70");
     run.Frames(3);  // mounted once the craft is ready
@@ -169,7 +140,7 @@ TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
     EXPECT_EQ(run.Panel(1).costText->text, "40");
     EXPECT_EQ(run.Panel(1).levelText->text, "LVL. 1");
 
-    run.Tap("ModulesPanel/Upgrades/Upgrade1/BuyButton");
+    EXPECT_TRUE(run.Tap("ModulesPanel/Upgrades/Upgrade1/BuyButton"));
     EXPECT_EQ(run.Coins(), 30);
     EXPECT_EQ(run.StartLevel(), 1);
     EXPECT_EQ(run.Panel(1).levelText->text, "LVL. 2");
@@ -203,13 +174,13 @@ TEST(ItemShops, ABoughtSelectedAndLevelledStartModuleStartsTheNextRun) {
 // A start module's levels cost 40, then 40 × the level reached, up to the unit's last level.
 TEST(ItemShops, ModuleLevelsFollowThePriceStepsUpToMax) {
     MenuRun run(1000);
-    run.Tap("MenuPanel/Box/ModulesButton");
+    EXPECT_TRUE(run.Tap("MenuPanel/Box/ModulesButton"));
     const int paid[] = {40, 80, 120, 160};
     int balance = 1000;
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(run.Panel(0).purchaseButton->interactable);
-        run.Tap("ModulesPanel/Upgrades/Upgrade0/BuyButton");
+        EXPECT_TRUE(run.Tap("ModulesPanel/Upgrades/Upgrade0/BuyButton"));
         balance -= paid[i];
         EXPECT_EQ(run.Coins(), balance);
         EXPECT_EQ(run.StartLevel(), i + 1);
@@ -230,8 +201,8 @@ TEST(ItemShops, ModuleLevelsFollowThePriceStepsUpToMax) {
 
 TEST(ItemShops, ASelectedSkinRecoloursTheCraftsModulesAndStaysSelected) {
     MenuRun run(80);
-    run.Tap("MenuPanel/Box/SkinsButton");
-    run.Tap("SkinsPanel/Items/Item2");
+    EXPECT_TRUE(run.Tap("MenuPanel/Box/SkinsButton"));
+    EXPECT_TRUE(run.Tap("SkinsPanel/Items/Item2"));
     EXPECT_EQ(run.Coins(), 20);
     const Color teal = Color::FromHex("#3FC1B0").value();
     const std::vector<Color> hull = run.HullColours();
@@ -254,7 +225,7 @@ TEST(ItemShops, ASelectedSkinRecoloursTheCraftsModulesAndStaysSelected) {
     EXPECT_EQ(run.analytics->events.back().params, (AnalyticsParams{{"color", 2}}));
 
     // Not enough for another: nothing changes, and the screen says why.
-    run.Tap("SkinsPanel/Items/Item3");
+    EXPECT_TRUE(run.Tap("SkinsPanel/Items/Item3"));
     EXPECT_EQ(run.Coins(), 20);
     EXPECT_EQ(run.engine.store().GetInt("PurchasedSkin3"), 0);
     EXPECT_EQ(run.engine.store().GetInt("SelectedSkin"), 2);
@@ -267,8 +238,8 @@ TEST(ItemShops, ASelectedSkinRecoloursTheCraftsModulesAndStaysSelected) {
 
 TEST(ItemShops, ALockedStartModuleTheCoinsDoNotCoverIsRefusedVisibly) {
     MenuRun run(100);
-    run.Tap("MenuPanel/Box/ModulesButton");
-    run.Tap("ModulesPanel/Items/Item3");
+    EXPECT_TRUE(run.Tap("MenuPanel/Box/ModulesButton"));
+    EXPECT_TRUE(run.Tap("ModulesPanel/Items/Item3"));
     EXPECT_EQ(run.Coins(), 100);  // 120 needed
     EXPECT_EQ(run.StartKind(), "ForwardTurret");
     EXPECT_FALSE(run.engine.store().HasKey("SelectedModule"));
@@ -287,8 +258,8 @@ TEST(ItemShops, TheAttentionMarkFollowsTheChosenModulesNextPrice) {
     run.scene().FindObjectOfType<CurrencySystem>()->IncreaseMoney(1);
     EXPECT_TRUE(ui.attentionImage->gameObject().ActiveSelf());
     EXPECT_TRUE(ui.openTowerAnimator->GetBool("HasMoney"));
-    run.Tap("MenuPanel/Box/ModulesButton");
-    run.Tap("ModulesPanel/Upgrades/Upgrade0/BuyButton");  // now 80 for the next
+    EXPECT_TRUE(run.Tap("MenuPanel/Box/ModulesButton"));
+    EXPECT_TRUE(run.Tap("ModulesPanel/Upgrades/Upgrade0/BuyButton"));  // now 80 for the next
     EXPECT_EQ(run.Coins(), 0);
     EXPECT_FALSE(ui.attentionImage->gameObject().ActiveSelf());
 }

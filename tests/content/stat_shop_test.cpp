@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/game_scenes.h"
+#include "content/menu_game.h"
 #include "content/stat_shop.h"
 #include "interface/global_ui.h"
 #include "meta/currency_system.h"
@@ -27,42 +27,11 @@
 namespace dg {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 // The real game scene on the menu, with `coins` already in the store.
-struct ShopRun {
+struct ShopRun : MenuGame {
     explicit ShopRun(int coins) {
         engine.store().SetInt(CurrencySystem::MONEY_KEY, coins);
-        GameSceneOptions options;
-        options.assetDir = DRIFTGRID_ASSET_DIR;
-        RegisterGameScenes(engine, std::move(options));
-        engine.LoadScene(BOOT_SCENE_NAME);
-        Frames(30);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Tick(FRAME);
-    }
-    Scene& scene() { return *engine.ActiveScene(); }
-    GameObject& Find(const std::string& path) {
-        Transform* t = &scene().FindObjectOfType<GlobalUI>()->transform();
-        for (size_t start = 0; t && start <= path.size();) {
-            const size_t end = std::min(path.find('/', start), path.size());
-            t = t->Find(path.substr(start, end - start));
-            start = end + 1;
-        }
-        EXPECT_NE(t, nullptr) << path;
-        return t->gameObject();
-    }
-    // A press and release at the middle of the widget, the way a finger does it: true when the
-    // interface took the press (the joystick never sees it).
-    bool Tap(const std::string& path) {
-        const Vector2 at = Find(path).GetComponent<RectTransform>()->CanvasRect().Center();
-        const bool taken = pointer.Press(scene(), at, {});
-        pointer.Release(scene(), at, {});
-        Frames(2);
-        return taken;
+        Boot();
     }
     float CraftDamageMultiplier() {
         return scene()
@@ -70,9 +39,6 @@ struct ShopRun {
             ->GetComponent<DamageMultiplier>()
             ->Multiplier();
     }
-
-    Engine engine;
-    UiPointer pointer;
 };
 
 // From the menu's UPGRADES to a damage level bought and back; the level carries into the next
