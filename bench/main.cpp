@@ -42,7 +42,9 @@ double Lookup(const Results& results, const std::string& name) {
 }
 
 void PrintContacts(const Results& r) {
-    std::printf("\nContacts: one physics step, N sphere triggers around 50 box triggers\n");
+    std::printf(
+        "\nContacts: one physics step, N sphere triggers around 50 box triggers (both engines "
+        "on one thread, the same steps)\n");
     std::printf("%8s %16s %16s %8s\n", "N", "ours ns/coll", "Box2D ns/coll", "ratio");
     for (int n : {1000, 5000, 20000}) {
         const double ours = Lookup(r, "BM_ContactsStep_Driftgrid/" + std::to_string(n));
