@@ -77,7 +77,7 @@ constexpr MobKind KINDS[] = {
 constexpr int KIND_COUNT = 3;
 
 std::filesystem::path AssetFile(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / name;
+    return std::filesystem::path(DRIFTGRID_ASSET_DIR) / name;
 }
 
 // The authored level rows of the gun kinds, from the repository's assets.
