@@ -26,7 +26,7 @@ namespace {
 
 constexpr float STEP = 0.02f;
 constexpr int BOXES = 50;
-constexpr int FLIP_EVERY = 100;  // steps between velocity reversals: the crowd sways in place
+constexpr int FLIP_EVERY = 100;        // steps between velocity reversals: the crowd sways in place
 constexpr int STEPS = 2 * FLIP_EVERY;  // of each engine, whatever N: two sways
 
 // A small deterministic generator, the same numbers for both engines.
