@@ -1,8 +1,8 @@
-// The cost of one whole frame of the game scene with N live mobs (500, 2,000, 10,000) closing
-// in on a craft of 25 modules with 2,000 of its bullets in flight, on 1 worker, 2 workers and
-// all of them, next to the floor: a hand-written kernel over flat arrays doing the least the
-// same frame needs. Also counts the allocations made during the frames and the heap held per
-// live mob.
+// The cost of one whole frame of the game scene with N live mobs (500 to 50,000) closing in on
+// a craft of 25 modules with 2,000 of its bullets in flight, killing them while the waves
+// replace the dead, on 1 worker, 2 workers and all of them, each next to the floor on as many
+// threads: a hand-written kernel over flat arrays doing the least the same frame needs. Also
+// counts the allocations made during the frames and the heap held per live mob.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,12 +23,23 @@ namespace dg::bench {
 
 namespace {
 
-constexpr int MOB_COUNTS[] = {500, 2000, 10000};
+constexpr int MOB_COUNTS[] = {500, 2000, 10000, 20000, 50000};
+// From this crowd up the one-worker runs are left out: at 50,000 a frame on one thread takes
+// tens of milliseconds, and its pass alone would take most of the set's time.
+constexpr int NO_SINGLE_WORKER_FROM = 50000;
+constexpr int WORKER_ARGS[] = {1, 2, 0};  // 0: all threads
 
 // What the runs note for the summary, by key ("allocs/500/2", "bytes/500", ...).
 std::map<std::string, double>& Notes() {
     static std::map<std::string, double> notes;
     return notes;
+}
+
+std::string Key(const char* what, int mobs, int64_t workers) {
+    return std::string(what) + "/" + std::to_string(mobs) + "/" + std::to_string(workers);
+}
+std::string Key(const char* what, int mobs) {
+    return std::string(what) + "/" + std::to_string(mobs);
 }
 
 // Building the world of 10,000 mobs takes a while, and Google Benchmark calls a benchmark
@@ -41,7 +52,7 @@ FrameWorld& WorldFor(int mobs) {
         const AllocStats before = CurrentAllocs();
         world = std::make_unique<FrameWorld>(mobs);
         const AllocStats after = CurrentAllocs();
-        Notes()["bytes/" + std::to_string(mobs)] =
+        Notes()[Key("bytes", mobs)] =
             static_cast<double>(after.liveBytes - before.liveBytes) / mobs;
     }
     return *world;
@@ -56,6 +67,10 @@ int Workers(int64_t arg) {
     return arg > 0 ? static_cast<int>(arg) : JobWorkers::DefaultCount();
 }
 
+double PerFrame(int64_t count, const benchmark::State& state) {
+    return static_cast<double>(count) / static_cast<double>(state.iterations());
+}
+
 void BM_Frame(benchmark::State& state) {
     const int mobs = static_cast<int>(state.range(0));
     const int workers = Workers(state.range(1));
@@ -63,6 +78,7 @@ void BM_Frame(benchmark::State& state) {
     JobWorkers pool(workers);
     int64_t allocations = 0;
     const int64_t shots = world.BarrageShots();
+    const int64_t respawns = world.Respawns();
     pool.Run([&] {
         const char* trace = std::getenv("DG_ALLOC_TRACE");
         if (trace) TraceAllocations(std::atoi(trace));
@@ -72,100 +88,142 @@ void BM_Frame(benchmark::State& state) {
         allocations = CurrentAllocs().allocations - before.allocations;
         TraceAllocations(0);
     });
-    const double perFrame =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    Notes()["allocs/" + std::to_string(mobs) + "/" + std::to_string(state.range(1))] = perFrame;
+    Notes()[Key("allocs", mobs, state.range(1))] = static_cast<double>(allocations);
+    Notes()[Key("frames", mobs, state.range(1))] = static_cast<double>(state.iterations());
+    Notes()[Key("respawns", mobs, state.range(1))] = PerFrame(world.Respawns() - respawns, state);
+    Notes()[Key("bullets", mobs)] = world.BulletsInFlight();
     state.counters["workers"] = workers;
     state.counters["live"] = world.LiveMobs();
     state.counters["contacts"] = world.scene().physics().ContactCount();
     state.counters["bullets"] = world.BulletsInFlight();
-    state.counters["shots/frame"] =
-        static_cast<double>(world.BarrageShots() - shots) / static_cast<double>(state.iterations());
-    Notes()["bullets/" + std::to_string(mobs)] = world.BulletsInFlight();
-    state.counters["allocs/frame"] = perFrame;
-    state.counters["bytes/mob"] = Notes()["bytes/" + std::to_string(mobs)];
+    state.counters["shots/frame"] = PerFrame(world.BarrageShots() - shots, state);
+    state.counters["respawns/frame"] = PerFrame(world.Respawns() - respawns, state);
+    state.counters["orbs"] = world.OrbsOut();
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["bytes/mob"] = Notes()[Key("bytes", mobs)];
     state.counters["per_mob"] = benchmark::Counter(
         mobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Floor(benchmark::State& state) {
     const int mobs = static_cast<int>(state.range(0));
+    const int workers = Workers(state.range(1));
     // As many bullets in flight as the frame benchmark had at this N (the barrage's target
     // when it did not run).
-    const double flying = Lookup(Notes(), "bullets/" + std::to_string(mobs));
+    const double flying = Lookup(Notes(), Key("bullets", mobs));
     constexpr int RECORDS = FrameWorld::BULLET_RECORDS;
-    FloorKernel floor(mobs, RECORDS,
-                      flying >= 0 ? static_cast<int>(flying) : FrameWorld::BULLETS_IN_FLIGHT);
-    for (auto _ : state)
-        floor.Frame();
+    JobWorkers pool(workers);
+    pool.Run([&] {
+        FloorKernel floor(mobs, RECORDS,
+                          flying >= 0 ? static_cast<int>(flying) : FrameWorld::BULLETS_IN_FLIGHT);
+        for (auto _ : state)
+            floor.Frame();
+        state.counters["contacts/frame"] = PerFrame(floor.Contacts(), state);
+        state.counters["hits/frame"] = PerFrame(floor.Hits(), state);
+        state.counters["kills/frame"] = PerFrame(floor.Kills(), state);
+    });
+    state.counters["workers"] = workers;
     state.counters["bullets"] = flying;
-    state.counters["contacts/frame"] = benchmark::Counter(static_cast<double>(floor.Contacts()),
-                                                          benchmark::Counter::kAvgIterations);
-    state.counters["hits/frame"] =
-        benchmark::Counter(static_cast<double>(floor.Hits()), benchmark::Counter::kAvgIterations);
     state.counters["per_mob"] = benchmark::Counter(
         mobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// N outermost: one world serves its three runs. Each N's floor runs right after its frames:
-// the machine's speed drifts over minutes, and frame / floor should compare runs made under
-// the same conditions.
+
+bool Runs(int mobs, int workers) {
+    return workers != 1 || mobs < NO_SINGLE_WORKER_FROM;
+}
+
+// N outermost: one world serves its runs. Each frame run is followed by its floor on as many
+// workers: the machine's speed drifts over minutes, and frame / floor should compare runs
+// made under the same conditions.
 const bool REGISTERED = [] {
     for (int n : MOB_COUNTS) {
-        for (int w : {1, 2, 0}) {
+        for (int w : WORKER_ARGS) {
+            if (!Runs(n, w)) continue;
             benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
                 ->ArgNames({"mobs", "workers"})
                 ->Args({n, w})
                 ->Iterations(FrameWorld::LEG_FRAMES)
                 ->UseRealTime()
                 ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_Floor", BM_Floor)
+                ->ArgNames({"mobs", "workers"})
+                ->Args({n, w})
+                ->Iterations(FrameWorld::LEG_FRAMES)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
         }
-        benchmark::RegisterBenchmark("BM_Floor", BM_Floor)
-            ->ArgName("mobs")
-            ->Arg(n)
-            ->Iterations(FrameWorld::LEG_FRAMES)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();
 
 }  // namespace
 
-void PrintFrame(const std::map<std::string, double>& r) {
-    const std::string frame = "BM_Frame/mobs:";
-    const auto t = [&](int n, int w) {
-        return Lookup(r, frame + std::to_string(n) + "/workers:" + std::to_string(w));
-    };
-    if (t(MOB_COUNTS[0], 1) < 0 && t(MOB_COUNTS[0], 2) < 0) return;
-    std::printf("\nFrame: one whole frame with N live mobs (frame time 1/60 s; all = %d workers)\n",
-                JobWorkers::DefaultCount());
-    std::printf(
-        "(f/fl: frame / floor, 0 when the floor did not run; allocs: per frame, 2 "
-        "workers; B/mob: heap held by the scene per live mob)\n");
-    std::printf("%7s %9s %9s %9s %8s %8s %8s %9s %7s %7s %8s %8s\n", "N", "us 1w", "us 2w",
-                "us all", "ns/mob1", "ns/mob2", "ns/mobA", "floor us", "f/fl 1", "f/fl 2", "allocs",
-                "B/mob");
+std::vector<FrameRow> FrameRows(const std::map<std::string, double>& r) {
+    std::vector<FrameRow> rows;
     for (int n : MOB_COUNTS) {
-        const double t1 = t(n, 1), t2 = t(n, 2), ta = t(n, 0);
-        const double fl = Lookup(r, "BM_Floor/mobs:" + std::to_string(n));
-        if (t1 < 0) continue;
-        const double allocs = Lookup(Notes(), "allocs/" + std::to_string(n) + "/2");
-        std::printf("%7d %9.1f %9.1f %9.1f %8.1f %8.1f %8.1f %9.1f %7.2f %7.2f %8.2f %8.0f\n", n,
-                    t1 * 1e6, t2 * 1e6, ta * 1e6, t1 * 1e9 / n, t2 * 1e9 / n, ta * 1e9 / n,
-                    fl > 0 ? fl * 1e6 : 0.0, fl > 0 ? t1 / fl : 0.0, fl > 0 ? t2 / fl : 0.0, allocs,
-                    Lookup(Notes(), "bytes/" + std::to_string(n)));
+        for (int w : WORKER_ARGS) {
+            const std::string args = std::to_string(n) + "/workers:" + std::to_string(w);
+            const double frame = Lookup(r, "BM_Frame/mobs:" + args);
+            if (frame < 0) continue;
+            FrameRow row;
+            row.mobs = n;
+            row.workers = Workers(w);
+            row.usPerFrame = frame * 1e6;
+            row.nsPerMob = frame * 1e9 / n;
+            const double floor = Lookup(r, "BM_Floor/mobs:" + args);
+            row.floorUs = floor > 0 ? floor * 1e6 : -1.0;
+            row.ratio = floor > 0 ? frame / floor : -1.0;
+            row.allocations = static_cast<int64_t>(Lookup(Notes(), Key("allocs", n, w)));
+            row.allocsPerFrame = row.allocations / Lookup(Notes(), Key("frames", n, w));
+            row.respawnsPerFrame = Lookup(Notes(), Key("respawns", n, w));
+            row.heapPerMob = Lookup(Notes(), Key("bytes", n));
+            rows.push_back(row);
+        }
     }
-    const int lo = MOB_COUNTS[0], hi = MOB_COUNTS[2];
-    if (t(lo, 1) > 0 && t(hi, 1) > 0) {
-        const auto growth = [&](int w) { return (t(hi, w) / hi) / (t(lo, w) / lo); };
-        std::printf("growth of ns per mob from %d to %d: %.2f (1 worker), %.2f (2), %.2f (all)\n",
-                    lo, hi, growth(1), growth(2), growth(0));
+    return rows;
+}
+
+void PrintFrame(const std::vector<FrameRow>& rows) {
+    if (rows.empty()) return;
+    std::printf(
+        "\nFrame: one whole frame with N live mobs, kills and respawns (frame time 1/60 s; all = "
+        "%d workers)\n",
+        JobWorkers::DefaultCount());
+    std::printf(
+        "(floor on as many threads as the frame, - when it did not run; allocs: in the run's "
+        "frames; B/mob: heap held by the scene per live mob)\n");
+    std::printf("%7s %3s %9s %8s %9s %7s %9s %11s %9s %8s\n", "N", "w", "us/frame", "ns/mob",
+                "floor us", "f/fl", "allocs", "allocs/fr", "resp/fr", "B/mob");
+    for (const FrameRow& row : rows) {
+        char floor[16] = "-", ratio[16] = "-";
+        if (row.floorUs > 0) {
+            std::snprintf(floor, sizeof floor, "%.1f", row.floorUs);
+            std::snprintf(ratio, sizeof ratio, "%.2f", row.ratio);
+        }
+        std::printf("%7d %3d %9.1f %8.1f %9s %7s %9lld %11.4f %9.2f %8.0f\n", row.mobs, row.workers,
+                    row.usPerFrame, row.nsPerMob, floor, ratio,
+                    static_cast<long long>(row.allocations), row.allocsPerFrame,
+                    row.respawnsPerFrame, row.heapPerMob);
     }
-    const double blo = Lookup(Notes(), "bytes/" + std::to_string(lo));
-    const double bhi = Lookup(Notes(), "bytes/" + std::to_string(hi));
-    if (blo > 0 && bhi > 0) {
-        std::printf("heap per additional mob (%d to %d): %.0f bytes\n", lo, hi,
-                    (bhi * hi - blo * lo) / (hi - lo));
+    // ns per mob should stay flat as the crowd grows: the goal compares 2,000 with 50,000.
+    const auto find = [&](int n, int w) -> const FrameRow* {
+        for (const FrameRow& row : rows)
+            if (row.mobs == n && row.workers == w) return &row;
+        return nullptr;
+    };
+    constexpr int LO = 2000, HI = 50000;
+    for (int w : {2, JobWorkers::DefaultCount()}) {
+        const FrameRow* lo = find(LO, w);
+        const FrameRow* hi = find(HI, w);
+        if (lo && hi)
+            std::printf("growth of ns per mob from %d to %d on %d workers: %.2f\n", LO, HI, w,
+                        hi->nsPerMob / lo->nsPerMob);
+    }
+    const FrameRow* lo = find(LO, 2);
+    const FrameRow* hi = find(HI, 2);
+    if (lo && hi && lo->heapPerMob > 0 && hi->heapPerMob > 0) {
+        std::printf("heap per additional mob (%d to %d): %.0f bytes\n", LO, HI,
+                    (hi->heapPerMob * HI - lo->heapPerMob * LO) / (HI - LO));
     }
 }
 

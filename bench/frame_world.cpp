@@ -9,6 +9,7 @@
 #include "content/layers.h"
 #include "enemies/chapter_config.h"
 #include "enemies/circle_pattern.h"
+#include "enemies/combat_ledger.h"
 #include "enemies/mob_handler.h"
 #include "enemies/mob_moving_system.h"
 #include "enemies/objects_generator.h"
@@ -16,6 +17,10 @@
 #include "interface/text_pool.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "progression/experience_pool.h"
+#include "progression/ship_collect_system.h"
+#include "reinforcements.h"
+#include "scenery/deaths_pool.h"
 #include "scenery/explosion_pool.h"
 #include "services/game_config.h"
 #include "services/movement_system.h"
@@ -57,20 +62,22 @@ private:
     float heading_ = 1.0f;
 };
 
-// Enough health that nothing dies however long a benchmark runs.
-constexpr float MOB_HEALTH = 1e9f;
+// The craft has so much health that it never breaks.
 constexpr float CRAFT_HEALTH_MULTIPLIER = 1e6f;  // 100 × this per module
 
 struct MobKind {
     const char* name;
     float speed;
+    float health, experience;
 };
-// Kinds of the first chapter, all slower than the craft.
-constexpr MobKind KINDS[] = {{"MobCrab", 3.0f}, {"MobRay", 5.0f}, {"MobBrute", 2.0f}};
+// Kinds of the first chapter with its health and experience (one shot kills a crab or a ray,
+// a brute takes six of a rifleman's), all slower than the craft.
+constexpr MobKind KINDS[] = {
+    {"MobCrab", 3.0f, 5.0f, 1.0f}, {"MobRay", 5.0f, 5.0f, 1.0f}, {"MobBrute", 2.0f, 30.0f, 4.0f}};
 constexpr int KIND_COUNT = 3;
 
 std::filesystem::path AssetFile(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / name;
+    return std::filesystem::path(DRIFTGRID_ASSET_DIR) / name;
 }
 
 // The authored level rows of the gun kinds, from the repository's assets.
@@ -145,6 +152,19 @@ void FrameWorld::BuildServices() {
     pool.count = 40;
     pool.templ = &prefabs_.PopupTextTemplate();
     popups.SetActive(true);
+    // What a death leaves, with the game's capacities: a puff and an orb.
+    GameObject& pools = scene().CreateObject("Pools");
+    pools.SetActive(false);
+    DeathsPool& deaths = pools.AddComponent<DeathsPool>();
+    deaths.count = 40;
+    deaths.templ = &prefabs_.DeathPuffTemplate();
+    ExperiencePool& orbs = pools.AddComponent<ExperiencePool>();
+    orbs_ = &orbs;
+    orbs.count = ORBS;
+    orbs.templ = &prefabs_.ExperienceOrbTemplate();
+    pools.SetActive(true);
+    // The run's tally of damage and kills, which every hit reports to.
+    scene().CreateObject("RunStats").AddComponent<CombatLedger>();
     scene().FlushStarts();
 }
 
@@ -198,6 +218,10 @@ void FrameWorld::BuildCraft() {
     craft_ = &ModuleBuilder::BuildCraft(s, "Craft", {});
     craft_->gameObject().AddComponent<SavedMainModule>();
     craft_->gameObject().AddComponent<CraftPilot>();
+    // It picks up the orbs it sails over, so they go back to their pool as in play.
+    ShipCollectSystem& collect = craft_->gameObject().AddComponent<ShipCollectSystem>();
+    collect.mask = 1 << GameLayers::COLLECTABLE;
+    collect.stockRange = balance_.collection.range;
     craft_->Stats().healthMultiplier = CRAFT_HEALTH_MULTIPLIER;
     // What the craft's identity system does for the player: team A, its layer, mobs as enemies.
     auto enlist = [](BaseModule& m) {
@@ -249,7 +273,7 @@ void FrameWorld::BuildEnemies() {
     int left = mobs_;
     for (int k = 0; k < KIND_COUNT; ++k) {
         const Prefab* mob = prefabs_.FindMob(KINDS[k].name);
-        rows.emplace_back(MOB_HEALTH, 1.0f, KINDS[k].speed, 1.0f, mob);
+        rows.emplace_back(KINDS[k].health, 1.0f, KINDS[k].speed, KINDS[k].experience, mob);
         const int count = k == KIND_COUNT - 1 ? left : mobs_ / KIND_COUNT;
         left -= count;
         // A wave far longer than any run: its spawn clock never fires during the benchmark.
@@ -290,6 +314,20 @@ void FrameWorld::BuildEnemies() {
         const Wave& wave = *chapter_->GetWave(k);
         waves_->TrySpawn(wave.GetCount(), wave);
     }
+    // After the chapter started: it reads the run's copy of the chapter.
+    GameObject& reserve = inactive("Reinforcements");
+    reinforcements_ = &reserve.AddComponent<Reinforcements>();
+    reinforcements_->waves = waves_;
+    reserve.SetActive(true);
+    s.FlushStarts();
+}
+
+int64_t FrameWorld::Respawns() const {
+    return reinforcements_->Spawned();
+}
+
+int FrameWorld::OrbsOut() const {
+    return ORBS - orbs_->IdleCount();
 }
 
 }  // namespace dg::bench

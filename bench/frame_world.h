@@ -11,6 +11,7 @@
 namespace dg {
 
 class BulletSystem;
+class ExperiencePool;
 class ChapterConfig;
 class MainModule;
 class MobMovingSystem;
@@ -21,6 +22,7 @@ class WaveManager;
 namespace bench {
 
 class Barrage;
+class Reinforcements;
 
 // The game scene the frame benchmark runs, headless: a craft of 25 modules (the core and 24
 // guns: riflemen, forward turrets and tanks at their first level) sailing to and fro through
@@ -35,11 +37,17 @@ class Barrage;
 // carry a full load. The records hold a reserve beyond that so the guns' volleys always find
 // free ones.
 //
-// The mobs never die and the modules never break (huge health), so the number of live mobs
-// stays `mobs` however long the benchmark runs; every hit and contact still runs its game
-// code. The craft outruns its mobs, so those it passes fall behind, leave the active box and
-// are put back on the ring by the movement system: the crowd keeps its density instead of
-// collapsing onto the craft.
+// The mobs die of their hits through the game's own paths (the handler's death, the puff and
+// the orb it leaves, the body's return to its pool), and `Reinforcements` has the wave
+// manager spawn as many again around the craft every frame, so the crowd stays at `mobs`
+// (short only of the frame's dead) however long the benchmark runs; the craft picks up the
+// orbs it sails over. The modules never break (huge health). The craft outruns its mobs, so
+// those it passes fall behind, leave the active box and are put back on the ring by the
+// movement system: the crowd keeps its density instead of collapsing onto the craft.
+//
+// Each kind's pool holds twice its wave's count, at most the chapter cap per pool
+// (`Wave::PoolSize`); the chapter is built here, past the loader's bounds, so 50,000 mobs are
+// three waves of 16,667 drawing on pools of 20,000.
 class FrameWorld {
 public:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -56,7 +64,7 @@ public:
     static constexpr int WARM_UP_FRAMES = LEG_FRAMES;
     static constexpr int BULLETS_IN_FLIGHT = 2000;
     static constexpr int BULLET_RECORDS = BULLETS_IN_FLIGHT + 100;  // > one volley of every gun
-
+    static constexpr int ORBS = 800;                                // the game's orb pool
     explicit FrameWorld(int mobs);
     ~FrameWorld();
     FrameWorld(const FrameWorld&) = delete;
@@ -71,6 +79,10 @@ public:
     int BulletsInFlight() const;
     // Shots the barrage has fired since the world was made.
     int64_t BarrageShots() const;
+    // Mobs spawned in place of the dead since the world was made.
+    int64_t Respawns() const;
+    // Orbs lying in the sea (out of their pool).
+    int OrbsOut() const;
     MainModule& Craft() { return *craft_; }
 
 private:
@@ -90,6 +102,8 @@ private:
     WaveManager* waves_ = nullptr;
     BulletSystem* bullets_ = nullptr;
     Barrage* barrage_ = nullptr;
+    Reinforcements* reinforcements_ = nullptr;
+    ExperiencePool* orbs_ = nullptr;
 };
 
 }  // namespace bench

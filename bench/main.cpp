@@ -1,14 +1,18 @@
 // Benchmarks of the engine layer. Run: scripts/build.sh bench && build/bench/driftgrid_bench
 // After Google Benchmark's table it prints the comparisons: our contact step against Box2D's
-// on the same scene, and the parallel transform jobs against a plain loop over flat arrays.
+// on the same scene, the parallel transform jobs against a plain loop over flat arrays, and
+// the frame against its floor. Besides Google Benchmark's flags it takes `--csv PATH` (the
+// frame rows as CSV, for bench/results/) and `--note TEXT` (the CSV's notes column).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame_report.h"
+#include "results_csv.h"
 
 namespace dg::bench {
 
@@ -38,7 +42,9 @@ double Lookup(const Results& results, const std::string& name) {
 }
 
 void PrintContacts(const Results& r) {
-    std::printf("\nContacts: one physics step, N sphere triggers around 50 box triggers\n");
+    std::printf(
+        "\nContacts: one physics step, N sphere triggers around 50 box triggers (both engines "
+        "on one thread, the same steps)\n");
     std::printf("%8s %16s %16s %8s\n", "N", "ours ns/coll", "Box2D ns/coll", "ratio");
     for (int n : {1000, 5000, 20000}) {
         const double ours = Lookup(r, "BM_ContactsStep_Driftgrid/" + std::to_string(n));
@@ -74,6 +80,22 @@ void PrintJobs(const Results& r) {
 }  // namespace dg::bench
 
 int main(int argc, char** argv) {
+    // Our own flags come out before Google Benchmark reads the rest.
+    std::string csv, note;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--csv" || arg == "--note") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", argv[i]);
+                return 1;
+            }
+            (arg == "--csv" ? csv : note) = argv[++i];
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     dg::bench::CollectingReporter reporter;
@@ -81,6 +103,15 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     dg::bench::PrintContacts(reporter.results);
     dg::bench::PrintJobs(reporter.results);
-    dg::bench::PrintFrame(reporter.results);
+    const std::vector<dg::bench::FrameRow> rows = dg::bench::FrameRows(reporter.results);
+    dg::bench::PrintFrame(rows);
+    if (!csv.empty()) {
+        std::string error;
+        if (!dg::bench::WriteFrameCsv(csv, rows, note, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("\nwrote %zu rows to %s\n", rows.size(), csv.c_str());
+    }
     return 0;
 }

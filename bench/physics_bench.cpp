@@ -1,5 +1,7 @@
 // Physics step and queries. The contact scene (N sphere triggers on bodies drifting around a
-// cluster of 50 box triggers) is run side by side in Box2D 2.4 when it is available.
+// cluster of 50 box triggers) is run side by side in Box2D 2.4 when it is available: both on
+// one thread (Box2D 2.4 has no other; ours is held to one worker) and for the same number of
+// steps, so the ratio compares the same work.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/jobs/parallel_for.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -23,7 +26,8 @@ namespace {
 
 constexpr float STEP = 0.02f;
 constexpr int BOXES = 50;
-constexpr int FLIP_EVERY = 100;  // steps between velocity reversals: the crowd sways in place
+constexpr int FLIP_EVERY = 100;        // steps between velocity reversals: the crowd sways in place
+constexpr int STEPS = 2 * FLIP_EVERY;  // of each engine, whatever N: two sways
 
 // A small deterministic generator, the same numbers for both engines.
 struct Lcg {
@@ -94,15 +98,18 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     }
     PhysicsWorld& physics = scene.physics();
     int steps = 0;
-    for (auto _ : state) {
-        physics.Step(STEP);
-        if (++steps % FLIP_EVERY == 0) {
-            state.PauseTiming();
-            for (Rigidbody* b : bodies)
-                b->velocity = -b->velocity;
-            state.ResumeTiming();
+    JobWorkers one(1);
+    one.Run([&] {
+        for (auto _ : state) {
+            physics.Step(STEP);
+            if (++steps % FLIP_EVERY == 0) {
+                state.PauseTiming();
+                for (Rigidbody* b : bodies)
+                    b->velocity = -b->velocity;
+                state.ResumeTiming();
+            }
         }
-    }
+    });
     int64_t stays = 0;
     for (ContactCounter* c : counters)
         stays += c->stays;
@@ -117,6 +124,7 @@ BENCHMARK(BM_ContactsStep_Driftgrid)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Iterations(STEPS)
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef DRIFTGRID_HAVE_BOX2D
@@ -177,7 +185,12 @@ void BM_ContactsStep_Box2D(benchmark::State& state) {
         static_cast<double>(n + BOXES),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ContactsStep_Box2D)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactsStep_Box2D)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(STEPS)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 // 10,000 sphere queries of radius 3 among 20,000 colliders (spheres and boxes, half of them

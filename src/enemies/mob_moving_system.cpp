@@ -1,5 +1,7 @@
 #include "enemies/mob_moving_system.h"
 
+#include <algorithm>
+
 #include "enemies/mob_handler.h"
 #include "enemies/objects_generator.h"
 #include "platform/jobs/parallel_for.h"
@@ -127,6 +129,8 @@ void MobMovingSystem::ReturnStrays() {
 
 std::vector<MobData> MobMovingSystem::GetHandlers(int count) {
     std::vector<MobData> handlers;
+    // One block for the lot: growing it handler by handler cost several allocations a spawn.
+    handlers.reserve(std::min(static_cast<size_t>(std::max(count, 0)), mobData_.size()));
     for (const MobData& data : mobData_) {
         if (static_cast<int>(handlers.size()) >= count) break;
         if (!data.mobHandler->idle) continue;

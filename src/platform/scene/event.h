@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,16 +54,31 @@ public:
 
     void Invoke(Args... args) const {
         if (listeners_.empty()) return;
-        auto snapshot = listeners_;
-        for (const auto& l : snapshot) {
+        // The usual handful of listeners is copied to the stack: raising an event in the
+        // frame (a hit, a death) then costs no allocation.
+        const size_t n = listeners_.size();
+        if (n > INLINE_SNAPSHOT) {
+            auto snapshot = listeners_;
+            for (const auto& l : snapshot) {
+                if (!l->removed && l->callback) l->callback(args...);
+            }
+            return;
+        }
+        std::array<std::shared_ptr<Listener>, INLINE_SNAPSHOT> snapshot;
+        std::copy(listeners_.begin(), listeners_.end(), snapshot.begin());
+        for (size_t i = 0; i < n; ++i) {
+            const auto& l = snapshot[i];
             if (!l->removed && l->callback) l->callback(args...);
         }
+        for (size_t i = 0; i < n; ++i)  // released first to last, as the list copy would be
+            snapshot[i].reset();
     }
 
     size_t Count() const { return listeners_.size(); }
     bool Empty() const { return listeners_.empty(); }
 
 private:
+    static constexpr size_t INLINE_SNAPSHOT = 8;
     struct Listener {
         Listener(EventToken t, Callback c) : token(t), callback(std::move(c)) {}
         EventToken token;
