@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_report.h"
 #include "frame_report.h"
 
 namespace dg::bench {
@@ -82,5 +83,6 @@ int main(int argc, char** argv) {
     dg::bench::PrintContacts(reporter.results);
     dg::bench::PrintJobs(reporter.results);
     dg::bench::PrintFrame(reporter.results);
+    dg::bench::PrintDraw(reporter.results);
     return 0;
 }
