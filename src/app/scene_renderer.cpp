@@ -30,6 +30,41 @@ namespace {
 // Seen from above and behind, like the game's own rig, for scenes without a camera.
 constexpr Vector3 FALLBACK_EYE{0.0f, 30.0f, -18.0f};
 
+// Matrix4x4::TRS and operator*, here in line with the same operations in the same order, so
+// the same bits: the crowd's shapes spend most of the walk in them, and out of line each
+// costs a call and a copy of the result.
+inline void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    m[0] = (1.0f - 2.0f * (y * y + z * z)) * s.x;
+    m[1] = (2.0f * (x * y + w * z)) * s.x;
+    m[2] = (2.0f * (x * z - w * y)) * s.x;
+    m[3] = 0.0f;
+    m[4] = (2.0f * (x * y - w * z)) * s.y;
+    m[5] = (1.0f - 2.0f * (x * x + z * z)) * s.y;
+    m[6] = (2.0f * (y * z + w * x)) * s.y;
+    m[7] = 0.0f;
+    m[8] = (2.0f * (x * z + w * y)) * s.z;
+    m[9] = (2.0f * (y * z - w * x)) * s.z;
+    m[10] = (1.0f - 2.0f * (x * x + y * y)) * s.z;
+    m[11] = 0.0f;
+    m[12] = p.x;
+    m[13] = p.y;
+    m[14] = p.z;
+    m[15] = 1.0f;
+}
+
+// r = a * b, column-major; r must not be a or b.
+inline void Mul(const float* a, const float* b, float* r) {
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[k * 4 + row] * b[col * 4 + k];
+            r[col * 4 + row] = sum;
+        }
+    }
+}
+
 MeshKind ToMesh(RenderShape shape) {
     return static_cast<MeshKind>(static_cast<int>(shape));
 }
@@ -100,14 +135,17 @@ SeaParams SceneRenderer::Sea() const {
 
 Matrix4x4 SceneRenderer::WorldMatrix(const Transform& t) {
     const Transform* parent = t.Parent();
-    const Matrix4x4 local = Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    Matrix4x4 local;
+    Trs(t.LocalPosition(), t.LocalRotation(), t.LocalScale(), local.m);
     if (!parent) return local;
     if (parent != parentCached_) {
         parentCached_ = parent;
         parentMatrix_ = parent->LocalToWorldMatrix();
     }
     // The same product as Transform::LocalToWorldMatrix, so the same bits.
-    return parentMatrix_ * local;
+    Matrix4x4 world;
+    Mul(parentMatrix_.m, local.m, world.m);
+    return world;
 }
 
 namespace {
@@ -187,9 +225,10 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         float* model =
             batches.Add(ToMesh(mr.shape), mr.EffectiveColor(), std::max(mr.emissive, glow));
         if (!model) continue;
-        const Matrix4x4 m = WorldMatrix(mr.transform()) *
-                            Matrix4x4::TRS(mr.localOffset, mr.localRotation, mr.localScale);
-        std::copy(m.m, m.m + 16, model);
+        const Matrix4x4 world = WorldMatrix(mr.transform());
+        Matrix4x4 shape;
+        Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
+        Mul(world.m, shape.m, model);
     }
     const auto sprites = scene.Listed<SpriteRenderer>();
     for (size_t i = 0; i < sprites.size(); ++i) {
