@@ -194,6 +194,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     // An outline lights its object's shapes and its children's: the strongest one above wins.
     const auto outlines = scene.Listed<Outline>();
     for (size_t i = 0; i < outlines.size(); ++i) {
+        if (i + AHEAD < outlines.size()) __builtin_prefetch(&outlines[i + AHEAD]);
         const Outline& o = outlines[i];
         const float strength = o.Strength();
         if (strength <= 0.0f || o.gameObject().Note(round) < 0.0f) continue;
@@ -205,6 +206,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     // only, not its children.
     const auto animators = scene.Listed<Animator>();
     for (size_t i = 0; i < animators.size(); ++i) {
+        if (i + AHEAD < animators.size()) Prefetch(&animators[i + AHEAD], sizeof(Animator));
         const Animator& a = animators[i];
         const double age = sceneTime_ - a.LastTriggerTime();
         if (a.LastTriggerTime() < 0.0 || age >= 0.2) continue;
