@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,14 @@ namespace {
 constexpr int MOB_COUNTS[] = {500, 2000, 10000, 20000, 50000};
 // The game's rig looks at the craft from above and behind; so does the benchmark's camera.
 constexpr Vector3 EYE_OFFSET{0.0f, 30.0f, -18.0f};
+
+// The draw's own thread's CPU time: on a shared machine the wall clock also counts the time
+// the thread waited for a core.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 std::map<std::string, double>& Notes() {
     static std::map<std::string, double> notes;
@@ -73,6 +82,7 @@ void BM_Draw(benchmark::State& state) {
     const DrawableSize framebuffer{1080, 1920};
     const ScreenMapping mapping = ScreenMapping::ForWindow(1080.0f, 1920.0f);
     int64_t allocations = 0;
+    double cpuSeconds = 0.0;
     // One thread: the draw runs on the main thread alone, and idle job workers left spinning
     // by the world's frame would only take its core on a busy machine.
     JobWorkers one(1);
@@ -82,10 +92,12 @@ void BM_Draw(benchmark::State& state) {
             w.world.Frame();
             w.Follow();
             const AllocStats before = CurrentAllocs();
+            const double cpuBefore = ThreadCpuSeconds();
             state.ResumeTiming();
             w.renderer.Collect(&w.world.scene(), w.batches, framebuffer, mapping, 0.0f);
             benchmark::DoNotOptimize(w.batches.Count());
             state.PauseTiming();
+            cpuSeconds += ThreadCpuSeconds() - cpuBefore;
             allocations += CurrentAllocs().allocations - before.allocations;
             state.ResumeTiming();
         }
@@ -93,6 +105,7 @@ void BM_Draw(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     Notes()["instances/" + std::to_string(mobs)] = static_cast<double>(w.batches.Count());
     Notes()["allocs/" + std::to_string(mobs)] = static_cast<double>(allocations) / frames;
+    Notes()["cpu/" + std::to_string(mobs)] = cpuSeconds / frames;
     state.counters["live"] = w.world.LiveMobs();
     state.counters["instances"] = static_cast<double>(w.batches.Count());
 }
@@ -123,12 +136,13 @@ void PrintDraw(const std::map<std::string, double>& secondsByRun) {
         if (s < 0) continue;
         if (!header) {
             std::printf("\nDraw: the CPU side of one drawn frame with N live mobs (no OpenGL)\n");
-            std::printf("%7s %10s %10s %11s %12s\n", "N", "us/frame", "ns/mob", "instances",
-                        "allocs/frame");
+            std::printf("%7s %10s %10s %10s %11s %12s\n", "N", "us/frame", "us cpu", "ns/mob",
+                        "instances", "allocs/frame");
             header = true;
         }
         const std::string k = std::to_string(n);
-        std::printf("%7d %10.1f %10.1f %11.0f %12.2f\n", n, s * 1e6, s * 1e9 / n,
+        const double cpu = Lookup(Notes(), "cpu/" + k);
+        std::printf("%7d %10.1f %10.1f %10.1f %11.0f %12.2f\n", n, s * 1e6, cpu * 1e6, s * 1e9 / n,
                     Lookup(Notes(), "instances/" + k), Lookup(Notes(), "allocs/" + k));
     }
 }
