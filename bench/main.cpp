@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "draw_report.h"
 #include "frame_report.h"
 #include "results_csv.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     dg::bench::PrintJobs(reporter.results);
     const std::vector<dg::bench::FrameRow> rows = dg::bench::FrameRows(reporter.results);
     dg::bench::PrintFrame(rows);
+    dg::bench::PrintDraw(reporter.results);
     if (!csv.empty()) {
         std::string error;
         if (!dg::bench::WriteFrameCsv(csv, rows, note, error)) {

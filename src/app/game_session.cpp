@@ -73,6 +73,21 @@ void FlushSounds(Engine& engine, AudioDevice& audio) {
 
 constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr float MAX_FRAME_TIME = 0.1f;  // a stall (window drag, breakpoint) is not a leap
+
+// What a --stress run measured in its window, for machines where nobody reads the overlay.
+void PrintStressSummary(int asked, const StatsOverlay& stats, Engine& engine) {
+    const int64_t n = stats.Frames();
+    if (n == 0) {
+        fmt::print("Stress: {} mobs asked for; no frame was timed.\n", asked);
+        return;
+    }
+    const double frame = stats.TotalSeconds() / static_cast<double>(n);
+    fmt::print(
+        "Stress: {} mobs asked for, {} on the field at the end; {} frames drawn: {:.1f} fps on "
+        "average ({:.2f} ms a frame, the scene's drawing {:.2f} ms of it).\n",
+        asked, LiveMobs(engine.ActiveScene()), n, 1.0 / frame, frame * 1000.0,
+        stats.SceneDrawSeconds() / static_cast<double>(n) * 1000.0);
+}
 constexpr int64_t DEFAULT_HEADLESS_FRAMES = 60 * 60;  // one minute of game time
 
 // How many frames a run may take: --frames, --exit-after (whichever is first), or unbounded.
@@ -256,8 +271,10 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     };
     double gameTime = 0.0;
     const auto drawFrame = [&] {
+        const double drawStart = now();
         sceneRenderer.Draw(engine.ActiveScene(), *gl, window->GetDrawableSize(), mapping,
                            static_cast<float>(gameTime));
+        stats.AddSceneDraw(now() - drawStart);
         layer->NewFrame();
         sceneRenderer.DrawLabels(*layer, mapping);
         uiRenderer.Draw(engine.ActiveScene(), *layer, mapping, input.Interface(), &input.Focus());
@@ -362,6 +379,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
     }
     if (drawnUnswapped) window->Swap();
     fmt::print("Ran {} frames ({:.1f} s of game time).\n", frames, gameTime);
+    if (options.stressMobs > 0) PrintStressSummary(options.stressMobs, stats, engine);
     return true;
 }
 
@@ -380,6 +398,7 @@ void SetUpEngine(Engine& engine, const ProgramOptions& options, SceneFailure* fa
     scenes.assetDir =
         options.assetDir.empty() ? std::filesystem::path(DRIFTGRID_ASSET_DIR) : options.assetDir;
     scenes.debugKeys = options.debugKeys;
+    scenes.stressMobs = options.stressMobs;
     scenes.onError = [failure](const std::string& message) {
         if (!failure) return;
         failure->failed = true;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr size_t INITIAL_INSTANCES = 1024;
 constexpr int SEA_CELLS = 160;
-static_assert(sizeof(GlRenderer::Instance) == 24 * sizeof(float));
 
 unsigned CompileShader(GLenum type, const char* const* sources, int count, std::string& error) {
     const GLuint shader = glCreateShader(type);
@@ -131,28 +130,25 @@ bool GlRenderer::Init(std::string& error) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
         mesh.instanceCapacity = INITIAL_INSTANCES;
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(Instance)), nullptr,
+                     static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(MeshInstance)), nullptr,
                      GL_STREAM_DRAW);
-        const GLsizei stride = sizeof(Instance);
+        const GLsizei stride = sizeof(MeshInstance);
         for (int column = 0; column < 4; ++column) {
             const GLuint location = 2 + column;
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(
-                location, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(offsetof(Instance, model) + column * 4 * sizeof(float)));
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshInstance, model) +
+                                                          column * 4 * sizeof(float)));
             glVertexAttribDivisor(location, 1);
         }
         glEnableVertexAttribArray(6);
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
+                              reinterpret_cast<void*>(offsetof(MeshInstance, color)));
         glVertexAttribDivisor(6, 1);
         glEnableVertexAttribArray(7);
         glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Instance, emissive)));
+                              reinterpret_cast<void*>(offsetof(MeshInstance, emissive)));
         glVertexAttribDivisor(7, 1);
-
-        opaque_[k].reserve(INITIAL_INSTANCES);
-        transparent_[k].reserve(INITIAL_INSTANCES / 4);
     }
     glBindVertexArray(0);
 
@@ -188,10 +184,7 @@ void GlRenderer::BeginFrame(const FrameParams& params) {
     const Vector3 light = params.lightDirection.Normalized();
     frame_.lightDirection = light.SqrMagnitude() > 0.0f ? light : Vector3{0.0f, -1.0f, 0.0f};
     viewProjection_ = params.projection * params.view;
-    for (auto& batch : opaque_)
-        batch.clear();
-    for (auto& batch : transparent_)
-        batch.clear();
+    batches_.Clear();
     seaRequested_ = false;
     current_ = {};
 
@@ -205,17 +198,7 @@ void GlRenderer::BeginFrame(const FrameParams& params) {
 }
 
 void GlRenderer::Submit(MeshKind mesh, const Matrix4x4& model, Color color, float emissive) {
-    const int k = static_cast<int>(mesh);
-    if (k < 0 || k >= MESH_KIND_COUNT) return;
-    Instance instance;
-    std::copy(std::begin(model.m), std::end(model.m), instance.model);
-    instance.color[0] = color.r;
-    instance.color[1] = color.g;
-    instance.color[2] = color.b;
-    instance.color[3] = color.a;
-    instance.emissive = emissive;
-    instance.padding[0] = instance.padding[1] = instance.padding[2] = 0.0f;
-    (color.a < 1.0f ? transparent_[k] : opaque_[k]).push_back(instance);
+    batches_.Add(mesh, model, color, emissive);
 }
 
 void GlRenderer::Submit(MeshKind mesh, Vector3 position, Quaternion rotation, Vector3 scale,
@@ -241,18 +224,19 @@ void GlRenderer::SetFrameUniforms(const Program& program) const {
     glUniform1f(program.time, frame_.time);
 }
 
-void GlRenderer::DrawBatch(MeshKind kind, std::vector<Instance>& instances) {
+void GlRenderer::DrawBatch(MeshKind kind, const std::vector<MeshInstance>& instances) {
     if (instances.empty()) return;
     MeshBuffers& mesh = meshes_[static_cast<int>(kind)];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
-    const size_t bytes = instances.size() * sizeof(Instance);
+    const size_t bytes = instances.size() * sizeof(MeshInstance);
     if (instances.size() > mesh.instanceCapacity) {
         mesh.instanceCapacity = std::max(instances.size(), mesh.instanceCapacity * 2);
     }
     // Orphan, then fill: the driver hands us fresh storage instead of waiting on the last draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(Instance)),
-                 nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.instanceCapacity * sizeof(MeshInstance)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
@@ -306,27 +290,21 @@ void GlRenderer::EndFrame() {
     glUseProgram(meshProgram_.id);
     SetFrameUniforms(meshProgram_);
     for (int k = 0; k < MESH_KIND_COUNT; ++k)
-        DrawBatch(static_cast<MeshKind>(k), opaque_[k]);
+        DrawBatch(static_cast<MeshKind>(k), batches_.Opaque(static_cast<MeshKind>(k)));
 
     if (seaRequested_) DrawSeaNow();
 
     bool anyTransparent = false;
-    for (const auto& batch : transparent_)
-        anyTransparent = anyTransparent || !batch.empty();
+    for (int k = 0; k < MESH_KIND_COUNT; ++k)
+        anyTransparent = anyTransparent || !batches_.Transparent(static_cast<MeshKind>(k)).empty();
     if (anyTransparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glUseProgram(meshProgram_.id);
         SetFrameUniforms(meshProgram_);
-        const Vector3 eye = frame_.cameraPosition;
-        const auto distance = [eye](const Instance& i) {
-            const float dx = i.model[12] - eye.x, dy = i.model[13] - eye.y,
-                        dz = i.model[14] - eye.z;
-            return dx * dx + dy * dy + dz * dz;
-        };
+        batches_.SortTransparent(frame_.cameraPosition);
         for (int k = 0; k < MESH_KIND_COUNT; ++k) {
-            auto& batch = transparent_[k];
             // Without depth writes a see-through solid would show its far side through its
             // near side in triangle order: cull the far side of closed shapes.
             const MeshKind kind = static_cast<MeshKind>(k);
@@ -336,10 +314,7 @@ void GlRenderer::EndFrame() {
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
             }
-            std::sort(batch.begin(), batch.end(), [&](const Instance& a, const Instance& b) {
-                return distance(a) > distance(b);
-            });
-            DrawBatch(static_cast<MeshKind>(k), batch);
+            DrawBatch(kind, batches_.Transparent(kind));
         }
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);

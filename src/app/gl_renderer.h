@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/instance_batches.h"
 #include "app/meshes.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
@@ -54,7 +55,8 @@ struct RenderStats {
     int instances = 0;
 };
 
-// Draws procedural meshes, instanced: Submit collects per-mesh instance arrays, EndFrame issues
+// Draws procedural meshes, instanced: Submit (or writing into Batches()) collects per-mesh
+// instance arrays (InstanceBatches, the CPU side, usable without OpenGL), EndFrame issues
 // one glDrawElementsInstanced per mesh kind for the opaque ones, then the sea, then one per
 // mesh kind for the transparent ones (colour alpha < 1), blended and sorted far to near.
 //
@@ -79,16 +81,11 @@ public:
     void EndFrame();
 
     const RenderStats& LastFrameStats() const { return stats_; }
+    // This frame's instances, cleared by BeginFrame, drawn by EndFrame.
+    InstanceBatches& Batches() { return batches_; }
 
     // The view-projection of the frame begun last.
     const Matrix4x4& ViewProjection() const { return viewProjection_; }
-
-    struct Instance {
-        float model[16];
-        float color[4];
-        float emissive;
-        float padding[3];
-    };
 
 private:
     GlRenderer() = default;
@@ -113,12 +110,11 @@ private:
 
     bool Init(std::string& error);
     void SetFrameUniforms(const Program& program) const;
-    void DrawBatch(MeshKind mesh, std::vector<Instance>& instances);
+    void DrawBatch(MeshKind mesh, const std::vector<MeshInstance>& instances);
     void DrawSeaNow();
 
     std::array<MeshBuffers, MESH_KIND_COUNT> meshes_{};
-    std::array<std::vector<Instance>, MESH_KIND_COUNT> opaque_;
-    std::array<std::vector<Instance>, MESH_KIND_COUNT> transparent_;
+    InstanceBatches batches_;
     MeshBuffers sea_{};
     int seaCells_ = 0;
     float seaHalfExtent_ = 0.0f;

@@ -11,6 +11,7 @@
 #include "app/balance_command.h"
 #include "app/game_session.h"
 #include "app/option_values.h"
+#include "content/stress_chapter.h"
 #include "enemies/convert_tasks.h"
 #include "platform/store/data_dir_lock.h"
 #include "services/daily_run.h"
@@ -88,7 +89,7 @@ int RunProgram(int argc, char** argv) {
     ProgramOptions options;
     // Numbers are taken as text and read here: CLI11 lets NaN through its range checks, wraps
     // a negative seed and prints its bounds with hundreds of digits.
-    std::string seed, frames, exitAfter, minutes, workers;
+    std::string seed, frames, exitAfter, minutes, workers, stress;
     std::string dataDir, screenshot, inputScript, windowSize, record;
     cli.add_flag("--headless", options.headless,
                  "Run without a window (no display needed); the game runs at full speed");
@@ -137,6 +138,12 @@ int RunProgram(int argc, char** argv) {
         cli.add_option("--workers", workers,
                        "Threads the game's parallel jobs may use (default: all); the run is "
                        "the same with any number")
+            ->type_name("N");
+    auto* stressOption =
+        cli.add_option("--stress", stress,
+                       "Keep N mobs on the field (1 to " + std::to_string(MAX_STRESS_MOBS) +
+                           ") instead of the chapter's waves, and print the frames per second "
+                           "at the end of a windowed run")
             ->type_name("N");
     std::string assetDir;
     cli.add_option("--assets", assetDir,
@@ -244,6 +251,12 @@ int RunProgram(int argc, char** argv) {
         if (std::string why = ParseWholeNumber(workers, 1, MAX_WORKERS, value); !why.empty())
             return refuse("--workers", workers, why);
         options.workers = static_cast<int>(value);
+    }
+    if (*stressOption) {
+        uint64_t value = 0;
+        if (std::string why = ParseWholeNumber(stress, 1, MAX_STRESS_MOBS, value); !why.empty())
+            return refuse("--stress", stress, why + " (mobs on the field)");
+        options.stressMobs = static_cast<int>(value);
     }
     options.screenshot = screenshot;
     if (!windowSize.empty()) {

@@ -44,7 +44,8 @@ struct ProgramOptions {
     // whether the run starts as that day's run (--daily).
     uint64_t today = 0;
     bool daily = false;
-    int workers = 0;  // threads the game's jobs may use; 0: all
+    int workers = 0;     // threads the game's jobs may use; 0: all
+    int stressMobs = 0;  // --stress: the runs keep this many mobs on the field; 0: the chapter
 
     // Scripted or time-limited runs step a fixed 1/60 s per frame, so they replay exactly.
     bool FixedTimeStep() const { return inputScript.has_value() || exitAfter.has_value(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/effect_shapes.h"
 #include "app/imgui_layer.h"
 #include "interface/module_status_ui.h"
 #include "interface/sprite_slider.h"
@@ -29,96 +30,52 @@ namespace {
 // Seen from above and behind, like the game's own rig, for scenes without a camera.
 constexpr Vector3 FALLBACK_EYE{0.0f, 30.0f, -18.0f};
 
-MeshKind ToMesh(RenderShape shape) {
-    return static_cast<MeshKind>(static_cast<int>(shape));
+// Matrix4x4::TRS and operator*, here in line with the same operations in the same order, so
+// the same bits: the crowd's shapes spend most of the walk in them, and out of line each
+// costs a call and a copy of the result.
+inline void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    m[0] = (1.0f - 2.0f * (y * y + z * z)) * s.x;
+    m[1] = (2.0f * (x * y + w * z)) * s.x;
+    m[2] = (2.0f * (x * z - w * y)) * s.x;
+    m[3] = 0.0f;
+    m[4] = (2.0f * (x * y - w * z)) * s.y;
+    m[5] = (1.0f - 2.0f * (x * x + z * z)) * s.y;
+    m[6] = (2.0f * (y * z + w * x)) * s.y;
+    m[7] = 0.0f;
+    m[8] = (2.0f * (x * z + w * y)) * s.z;
+    m[9] = (2.0f * (y * z - w * x)) * s.z;
+    m[10] = (1.0f - 2.0f * (x * x + y * y)) * s.z;
+    m[11] = 0.0f;
+    m[12] = p.x;
+    m[13] = p.y;
+    m[14] = p.z;
+    m[15] = 1.0f;
 }
 
-Color WithAlpha(Color c, float a) {
-    c.a *= a;
-    return c;
-}
-
-float Ease(float t) {
-    return 1.0f - (1.0f - t) * (1.0f - t);
-}
-
-// Fixed directions for the pieces of an effect: a puff of 6 looks the same every time, and
-// the walk stays free of random draws (which would change a seeded run).
-constexpr Vector3 PUFF_DIRECTIONS[6] = {
-    {1.0f, 0.3f, 0.0f},  {-0.5f, 0.4f, 0.87f}, {-0.5f, 0.2f, -0.87f},
-    {0.5f, 0.6f, 0.87f}, {0.5f, 0.1f, -0.87f}, {-1.0f, 0.5f, 0.0f},
-};
-
-void SubmitEffect(GlRenderer& gl, const ParticleEffect& fx, float sceneTime) {
-    const Transform& t = fx.transform();
-    const Vector3 at = t.Position();
-    const float size = fx.size * std::fabs(t.LossyScale().x);
-    const float p = fx.Progress();
-    const Quaternion none = Quaternion::Identity();
-    switch (fx.kind) {
-        case ParticleKind::Explosion: {
-            const float r = size * (0.25f + 0.85f * Ease(p));
-            gl.Submit(MeshKind::Sphere, at, none, Vector3::One() * r,
-                      WithAlpha(fx.color, 0.85f * (1.0f - p)), 1.0f - p);
-            if (p < 0.35f) {
-                const float f = 1.0f - p / 0.35f;
-                gl.Submit(MeshKind::Sphere, at, none, Vector3::One() * (r * 0.6f),
-                          Color{1.0f, 0.95f, 0.8f, 0.9f * f}, 1.0f);
-            }
-            gl.Submit(MeshKind::Disc, at + Vector3{0, 0.05f, 0}, none,
-                      Vector3{1, 1, 1} * (size * (0.4f + 1.4f * Ease(p))),
-                      WithAlpha(fx.color, 0.5f * (1.0f - p)), 0.6f * (1.0f - p));
-            break;
-        }
-        case ParticleKind::Puff:
-        case ParticleKind::Smoke: {
-            const float spread = size * 0.55f * Ease(p);
-            const float r = size * 0.4f * (1.0f - 0.5f * p);
-            const float alpha = (fx.kind == ParticleKind::Smoke ? 0.5f : 0.75f) * (1.0f - p);
-            for (const Vector3& d : PUFF_DIRECTIONS) {
-                gl.Submit(MeshKind::Sphere, at + d * spread, none, Vector3::One() * r,
-                          WithAlpha(fx.color, alpha), 0.15f);
-            }
-            break;
-        }
-        case ParticleKind::Flame: {
-            // A flickering cone pointing along the object's forward (the cone's apex is +y).
-            const float flicker = 0.85f + 0.15f * std::sin(sceneTime * 31.0f + at.x);
-            const Quaternion along = t.Rotation() * Quaternion::Euler(90.0f, 0.0f, 0.0f);
-            const Vector3 length = t.Forward() * (size * 0.5f * flicker);
-            gl.Submit(MeshKind::Cone, at + length, along,
-                      Vector3{size * 0.45f, size * flicker, size * 0.45f},
-                      WithAlpha(fx.color, 0.7f), 0.7f);
-            gl.Submit(MeshKind::Cone, at + length * 0.6f, along,
-                      Vector3{size * 0.22f, size * 0.6f * flicker, size * 0.22f},
-                      Color{1.0f, 0.95f, 0.6f, 0.8f}, 1.0f);
-            break;
-        }
-        case ParticleKind::Sparkle: {
-            for (int i = 0; i < 4; ++i) {
-                const float a = sceneTime * 4.0f + static_cast<float>(i) * Mathf::PI * 0.5f;
-                const Vector3 o{std::cos(a) * size * 0.5f, 0.2f * std::sin(a * 2.0f),
-                                std::sin(a) * size * 0.5f};
-                gl.Submit(MeshKind::Sphere, at + o, none, Vector3::One() * (size * 0.18f),
-                          WithAlpha(fx.color, 0.9f * (1.0f - 0.5f * p)), 0.9f);
-            }
-            break;
-        }
-        case ParticleKind::Flash: {
-            gl.Submit(MeshKind::Sphere, at, none, Vector3::One() * (size * (0.5f + 0.5f * p)),
-                      WithAlpha(fx.color, 0.6f * (1.0f - p)), 1.0f);
-            break;
+// r = a * b, column-major; r must not be a or b.
+inline void Mul(const float* a, const float* b, float* r) {
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[k * 4 + row] * b[col * 4 + k];
+            r[col * 4 + row] = sum;
         }
     }
 }
 
+MeshKind ToMesh(RenderShape shape) {
+    return static_cast<MeshKind>(static_cast<int>(shape));
+}
+
 }  // namespace
 
-void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
-                         const ScreenMapping& mapping, float time) {
-    gl_ = &gl;
+FrameParams SceneRenderer::BeginFrame(Scene* scene, DrawableSize framebuffer,
+                                      const ScreenMapping& mapping, float time) {
     labels_.clear();
     bars_.clear();
+    seaLook_ = nullptr;
     Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     camera_ = camera;
     const Vector2 screen = mapping.ScreenSize();
@@ -146,80 +103,191 @@ void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
         frame.projection = Matrix4x4::Perspective(60.0f, aspect, 0.3f, 1000.0f);
         frame.cameraPosition = FALLBACK_EYE;
     }
-    gl.BeginFrame(frame);
-    seaLook_ = nullptr;
-    if (scene) {
-        sceneTime_ = scene->time().timeSinceLevelLoad;
-        for (const auto& o : scene->Objects()) {
-            if (!o || !o->IsAlive() || o->transform().Parent() != nullptr) continue;
-            Visit(*o, 0.0f);
-        }
-    }
+    return frame;
+}
+
+void SceneRenderer::Draw(Scene* scene, GlRenderer& gl, DrawableSize framebuffer,
+                         const ScreenMapping& mapping, float time) {
+    gl.BeginFrame(BeginFrame(scene, framebuffer, mapping, time));
+    if (scene) Walk(*scene, gl.Batches());
+    gl.DrawSea(Sea());
+    gl.EndFrame();
+}
+
+FrameParams SceneRenderer::Collect(Scene* scene, InstanceBatches& batches, DrawableSize framebuffer,
+                                   const ScreenMapping& mapping, float time) {
+    const FrameParams frame = BeginFrame(scene, framebuffer, mapping, time);
+    batches.Clear();
+    if (scene) Walk(*scene, batches);
+    batches.SortTransparent(frame.cameraPosition);
+    return frame;
+}
+
+SeaParams SceneRenderer::Sea() const {
     // The background set shown paints the water.
     SeaParams sea = sea_;
     if (seaLook_) {
         sea.deepColor = seaLook_->deepColor;
         sea.crestColor = seaLook_->crestColor;
     }
-    gl.DrawSea(sea);
-    gl.EndFrame();
+    return sea;
 }
 
-void SceneRenderer::Visit(GameObject& object, float outline) {
-    if (!object.ActiveSelf() || !object.IsAlive()) return;
-    // Interface trees are drawn by the interface; their Texts are not world labels.
-    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled()) return;
+Matrix4x4 SceneRenderer::WorldMatrix(const Transform& t) {
+    const Transform* parent = t.Parent();
+    Matrix4x4 local;
+    Trs(t.LocalPosition(), t.LocalRotation(), t.LocalScale(), local.m);
+    if (!parent) return local;
+    if (parent != parentCached_) {
+        parentCached_ = parent;
+        parentMatrix_ = parent->LocalToWorldMatrix();
+    }
+    // The same product as Transform::LocalToWorldMatrix, so the same bits.
+    Matrix4x4 world;
+    Mul(parentMatrix_.m, local.m, world.m);
+    return world;
+}
 
-    float flash = 0.0f;
-    for (const auto& c : object.Components()) {
-        if (!c->ActiveAndEnabled()) continue;
-        if (const auto* o = dynamic_cast<const Outline*>(c.get())) {
-            outline = std::max(outline, o->Strength());
-        } else if (const auto* a = dynamic_cast<const Animator*>(c.get())) {
-            // A brief glow on each trigger: enough to see a mob shoot or a boss dash.
-            const double age = sceneTime_ - a->LastTriggerTime();
-            if (a->LastTriggerTime() >= 0.0 && age < 0.2) flash = 0.35f * float(1.0 - age / 0.2);
+namespace {
+
+// Notes left on the objects for one frame (GameObject::Note): below 0 under an interface tree
+// (not drawn), else the glow its shapes take.
+constexpr float HIDDEN = -1.0f;
+
+// How many list entries the walk reads ahead: far enough to cover a fetch from memory.
+constexpr size_t AHEAD = 8;
+
+void Prefetch(const void* at, size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t line = 0; line < bytes; line += 64)
+        __builtin_prefetch(p + line);
+}
+
+// What a shape reads of its object: the note and the transform's local pose.
+void PrefetchObject(const GameObject& o) {
+    __builtin_prefetch(&o);
+    Prefetch(&o.transform(), 64);
+}
+
+// Sets the note of `root` and everything active below it by `mark` (old note -> new note).
+// Depth-first with an explicit stack would allocate; the trees marked are shallow.
+template <class Mark>
+void MarkSubtree(GameObject& root, uint16_t round, const Mark& mark) {
+    root.SetNote(round, mark(root.Note(round)));
+    for (Transform* child : root.transform().Children()) {
+        GameObject& o = child->gameObject();
+        if (o.ActiveSelf()) MarkSubtree(o, round, mark);
+    }
+}
+
+}  // namespace
+
+void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
+    sceneTime_ = scene.time().timeSinceLevelLoad;
+    parentCached_ = nullptr;
+    const uint16_t round = scene.BeginNoteRound();
+
+    // Interface trees are drawn by the interface; their Texts are not world labels.
+    const auto canvases = scene.Listed<Canvas>();
+    for (size_t i = 0; i < canvases.size(); ++i)
+        MarkSubtree(canvases[i].gameObject(), round, [](float) { return HIDDEN; });
+    // An outline lights its object's shapes and its children's: the strongest one above wins.
+    const auto outlines = scene.Listed<Outline>();
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        if (i + AHEAD < outlines.size()) __builtin_prefetch(&outlines[i + AHEAD]);
+        const Outline& o = outlines[i];
+        const float strength = o.Strength();
+        if (strength <= 0.0f || o.gameObject().Note(round) < 0.0f) continue;
+        MarkSubtree(o.gameObject(), round, [strength](float note) {
+            return note < 0.0f ? note : std::max(note, strength);
+        });
+    }
+    // A brief glow on each trigger: enough to see a mob shoot or a boss dash. Its object
+    // only, not its children.
+    const auto animators = scene.Listed<Animator>();
+    for (size_t i = 0; i < animators.size(); ++i) {
+        if (i + AHEAD < animators.size()) Prefetch(&animators[i + AHEAD], sizeof(Animator));
+        const Animator& a = animators[i];
+        const double age = sceneTime_ - a.LastTriggerTime();
+        if (a.LastTriggerTime() < 0.0 || age >= 0.2) continue;
+        GameObject& o = a.gameObject();
+        const float note = o.Note(round);
+        if (note >= 0.0f) o.SetNote(round, std::max(note, 0.35f * float(1.0 - age / 0.2)));
+    }
+
+    // The crowd's renderers, objects and transforms lie all over the heap: reading ahead of
+    // the walk has the memory fetch the next ones while this one is worked on.
+    const auto meshes = scene.Listed<MeshRenderer>();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        if (i + 2 * AHEAD < meshes.size()) Prefetch(&meshes[i + 2 * AHEAD], sizeof(MeshRenderer));
+        if (i + AHEAD < meshes.size()) PrefetchObject(meshes[i + AHEAD].gameObject());
+        const MeshRenderer& mr = meshes[i];
+        const float glow = mr.gameObject().Note(round);
+        if (glow < 0.0f) continue;
+        float* model =
+            batches.Add(ToMesh(mr.shape), mr.EffectiveColor(), std::max(mr.emissive, glow));
+        if (!model) continue;
+        const Matrix4x4 world = WorldMatrix(mr.transform());
+        Matrix4x4 shape;
+        Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
+        Mul(world.m, shape.m, model);
+    }
+    const auto sprites = scene.Listed<SpriteRenderer>();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteRenderer& sr = sprites[i];
+        const float glow = sr.gameObject().Note(round);
+        if (glow < 0.0f) continue;
+        const Vector3 flip{sr.flipX ? -1.0f : 1.0f, 1.0f, sr.flipY ? -1.0f : 1.0f};
+        // The flat shapes lie in xz facing +y; a sprite lies in xy facing -z.
+        const Matrix4x4 model = WorldMatrix(sr.transform()) *
+                                Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
+        const bool disc = sr.sprite == "circle" || sr.sprite == "disc";
+        batches.Add(disc ? MeshKind::Disc : MeshKind::Quad, model, sr.EffectiveColor(), glow);
+    }
+    const auto effects = scene.Listed<ParticleEffect>();
+    for (size_t i = 0; i < effects.size(); ++i) {
+        const ParticleEffect& fx = effects[i];
+        if (fx.IsPlaying() && fx.gameObject().Note(round) >= 0.0f)
+            AddEffectShapes(batches, fx, static_cast<float>(sceneTime_));
+    }
+    const auto texts = scene.Listed<Text>();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Text& text = texts[i];
+        if (!camera_ || text.text.empty() || text.gameObject().Note(round) < 0.0f) continue;
+        const Transform& t = text.transform();
+        const Vector3 s = camera_->WorldToScreenPoint(t.Position());
+        if (s.z > camera_->nearClipPlane)
+            labels_.push_back({&text, s, std::fabs(t.LossyScale().x)});
+    }
+    // Far labels first, so a near one is drawn over them, whatever order the list holds them
+    // in. An insertion sort: a few dozen labels, and std::stable_sort would allocate.
+    for (size_t i = 1; i < labels_.size(); ++i) {
+        for (size_t j = i; j > 0 && labels_[j - 1].screen.z < labels_[j].screen.z; --j)
+            std::swap(labels_[j - 1], labels_[j]);
+    }
+    const auto looks = scene.Listed<SeaLook>();
+    for (size_t i = 0; i < looks.size() && !seaLook_; ++i) {
+        if (looks[i].gameObject().Note(round) >= 0.0f) seaLook_ = &looks[i];
+    }
+    const auto statuses = scene.Listed<ModuleStatusUI>();
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        // A module's bar, while its tracker shows it (a few seconds after a hit).
+        const ModuleStatusUI& status = statuses[i];
+        const SpriteSlider* slider = status.healthBar.get();
+        if (!camera_ || !slider || slider->maxValue <= 0.0f) continue;
+        if (status.gameObject().Note(round) < 0.0f) continue;
+        const Vector3 s = camera_->WorldToScreenPoint(status.transform().Position());
+        const float f = std::clamp(slider->Value() / slider->maxValue, 0.0f, 1.0f);
+        if (s.z > camera_->nearClipPlane) bars_.push_back({s, f});
+    }
+    // Last: handing sounds over runs no game code, but nothing drawn depends on it either.
+    if (audio_) {
+        const auto sources = scene.Listed<AudioSource>();
+        for (size_t i = 0; i < sources.size(); ++i) {
+            AudioSource& source = sources[i];
+            if (source.gameObject().Note(round) >= 0.0f) source.Flush(*audio_);
         }
     }
-    const float glow = std::max(outline, flash);
-    for (const auto& c : object.Components()) {
-        Component* component = c.get();
-        if (!component->ActiveAndEnabled()) continue;
-        if (const auto* mr = dynamic_cast<const MeshRenderer*>(component)) {
-            gl_->Submit(ToMesh(mr->shape), mr->ModelMatrix(), mr->EffectiveColor(),
-                        std::max(mr->emissive, glow));
-        } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(component)) {
-            const Vector3 flip{sr->flipX ? -1.0f : 1.0f, 1.0f, sr->flipY ? -1.0f : 1.0f};
-            // The flat shapes lie in xz facing +y; a sprite lies in xy facing -z.
-            const Matrix4x4 model =
-                object.transform().LocalToWorldMatrix() *
-                Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
-            const bool round = sr->sprite == "circle" || sr->sprite == "disc";
-            gl_->Submit(round ? MeshKind::Disc : MeshKind::Quad, model, sr->EffectiveColor(), glow);
-        } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(component)) {
-            if (fx->IsPlaying()) SubmitEffect(*gl_, *fx, static_cast<float>(sceneTime_));
-        } else if (const auto* text = dynamic_cast<const Text*>(component)) {
-            if (camera_ && !text->text.empty()) {
-                const Vector3 s = camera_->WorldToScreenPoint(object.transform().Position());
-                if (s.z > camera_->nearClipPlane)
-                    labels_.push_back({text, s, std::fabs(object.transform().LossyScale().x)});
-            }
-        } else if (const auto* look = dynamic_cast<const SeaLook*>(component)) {
-            if (!seaLook_) seaLook_ = look;
-        } else if (auto* source = dynamic_cast<AudioSource*>(component)) {
-            if (audio_) source->Flush(*audio_);
-        } else if (const auto* status = dynamic_cast<const ModuleStatusUI*>(component)) {
-            // A module's bar, while its tracker shows it (a few seconds after a hit).
-            const SpriteSlider* slider = status->healthBar.get();
-            if (camera_ && slider && slider->maxValue > 0.0f) {
-                const Vector3 s = camera_->WorldToScreenPoint(object.transform().Position());
-                const float f = std::clamp(slider->Value() / slider->maxValue, 0.0f, 1.0f);
-                if (s.z > camera_->nearClipPlane) bars_.push_back({s, f});
-            }
-        }
-    }
-    for (Transform* child : object.transform().Children())
-        Visit(child->gameObject(), outline);
 }
 
 void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) const {

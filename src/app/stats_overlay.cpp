@@ -16,20 +16,28 @@ namespace dg {
 
 void StatsOverlay::AddFrame(double seconds) {
     if (!(seconds > 0.0)) return;
+    ++frames_;
+    totalSeconds_ += seconds;
     constexpr double SMOOTHING = 0.05;  // about thirty frames at 60 fps
     frameSeconds_ =
         frameSeconds_ <= 0.0 ? seconds : frameSeconds_ + (seconds - frameSeconds_) * SMOOTHING;
 }
 
+int LiveMobs(const Scene* scene) {
+    int mobs = 0;
+    if (!scene) return 0;
+    if (const auto* moving = scene->FindObjectOfType<MobMovingSystem>()) {
+        for (const MobData& mob : moving->Mobs())
+            if (mob.mobHandler && !mob.mobHandler->idle) ++mobs;
+    }
+    return mobs;
+}
+
 void StatsOverlay::Draw(const Scene* scene, ImGuiLayer& layer, const ScreenMapping& mapping) const {
     if (!shown_) return;
-    int mobs = 0;
+    const int mobs = LiveMobs(scene);
     int shots = 0;
     if (scene) {
-        if (const auto* moving = scene->FindObjectOfType<MobMovingSystem>()) {
-            for (const MobData& mob : moving->Mobs())
-                if (mob.mobHandler && !mob.mobHandler->idle) ++mobs;
-        }
         if (const auto* bullets = scene->FindObjectOfType<BulletSystem>())
             shots = bullets->InFlight();
     }

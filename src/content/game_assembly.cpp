@@ -9,6 +9,7 @@
 #include "content/item_shop_setup.h"
 #include "content/layers.h"
 #include "content/run_stats.h"
+#include "content/stress_chapter.h"
 #include "content/ui_prefabs.h"
 #include "enemies/boss_manager.h"
 #include "enemies/chapter_loader.h"
@@ -196,7 +197,7 @@ EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Tra
     GameObject& handlers = Dormant(scene, "MobHandlers");
     auto& generator = handlers.AddComponent<ObjectsGenerator>();
     generator.objectsToSpawn = {{&prefabs.MobHandlerTemplate(), 1}};
-    generator.countObjects = caps.mobHandlers;
+    generator.countObjects = std::max(caps.mobHandlers, caps.stressMobs);
     generator.parent = &handlers.transform();
     auto& movement = handlers.AddComponent<MobMovingSystem>();
     movement.playerTransform = &player;
@@ -349,6 +350,11 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
         error = chapter.Error().Message();
         return false;
     }
+    std::shared_ptr<ChapterConfig> played = std::move(chapter.Value());
+    if (capacities.stressMobs > 0) {
+        played = MakeStressChapter(*played, content, capacities.stressMobs, error);
+        if (!played) return false;
+    }
 
     const ModulePrefabs& modules = *content.modules;
     scene.BeginBuild();
@@ -415,7 +421,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     }
 
     EnemySide enemies =
-        AddEnemySide(scene, std::move(chapter.Value()), core.transform(), prefabs, capacities);
+        AddEnemySide(scene, std::move(played), core.transform(), prefabs, capacities);
 
     StageManager& stage = screen.stage;
     stage.waveManager = enemies.waves;

@@ -62,6 +62,9 @@ struct GameCapacities {
     int deaths = 40;
     int orbs = 800;
     int explosions = 30;
+    // --stress: the field kept full of this many mobs (MakeStressChapter) instead of the
+    // chapter's waves; 0 plays the chapter. The mob handlers are then at least this many.
+    int stressMobs = 0;
 };
 
 // Builds the game scene: scene-wide services, the camera rig, the interface holder and its

@@ -27,9 +27,12 @@ void RegisterGameScenes(Engine& engine, GameSceneOptions options) {
     auto content = std::make_shared<GameContent>(options.assetDir);
     engine.RegisterScene(BOOT_SCENE_NAME, BuildBootScene);
     engine.RegisterScene(GAME_SCENE_NAME, [content, onError = std::move(options.onError),
-                                           debugKeys = options.debugKeys](Scene& scene) {
+                                           debugKeys = options.debugKeys,
+                                           stress = options.stressMobs](Scene& scene) {
         std::string error;
-        if (AssembleGameScene(scene, *content, error)) {
+        GameCapacities capacities;
+        capacities.stressMobs = stress;
+        if (AssembleGameScene(scene, *content, error, capacities)) {
             if (auto* spawner = scene.FindObjectOfType<DebugSpawner>())
                 spawner->SetEnabled(debugKeys);
             return;

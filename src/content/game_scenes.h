@@ -18,6 +18,9 @@ struct GameSceneOptions {
     std::function<void(const std::string&)> onError;
     // The tester's spawn keys (F9, F10); off in normal play.
     bool debugKeys = false;
+    // --stress: the runs keep this many mobs on the field (1 to MAX_STRESS_MOBS); 0 plays the
+    // chapter.
+    int stressMobs = 0;
 };
 
 // Registers the boot scene (build index 0) and the game scene (build index 1). The boot scene

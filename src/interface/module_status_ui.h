@@ -10,6 +10,7 @@ namespace dg {
 // A module's health bar.
 class ModuleStatusUI : public Component {
     DG_COMPONENT(ModuleStatusUI)
+    DG_LISTED(ModuleStatusUI)
 public:
     Ref<SpriteSlider> healthBar;
 

@@ -14,6 +14,7 @@ namespace dg {
 // a sound card.
 class AudioSource : public Component {
     DG_COMPONENT(AudioSource)
+    DG_LISTED(AudioSource)
 public:
     SharedAudioClip clip;  // what Play plays
     float volume = 1.0f;

@@ -13,6 +13,7 @@ namespace dg {
 // clips; the program may show a brief reaction to the last trigger, and tests read it back.
 class Animator : public Component {
     DG_COMPONENT(Animator)
+    DG_LISTED(Animator)
 public:
     // Room for the usual few triggers up front, so the first hit in play does not allocate.
     Animator() { pendingTriggers_.reserve(4); }

@@ -21,6 +21,7 @@ enum class RenderShape : uint8_t { Box, Sphere, Cylinder, Cone, Quad, Disc, Toru
 // transform, so an object can carry a plate and a barrel as two renderers.
 class MeshRenderer : public Component {
     DG_COMPONENT(MeshRenderer)
+    DG_LISTED(MeshRenderer)
 public:
     MeshRenderer() = default;
     MeshRenderer(RenderShape shape, Color color, Vector3 localScale = Vector3::One(),

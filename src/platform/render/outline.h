@@ -10,6 +10,7 @@ namespace dg {
 // clamps it when it draws.
 class Outline : public Component {
     DG_COMPONENT(Outline)
+    DG_LISTED(Outline)
 public:
     Color outlineColor{1.0f, 1.0f, 1.0f, 0.0f};
     float outlineWidth = 2.0f;

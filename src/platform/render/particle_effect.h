@@ -15,6 +15,7 @@ enum class ParticleKind : uint8_t { Explosion, Puff, Flame, Sparkle, Smoke, Flas
 // OnDisable.
 class ParticleEffect : public Component {
     DG_COMPONENT(ParticleEffect)
+    DG_LISTED(ParticleEffect)
 public:
     ParticleKind kind = ParticleKind::Puff;
     Color color = Color::White();

@@ -13,6 +13,7 @@ namespace dg {
 // sprite id as a coloured shape: "circle" or "disc" a disc, anything else a square.
 class SpriteRenderer : public Component {
     DG_COMPONENT(SpriteRenderer)
+    DG_LISTED(SpriteRenderer)
 public:
     std::string sprite;
     Color color = Color::White();

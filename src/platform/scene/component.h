@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/scene/object.h"
 #include "platform/time/routine.h"
@@ -29,6 +30,17 @@ public:                                              \
                                                      \
 private:
 
+// Puts the live components of a class (between OnEnable and OnDisable) on a list of their
+// scene's own, `Scene::Listed<Name>()`, for passes that want every live one without walking
+// the hierarchy (the renderer). Write it after DG_COMPONENT; subclasses share the list.
+#define DG_LISTED(Name)                               \
+public:                                               \
+    const std::type_info* ListedAs() const override { \
+        return &typeid(Name);                         \
+    }                                                 \
+                                                      \
+private:
+
 // Base of every behaviour attached to a game object.
 //
 // Lifecycle, in order: Awake (when its object is first active in the hierarchy), OnEnable,
@@ -41,6 +53,8 @@ public:
     ~Component() override = default;
 
     virtual const char* ClassName() const { return "Component"; }
+    // The class whose scene list this component joins while live (DG_LISTED), or none.
+    virtual const std::type_info* ListedAs() const { return nullptr; }
 
     GameObject& gameObject() const { return *gameObject_; }
     // transform() and scene() are inline, defined with GameObject.
@@ -91,6 +105,9 @@ private:
     friend class RoutineScheduler;
     friend class PhysicsWorld;  // contacts go only to classes that take them
 
+    // First, so they sit in the padding at the end of Object: no component grows for them.
+    int8_t listSlot_ = -1;    // the scene's list of its class (DG_LISTED), or -1
+    uint32_t listIndex_ = 0;  // its place on that list while live
     GameObject* gameObject_ = nullptr;
     uint16_t hooks_ = 0;  // which update and contact hooks the concrete class overrides
     bool enabled_ = true;

@@ -31,6 +31,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, uint16_t hoo
     Component& c = *component;
     c.gameObject_ = this;
     c.hooks_ = hooks;
+    c.listSlot_ = scene_->ListSlot(c.ListedAs());
     hooks_ |= hooks;
     components_.push_back(std::move(component));
     if (activeInHierarchy_ && !pendingBuild_) scene_->AwakeAndEnable(*this);

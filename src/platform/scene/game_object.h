@@ -64,6 +64,14 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Scratch for a pass that wants one value per object for a while (the renderer's glow of
+    // a frame): what SetNote left in the same round of Scene::BeginNoteRound, else 0.
+    float Note(uint16_t round) const { return noteRound_ == round ? note_ : 0.0f; }
+    void SetNote(uint16_t round, float value) {
+        noteRound_ = round;
+        note_ = value;
+    }
+
 private:
     friend class Scene;
     friend class Transform;
@@ -72,6 +80,9 @@ private:
     template <class T, class Fn>
     static bool VisitDepthFirst(const GameObject& go, bool includeInactive, Fn&& fn);
 
+    // First, so they sit in the padding at the end of Object: no object grows for them.
+    uint16_t noteRound_ = 0;  // 0: never noted
+    float note_ = 0.0f;
     // What the contact and hook passes read of every object comes first, and its
     // transform's pose right after: the passes over thousands of objects touch few lines.
     std::vector<std::unique_ptr<Component>> components_;

@@ -167,6 +167,8 @@ void Scene::AwakeAndEnable(GameObject& o) {
 void Scene::EnableComponent(Component& c) {
     if (c.live_) return;
     c.live_ = true;
+    // Before OnEnable: a component that disables itself there leaves again at once.
+    JoinList(c);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStarts_.emplace_back(&c);
@@ -177,7 +179,46 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    LeaveList(c);
     c.OnDisable();
+}
+
+int8_t Scene::ListSlot(const std::type_info* type) {
+    if (!type) return -1;
+    for (size_t i = 0; i < listTypes_.size(); ++i) {
+        if (*listTypes_[i] == *type) return static_cast<int8_t>(i);
+    }
+    DG_ASSERT(listTypes_.size() < MAX_LISTED_CLASSES);  // a handful of listed classes
+    listTypes_.push_back(type);
+    lists_.emplace_back();
+    return static_cast<int8_t>(listTypes_.size() - 1);
+}
+
+void Scene::JoinList(Component& c) {
+    if (c.listSlot_ < 0) return;
+    std::vector<Component*>& list = lists_[static_cast<size_t>(c.listSlot_)];
+    c.listIndex_ = static_cast<uint32_t>(list.size());
+    list.push_back(&c);
+}
+
+void Scene::LeaveList(Component& c) {
+    if (c.listSlot_ < 0) return;
+    std::vector<Component*>& list = lists_[static_cast<size_t>(c.listSlot_)];
+    DG_ASSERT(c.listIndex_ < list.size() && list[c.listIndex_] == &c);  // live means listed
+    Component* last = list.back();
+    list[c.listIndex_] = last;
+    last->listIndex_ = c.listIndex_;
+    list.pop_back();
+}
+
+uint16_t Scene::BeginNoteRound() {
+    if (++noteRound_ == 0) {
+        // Wrapped round: forget every note, so one left 65,535 rounds ago is not read again.
+        for (const auto& o : objects_)
+            o->noteRound_ = 0;
+        noteRound_ = 1;
+    }
+    return noteRound_;
 }
 
 void Scene::RegisterHooks(Component& c) {

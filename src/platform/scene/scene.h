@@ -19,6 +19,21 @@ namespace dg {
 
 class Engine;
 class PhysicsWorld;
+
+// The live components of one listed class (DG_LISTED) in a scene, in no particular order.
+// Read it by index and ask size() each step: a component that leaves the list meanwhile has
+// the last one moved into its place, one that joins is added at the end.
+template <class T>
+class ListedComponents {
+public:
+    explicit ListedComponents(const std::vector<Component*>* list) : list_(list) {}
+    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    T& operator[](size_t i) const { return static_cast<T&>(*(*list_)[i]); }
+
+private:
+    const std::vector<Component*>* list_;
+};
 namespace detail {
 struct ScenePoses;
 }
@@ -86,6 +101,13 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // The live components of T, a class with DG_LISTED (its subclasses included): each joins
+    // when its OnEnable is due and leaves when its OnDisable is (disabled, deactivated itself
+    // or through an ancestor, destroyed, the scene unloaded), so none is ever dead.
+    template <class T>
+    ListedComponents<T> Listed() const;
+    // Starts a new round of object notes (GameObject::Note): those of earlier rounds read 0.
+    uint16_t BeginNoteRound();
 
     // --- the frame ---------------------------------------------------------------------------
     void Tick(float deltaTime);
@@ -106,6 +128,10 @@ private:
     void AwakeAndEnable(GameObject& object);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    // The list of the class `type` names (creating it), or -1 for none.
+    int8_t ListSlot(const std::type_info* type);
+    void JoinList(Component& c);
+    void LeaveList(Component& c);
     void RegisterHooks(Component& c);
     void MarkDestroyPending(GameObject& object);
     void DestroyNow(GameObject& object);
@@ -132,6 +158,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> fixedList_, updateList_, lateList_;
+    // The listed classes' live components (DG_LISTED), one list per class in listTypes_'
+    // order. A deque: a new class's list leaves the others where they are.
+    static constexpr size_t MAX_LISTED_CLASSES = 32;
+    std::vector<const std::type_info*> listTypes_;
+    std::deque<std::vector<Component*>> lists_;
+    uint16_t noteRound_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
@@ -156,6 +188,14 @@ private:
     std::vector<Transform*> moved_;
     uint64_t moveEpoch_ = 1;
 };
+
+template <class T>
+ListedComponents<T> Scene::Listed() const {
+    for (size_t i = 0; i < listTypes_.size(); ++i) {
+        if (*listTypes_[i] == typeid(T)) return ListedComponents<T>(&lists_[i]);
+    }
+    return ListedComponents<T>(nullptr);
+}
 
 template <class T>
 T* Scene::FindObjectOfType() const {

@@ -10,6 +10,7 @@ namespace dg {
 // children, the first child behind its later siblings.
 class Canvas : public Component {
     DG_COMPONENT(Canvas)
+    DG_LISTED(Canvas)
 public:
     int sortOrder = 0;
 

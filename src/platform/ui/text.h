@@ -33,6 +33,7 @@ Vector2 AlignmentPoint(TextAlignment alignment);
 // grows or shrinks by scale does so on screen).
 class Text : public Component {
     DG_COMPONENT(Text)
+    DG_LISTED(Text)
 public:
     Text() = default;
     explicit Text(std::string text, float fontSize = 48.0f, Color color = Color::White(),

@@ -1,0 +1,150 @@
+// The CPU side of one drawn frame with N live mobs (500 to 50,000): the scene renderer's walk
+// of the frame world's scene (frame_world.h) into the per-mesh instance arrays the GPU would
+// be handed, the see-through ones sorted; no OpenGL. Between two measured draws the world
+// plays one frame (not timed), so each draw meets a fresh frame and caches as a game has them.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "alloc_counter.h"
+#include "app/instance_batches.h"
+#include "app/scene_renderer.h"
+#include "draw_report.h"
+#include "frame_world.h"
+#include "platform/jobs/parallel_for.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "ship/main_module.h"
+
+namespace dg::bench {
+
+namespace {
+
+constexpr int MOB_COUNTS[] = {500, 2000, 10000, 20000, 50000};
+// The game's rig looks at the craft from above and behind; so does the benchmark's camera.
+constexpr Vector3 EYE_OFFSET{0.0f, 30.0f, -18.0f};
+
+// The draw's own thread's CPU time: on a shared machine the wall clock also counts the time
+// the thread waited for a core.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::map<std::string, double>& Notes() {
+    static std::map<std::string, double> notes;
+    return notes;
+}
+
+// The world with its own camera on the craft (the frame world has none: nothing it runs
+// looks for one). Kept between the calls Google Benchmark makes for one N.
+struct DrawWorld {
+    explicit DrawWorld(int mobs) : world(mobs) {
+        GameObject& eye = world.scene().CreateObject("BenchCamera");
+        camera = &eye.AddComponent<Camera>();
+        Follow();
+    }
+    void Follow() {
+        const Vector3 craft = world.Craft().transform().Position();
+        camera->transform().SetPosition(craft + EYE_OFFSET);
+        camera->transform().LookAt(craft);
+    }
+    FrameWorld world;
+    Camera* camera = nullptr;
+    SceneRenderer renderer;
+    InstanceBatches batches;
+};
+
+// Gone before main returns (PrintDraw): a world left to the static destructors would be torn
+// down after the main thread's thread-local caches that its OnDisable calls still read.
+std::unique_ptr<DrawWorld>& KeptWorld() {
+    static std::unique_ptr<DrawWorld> world;
+    return world;
+}
+
+DrawWorld& WorldFor(int mobs) {
+    std::unique_ptr<DrawWorld>& world = KeptWorld();
+    if (!world || world->world.Mobs() != mobs) {
+        world.reset();
+        world = std::make_unique<DrawWorld>(mobs);
+    }
+    return *world;
+}
+
+void BM_Draw(benchmark::State& state) {
+    const int mobs = static_cast<int>(state.range(0));
+    DrawWorld& w = WorldFor(mobs);
+    const DrawableSize framebuffer{1080, 1920};
+    const ScreenMapping mapping = ScreenMapping::ForWindow(1080.0f, 1920.0f);
+    int64_t allocations = 0;
+    double cpuSeconds = 0.0;
+    // One thread: the draw runs on the main thread alone, and idle job workers left spinning
+    // by the world's frame would only take its core on a busy machine.
+    JobWorkers one(1);
+    one.Run([&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            w.world.Frame();
+            w.Follow();
+            const AllocStats before = CurrentAllocs();
+            const double cpuBefore = ThreadCpuSeconds();
+            state.ResumeTiming();
+            w.renderer.Collect(&w.world.scene(), w.batches, framebuffer, mapping, 0.0f);
+            benchmark::DoNotOptimize(w.batches.Count());
+            state.PauseTiming();
+            cpuSeconds += ThreadCpuSeconds() - cpuBefore;
+            allocations += CurrentAllocs().allocations - before.allocations;
+            state.ResumeTiming();
+        }
+    });
+    const double frames = static_cast<double>(state.iterations());
+    Notes()["instances/" + std::to_string(mobs)] = static_cast<double>(w.batches.Count());
+    Notes()["allocs/" + std::to_string(mobs)] = static_cast<double>(allocations) / frames;
+    Notes()["cpu/" + std::to_string(mobs)] = cpuSeconds / frames;
+    state.counters["live"] = w.world.LiveMobs();
+    state.counters["instances"] = static_cast<double>(w.batches.Count());
+}
+// A fixed number of draws: the world's frame between two of them costs far more than the
+// draw at 50,000 mobs, and Google Benchmark would otherwise run it for minutes.
+BENCHMARK(BM_Draw)
+    ->ArgName("mobs")
+    ->Arg(MOB_COUNTS[0])
+    ->Arg(MOB_COUNTS[1])
+    ->Arg(MOB_COUNTS[2])
+    ->Arg(MOB_COUNTS[3])
+    ->Arg(MOB_COUNTS[4])
+    ->Iterations(120)
+    ->Unit(benchmark::kMicrosecond);
+
+double Lookup(const std::map<std::string, double>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? -1.0 : it->second;
+}
+
+}  // namespace
+
+void PrintDraw(const std::map<std::string, double>& secondsByRun) {
+    KeptWorld().reset();
+    bool header = false;
+    for (int n : MOB_COUNTS) {
+        const double s = Lookup(secondsByRun, "BM_Draw/mobs:" + std::to_string(n));
+        if (s < 0) continue;
+        if (!header) {
+            std::printf("\nDraw: the CPU side of one drawn frame with N live mobs (no OpenGL)\n");
+            std::printf("%7s %10s %10s %10s %11s %12s\n", "N", "us/frame", "us cpu", "ns/mob",
+                        "instances", "allocs/frame");
+            header = true;
+        }
+        const std::string k = std::to_string(n);
+        const double cpu = Lookup(Notes(), "cpu/" + k);
+        std::printf("%7d %10.1f %10.1f %10.1f %11.0f %12.2f\n", n, s * 1e6, cpu * 1e6, s * 1e9 / n,
+                    Lookup(Notes(), "instances/" + k), Lookup(Notes(), "allocs/" + k));
+    }
+}
+
+}  // namespace dg::bench

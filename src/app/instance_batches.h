@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/meshes.h"
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/vector3.h"
+
+namespace dg {
+
+// One drawn copy of a mesh as the GPU reads it: the model matrix (column-major), the colour
+// and the emissive flash. `order` is the place among the frame's see-through instances of its
+// mesh, which the far-to-near sort keeps among instances at the same distance; the shader
+// never reads it.
+struct MeshInstance {
+    float model[16];
+    float color[4];
+    float emissive;
+    uint32_t order;
+    float padding[2];
+};
+static_assert(sizeof(MeshInstance) == 24 * sizeof(float));
+
+// The CPU side of a frame's drawing: per mesh kind the opaque instances (colour alpha 1) and
+// the see-through ones, which SortTransparent puts far to near. Needs no OpenGL, so the
+// benchmarks and tests fill it without a window. Once warm it does not allocate.
+class InstanceBatches {
+public:
+    InstanceBatches();
+
+    void Clear();
+    // A new instance of `mesh` for the caller to write its matrix into: straight into the
+    // array the GPU reads, with nothing copied on the way. Null for a mesh kind out of range.
+    float* Add(MeshKind mesh, Color color, float emissive);
+    void Add(MeshKind mesh, const Matrix4x4& model, Color color, float emissive) {
+        if (float* m = Add(mesh, color, emissive)) std::copy(model.m, model.m + 16, m);
+    }
+    // Far to near from `eye`; instances at the same distance keep the order they came in.
+    void SortTransparent(Vector3 eye);
+
+    const std::vector<MeshInstance>& Opaque(MeshKind mesh) const {
+        return opaque_[static_cast<int>(mesh)];
+    }
+    const std::vector<MeshInstance>& Transparent(MeshKind mesh) const {
+        return transparent_[static_cast<int>(mesh)];
+    }
+    size_t Count() const;
+
+private:
+    std::array<std::vector<MeshInstance>, MESH_KIND_COUNT> opaque_;
+    std::array<std::vector<MeshInstance>, MESH_KIND_COUNT> transparent_;
+};
+
+}  // namespace dg

@@ -1,0 +1,184 @@
+#include "app/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/effect_shapes.h"
+#include "app/instance_batches.h"
+#include "content/game_scenes.h"
+#include "platform/render/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "stage/stage_manager.h"
+
+namespace dg {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// The renderer as it was when it walked the whole hierarchy from the roots: what the walk of
+// the scene's lists must submit, instance for instance (only the order may differ).
+void ReferenceVisit(GameObject& object, float outline, double time, InstanceBatches& out) {
+    if (!object.ActiveSelf() || !object.IsAlive()) return;
+    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled()) return;
+    float flash = 0.0f;
+    for (const auto& c : object.Components()) {
+        if (!c->ActiveAndEnabled()) continue;
+        if (const auto* o = dynamic_cast<const Outline*>(c.get())) {
+            outline = std::max(outline, o->Strength());
+        } else if (const auto* a = dynamic_cast<const Animator*>(c.get())) {
+            const double age = time - a->LastTriggerTime();
+            if (a->LastTriggerTime() >= 0.0 && age < 0.2) flash = 0.35f * float(1.0 - age / 0.2);
+        }
+    }
+    const float glow = std::max(outline, flash);
+    for (const auto& c : object.Components()) {
+        if (!c->ActiveAndEnabled()) continue;
+        if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+            out.Add(static_cast<MeshKind>(mr->shape), mr->ModelMatrix(), mr->EffectiveColor(),
+                    std::max(mr->emissive, glow));
+        } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            const Vector3 flip{sr->flipX ? -1.0f : 1.0f, 1.0f, sr->flipY ? -1.0f : 1.0f};
+            const Matrix4x4 model =
+                object.transform().LocalToWorldMatrix() *
+                Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
+            const bool disc = sr->sprite == "circle" || sr->sprite == "disc";
+            out.Add(disc ? MeshKind::Disc : MeshKind::Quad, model, sr->EffectiveColor(), glow);
+        } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) {
+            if (fx->IsPlaying()) AddEffectShapes(out, *fx, static_cast<float>(time));
+        }
+    }
+    for (Transform* child : object.transform().Children())
+        ReferenceVisit(child->gameObject(), outline, time, out);
+}
+
+// An instance's matrix, colour and glow; not its place in the batch.
+std::vector<std::vector<float>> Sorted(const std::vector<MeshInstance>& batch) {
+    std::vector<std::vector<float>> out;
+    for (const MeshInstance& i : batch) {
+        std::vector<float> v(i.model, i.model + 16);
+        v.insert(v.end(), i.color, i.color + 4);
+        v.push_back(i.emissive);
+        out.push_back(std::move(v));
+    }
+    // Bitwise order, so equal values compare equal and nothing depends on float ordering.
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) < 0;
+    });
+    return out;
+}
+
+// The list walk and the reference give the same instances, kind by kind, bit for bit.
+void ExpectSameAsReference(Scene& scene, const char* when) {
+    SceneRenderer renderer;
+    InstanceBatches drawn;
+    renderer.Collect(&scene, drawn, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    InstanceBatches reference;
+    for (const auto& o : scene.Objects()) {
+        if (o->IsAlive() && !o->transform().Parent())
+            ReferenceVisit(*o, 0.0f, scene.time().timeSinceLevelLoad, reference);
+    }
+    EXPECT_GT(reference.Count(), 0u) << when;
+    EXPECT_EQ(drawn.Count(), reference.Count()) << when;
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
+        const MeshKind kind = static_cast<MeshKind>(k);
+        EXPECT_TRUE(Sorted(drawn.Opaque(kind)) == Sorted(reference.Opaque(kind)))
+            << when << ": opaque mesh kind " << k;
+        EXPECT_TRUE(Sorted(drawn.Transparent(kind)) == Sorted(reference.Transparent(kind)))
+            << when << ": see-through mesh kind " << k;
+    }
+}
+
+MeshRenderer& Shape(GameObject& o, RenderShape shape, float alpha = 1.0f) {
+    return o.AddComponent<MeshRenderer>(RenderShape(shape), Color{0.8f, 0.3f, 0.2f, alpha},
+                                        Vector3{1.0f, 0.5f, 2.0f}, Vector3{0.0f, 0.2f, 0.1f},
+                                        Quaternion::Euler(0.0f, 30.0f, 0.0f));
+}
+
+// Outlines inherited from ancestors, a trigger's glow on its own object only, an interface
+// tree left out, inactive and disabled parts, see-through shapes, a sprite and an effect; then
+// the same after the scene changes under the renderer: a part re-parented into the
+// interface tree, an outline switched off, an object destroyed, a disabled part enabled.
+TEST(SceneRendererLists, SubmitTheInstancesTheHierarchyWalkDid) {
+    Engine engine;
+    engine.RegisterScene("S", nullptr);
+    engine.LoadScene("S");
+    Scene& scene = *engine.ActiveScene();
+
+    GameObject& craft = scene.CreateObject("craft");
+    craft.transform().SetPosition({3.0f, 0.0f, 1.0f});
+    craft.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    Outline& rim = craft.AddComponent<Outline>();
+    rim.outlineColor.a = 0.6f;
+    GameObject& a = scene.CreateObject("a", &craft.transform());
+    a.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    Shape(a, RenderShape::Box);
+    GameObject& b = scene.CreateObject("b", &craft.transform());
+    Shape(b, RenderShape::Sphere, 0.5f);
+    b.AddComponent<Outline>().outlineColor.a = 0.9f;
+    GameObject& b1 = scene.CreateObject("b1", &b.transform());
+    Shape(b1, RenderShape::Cone);
+    GameObject& off = scene.CreateObject("off", &craft.transform());
+    Shape(off, RenderShape::Torus);
+    off.SetActive(false);
+    GameObject& d = scene.CreateObject("d", &craft.transform());
+    MeshRenderer& disabled = Shape(d, RenderShape::Cylinder);
+    disabled.SetEnabled(false);
+
+    GameObject& mob = scene.CreateObject("mob");
+    mob.transform().SetPosition({-4.0f, 0.0f, 6.0f});
+    Shape(mob, RenderShape::Box);
+    Animator& animator = mob.AddComponent<Animator>();
+    Shape(scene.CreateObject("mob part", &mob.transform()), RenderShape::Sphere);
+
+    GameObject& ui = scene.CreateObject("ui");
+    ui.AddComponent<Canvas>();
+    Shape(scene.CreateObject("ui part", &ui.transform()), RenderShape::Quad);
+
+    GameObject& sprite = scene.CreateObject("sprite");
+    SpriteRenderer& sr = sprite.AddComponent<SpriteRenderer>();
+    sr.sprite = "circle";
+    sr.flipX = true;
+    sr.color = {0.2f, 0.9f, 0.4f, 0.7f};
+    GameObject& fx = scene.CreateObject("fx");
+    fx.AddComponent<ParticleEffect>().kind = ParticleKind::Explosion;
+
+    engine.Tick(FRAME);
+    animator.SetTrigger("Attack");
+    engine.Tick(FRAME);
+    ExpectSameAsReference(scene, "as built");
+
+    a.transform().SetParent(&ui.transform());
+    rim.SetEnabled(false);
+    scene.Destroy(&b);
+    disabled.SetEnabled(true);
+    engine.Tick(FRAME);
+    ExpectSameAsReference(scene, "after the changes");
+}
+
+// The game itself: its menu, and a run a few seconds in (mobs, shots, orbs, effects).
+TEST(SceneRendererLists, SubmitTheInstancesTheHierarchyWalkDidInTheGame) {
+    Engine engine;
+    GameSceneOptions options;
+    options.assetDir = DRIFTGRID_ASSET_DIR;
+    RegisterGameScenes(engine, std::move(options));
+    engine.LoadScene(BOOT_SCENE_NAME);
+    for (int i = 0; i < 3; ++i)
+        engine.Tick(FRAME);
+    ExpectSameAsReference(*engine.ActiveScene(), "menu");
+    engine.ActiveScene()->FindObjectOfType<StageManager>()->StartStage();
+    for (int i = 0; i < 400; ++i)
+        engine.Tick(FRAME);
+    ExpectSameAsReference(*engine.ActiveScene(), "run");
+}
+
+}  // namespace
+}  // namespace dg
