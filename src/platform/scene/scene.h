@@ -88,7 +88,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
 
     // --- the frame ---------------------------------------------------------------------------
-    void Tick(float deltaTime);
+    // One frame of `unscaledDeltaTime` real seconds; game time advances by it times the
+    // clock's timeScale.
+    void Tick(float unscaledDeltaTime);
     void FlushStarts();
     void FlushDestroyed();
 
