@@ -18,6 +18,8 @@
 #include "enemies/wave_cycle_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
+#include "interface/pause_menu_ui.h"
+#include "interface/pointer_system.h"
 #include "interface/text_pool.h"
 #include "meta/currency_system.h"
 #include "platform/physics/physics_settings.h"
@@ -382,7 +384,8 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     Camera& camera = AddCameraRig(scene, player.followPoint);
     sounds.listener = &core.transform();
     AddScenery(scene, content.scenery, {player.main, &camera.transform(), ui.menuPanel.get()});
-    AddPointerSystem(scene, content.pointers, core.transform(), camera);
+    AddPointerSystem(scene, content.pointers, core.transform(), camera).hiddenUnder =
+        screen.pauseMenu.betweenRuns;
     AddDebugSpawner(scene, content.debugSpawns, *player.main);
     // The shop sells the very multipliers the craft's stat systems and collection read.
     if (screen.shop) {

@@ -84,6 +84,14 @@ void PointerSystem::LateUpdate() {
         if (PointerUI* ui = info.pointerUI.get()) scene().Destroy(&ui->gameObject());
         return true;
     });
+    const bool betweenRuns = std::any_of(
+        hiddenUnder.begin(), hiddenUnder.end(),
+        [](const Ref<GameObject>& screen) { return screen && screen->ActiveInHierarchy(); });
+    if (betweenRuns) {
+        for (const PointerInfo& info : pointers_)
+            if (PointerUI* ui = info.pointerUI.get()) ui->gameObject().SetActive(false);
+        return;
+    }
     if (!cam || !player) return;
     const std::array<Plane, 6> planes = cam->CalculateFrustumPlanes();
     const Vector3 from = player->Position();

@@ -48,6 +48,9 @@ public:
     // Centre to centre, the least distance between two arrows: a badge with its rim and head is
     // about this wide, so crafts in nearly one direction get arrows side by side.
     float spacing = 150.0f;
+    // Screens between runs (the menu, the shops): while one is open no arrow shows, since the
+    // arrows point the run's way and would sit under or beside the screen's own boxes.
+    std::vector<Ref<GameObject>> hiddenUnder;
 
     void Awake() override;
     void OnDestroy() override;

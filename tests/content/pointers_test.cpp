@@ -183,6 +183,19 @@ TEST_F(Pointers, CraftsInOneDirectionGetArrowsSideBySide) {
     EXPECT_NEAR(left.y, 960.0f, 1.0f);
 }
 
+TEST_F(Pointers, NoArrowShowsOverAScreenBetweenRuns) {
+    GameObject& menu = scene().CreateObject("MenuPanel");
+    system->hiddenUnder = {Ref<GameObject>(&menu)};
+    MainModule& bot = Bot({0, 0, 60}, {}, {"Gull"});
+    PointerUI* arrow = ArrowOf(bot.gameObject());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->gameObject().ActiveSelf());  // off screen, but the menu is up
+
+    menu.SetActive(false);  // the run starts
+    Frames(1);
+    EXPECT_TRUE(arrow->gameObject().ActiveSelf());
+}
+
 TEST_F(Pointers, CountFollowsTheCraftsModulesAndTheArrowGoesWithTheCraft) {
     MainModule& bot = Bot({0, 0, 60}, {{&cargo, 1, 0}, {&cargo, -1, 0}}, {"Gull"});
     PointerUI* arrow = ArrowOf(bot.gameObject());
