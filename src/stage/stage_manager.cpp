@@ -248,6 +248,9 @@ void StageManager::ShowLossPanel() {
         }
         ui->loseStatisticsPanel->SetKinds(std::move(kinds));
     }
+    // The panel has the run's time and coins itself; the HUD under it would only crowd its
+    // title.
+    SetActive(ui->gamePanel, false);
     SetActive(ui->gameOverPanel, true);
 }
 

@@ -101,6 +101,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_TRUE(scene().Service<InputSystem>()->IsLocked());
     EXPECT_FALSE(movement->Enabled());  // the mobs stop
     EXPECT_TRUE(ui->gameOverPanel->ActiveSelf());
+    EXPECT_FALSE(ui->gamePanel->ActiveSelf());  // the panel's own time and coins, no HUD
 
     // One start, a win each time the chapter wrapped, then the end time cut to tens.
     const auto& events = analytics().events;
