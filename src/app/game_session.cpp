@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "app/autopilot.h"
 #include "app/debug_chest.h"
@@ -238,6 +240,13 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
         script = std::make_unique<InputScriptPlayer>(*options.inputScript);
         input.SetDevicesEnabled(false);
     }
+    // A debug aid for pictures of a long run: with DRIFTGRID_DEBUG_AUTOPILOT=1 the autopilot
+    // plays the windowed run (its input goes past the recorder, so the recording will not replay).
+    std::unique_ptr<Autopilot> pilot;
+    constexpr int64_t PILOT_DRAWN_FRAMES = 60;
+    if (const char* value = std::getenv("DRIFTGRID_DEBUG_AUTOPILOT");
+        value && std::string_view(value) == "1")
+        pilot = std::make_unique<Autopilot>(engine);
     DebugChest debugChest(engine, options.assetDir.empty()
                                       ? std::filesystem::path(DRIFTGRID_ASSET_DIR)
                                       : options.assetDir);
@@ -336,6 +345,7 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             if (script) script->Apply(gameTime, input);
             debugChest.Update(gameTime);
             SizeMainCamera(engine, mapping);
+            if (pilot) pilot->Steer();
             engine.Tick(FRAME_TIME);
             FlushSounds(engine, *audio);
             gameTime += FRAME_TIME;
@@ -349,6 +359,10 @@ bool RunWindowed(const ProgramOptions& options, std::string& error, int& exitCod
             if (recorder) recorder->SetTime(gameTime);
         }
 
+        // The debug pilot's pictures need only the end of a timed run: until its last second
+        // the frames are stepped undrawn (a software renderer would take an hour over five
+        // minutes of crowds).
+        if (pilot && stepPerFrame && !done && frames < frameLimit - PILOT_DRAWN_FRAMES) continue;
         drawFrame();
         if (done) {
             drawnUnswapped = true;

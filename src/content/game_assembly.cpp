@@ -19,6 +19,9 @@
 #include "enemies/wave_cycle_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
+#include "interface/lose_statistics_panel.h"
+#include "interface/pause_menu_ui.h"
+#include "interface/pointer_system.h"
 #include "interface/text_pool.h"
 #include "meta/currency_system.h"
 #include "platform/physics/physics_settings.h"
@@ -361,6 +364,8 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     SoundService& sounds = AddServices(scene);
     Interface screen = BuildInterface(scene, content.statShop, &content.itemShops, &content.cards);
     GlobalUI& ui = screen.ui;
+    if (LoseStatisticsPanel* statistics = ui.loseStatisticsPanel.get())
+        statistics->kindTitles = content.cards.titles;
     AddPools(scene, prefabs, *content.weapons, capacities);
     AddBulletSystem(scene, *content.weapons, capacities);
 
@@ -388,7 +393,11 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     Camera& camera = AddCameraRig(scene, player.followPoint);
     sounds.listener = &core.transform();
     AddScenery(scene, content.scenery, {player.main, &camera.transform(), ui.menuPanel.get()});
-    AddPointerSystem(scene, content.pointers, core.transform(), camera);
+    // The arrows point the run's way: none over the screens between runs or at its end.
+    PointerSystem& pointers = AddPointerSystem(scene, content.pointers, core.transform(), camera);
+    pointers.hiddenUnder = screen.pauseMenu.betweenRuns;
+    pointers.hiddenUnder.push_back(ui.gameOverPanel);
+    pointers.hiddenUnder.push_back(ui.completeStagePanel);
     AddDebugSpawner(scene, content.debugSpawns, *player.main);
     // The shop sells the very multipliers the craft's stat systems and collection read.
     if (screen.shop) {

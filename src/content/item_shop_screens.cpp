@@ -74,7 +74,7 @@ public:
     }
     void Update() override {
         if (left_ <= 0.0f) return;
-        left_ -= time().deltaTime;
+        left_ -= time().unscaledDeltaTime;
         if (left_ <= 0.0f && label) label->SetActive(false);
     }
     void OnDisable() override {
@@ -160,7 +160,7 @@ public:
 
     void Update() override {
         if (!animator || !mark) return;
-        phase_ += time().deltaTime;
+        phase_ += time().unscaledDeltaTime;
         const float s =
             animator->GetBool("HasMoney") ? 1.0f + 0.18f * std::sin(phase_ * 6.0f) : 1.0f;
         mark->sizeDelta = {size.x * s, size.y * s};

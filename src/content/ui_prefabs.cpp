@@ -236,6 +236,8 @@ void BuildHud(Scene& scene, Transform& root, GlobalUI& ui, PauseMenuUI& pause) {
         .AddComponent<Image>(GOLD, "coin");
     ui.moneyText = &Label(scene, coins.transform(), "Money", "0", {1.0f, 0.5f}, {-125.0f, 0.0f},
                           {200.0f, 90.0f}, 58.0f, Color::White(), TextAlignment::MiddleRight);
+    ui.moneyPanel = &coins;
+    coins.SetActive(false);  // shown when the run starts, like the level bar
 
     Button& pauseButton = MakeButton(scene, h, "PauseButton", "II", {0.0f, 1.0f}, {95.0f, -325.0f},
                                      {130.0f, 130.0f}, QUIET, 60.0f);

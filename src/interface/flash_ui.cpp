@@ -16,7 +16,7 @@ Routine FlashUI::Fade() {
             gameObject().SetActive(false);
             co_return;
         }
-        color.a -= time().deltaTime * FADE_SPEED;
+        color.a -= time().unscaledDeltaTime * FADE_SPEED;
         Apply();
         co_await NextFrame();
     }

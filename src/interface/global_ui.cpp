@@ -50,7 +50,7 @@ Routine GlobalUI::LoadingScreen(std::function<void()> callback) {
     apply();
     if (panel) panel->SetActive(true);
     while (color.a < 1.0f) {
-        color.a += time().deltaTime * LOADING_FADE_SPEED;
+        color.a += time().unscaledDeltaTime * LOADING_FADE_SPEED;
         apply();
         co_await NextFrame();
     }
@@ -58,7 +58,7 @@ Routine GlobalUI::LoadingScreen(std::function<void()> callback) {
     if (callback) callback();
     // Out from the alpha the fade-in reached, which may lie a little above 1.
     while (color.a > 0.0f) {
-        color.a -= time().deltaTime * LOADING_FADE_SPEED;
+        color.a -= time().unscaledDeltaTime * LOADING_FADE_SPEED;
         apply();
         co_await NextFrame();
     }

@@ -43,6 +43,9 @@ public:
     Ref<Slider> bossPanelSlider;
     Ref<Text> bossNameText;  // on the boss bar: the boss's name
     Ref<Text> moneyText;
+    // The run's coin counter: hidden on the menu, whose shops show their own balance, and
+    // shown with the level bar when a run starts.
+    Ref<GameObject> moneyPanel;
     Ref<Text> destroyedBots;
     Ref<Text> timerText;
     Ref<GameObject> completeStagePanel;

@@ -46,13 +46,22 @@ void LoseStatisticsPanel::SetKinds(std::vector<KindStatistics> kinds) {
         if (row.row) row.row->SetActive(shown);
         if (!shown) continue;
         const KindStatistics& k = kinds[i];
-        if (row.name) row.name->text = KindTitle(k.kind);
+        if (row.name) row.name->text = RowTitle(k.kind);
         // A sliver at least, so a kind that only finished mobs still shows a bar.
         if (row.bar) row.bar->fillAmount = most > 0.0f ? std::max(0.02f, k.damage / most) : 0.02f;
         if (row.damage) row.damage->text = Amount(k.damage);
         if (row.kills) row.kills->text = std::to_string(k.kills);
     }
     if (noKindsText) noKindsText->gameObject().SetActive(kinds.empty());
+}
+
+std::string LoseStatisticsPanel::RowTitle(std::string_view kind) const {
+    const auto found = kindTitles.find(kind);
+    if (found == kindTitles.end()) return KindTitle(kind);
+    std::string title = found->second;
+    for (char& c : title)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return title;
 }
 
 std::string LoseStatisticsPanel::KindTitle(std::string_view kind) {

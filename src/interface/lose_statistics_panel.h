@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,9 @@ public:
     Ref<Text> dailyBestText;
     Ref<Text> noKindsText;  // shown when no module hurt anything
     std::vector<KindRow> kindRows;
+    // The names the cards give the kinds ("Stormtrooper" -> "Riflemen"), so the chart says what
+    // the player picked; a kind without one (the bomb) is named from its identifier.
+    std::map<std::string, std::string, std::less<>> kindTitles;
 
     void SetData(const std::string& time, const std::string& coins, const std::string& kills);
     // `dailyBest` empty: not the daily run, and its row is hidden.
@@ -50,6 +55,8 @@ public:
 
     // "ForwardTurret" -> "FORWARD TURRET".
     static std::string KindTitle(std::string_view kind);
+    // The row's name: the card's title in capitals, else KindTitle.
+    std::string RowTitle(std::string_view kind) const;
 };
 
 }  // namespace dg

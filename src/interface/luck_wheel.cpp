@@ -58,7 +58,7 @@ void LuckWheel::Spin() {
 
 Routine LuckWheel::Spinning() {
     while (timerSpinning_ > 0.0f) {
-        UpdateTimers(time().deltaTime);
+        UpdateTimers(time().unscaledDeltaTime);
         co_await NextFrame();
     }
     ShowResult();
@@ -90,7 +90,7 @@ void LuckWheel::Skip() {
     StopRoutine(spinRoutine_);
     // The slot the spin would have reached at this frame rate. A frame of no time would
     // never end the spin, so it counts as a usual one.
-    const float d = time().deltaTime > 0.0f ? time().deltaTime : SKIP_STEP_FALLBACK;
+    const float d = time().unscaledDeltaTime > 0.0f ? time().unscaledDeltaTime : SKIP_STEP_FALLBACK;
     while (timerSpinning_ > 0.0f)
         UpdateTimers(d);
     ShowResult();

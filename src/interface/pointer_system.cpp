@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "interface/arrow_spread.h"
 #include "interface/pointer.h"
 #include "interface/pointer_ui.h"
 #include "platform/math/mathf.h"
 #include "platform/math/plane.h"
+#include "platform/math/rect.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -82,10 +84,24 @@ void PointerSystem::LateUpdate() {
         if (PointerUI* ui = info.pointerUI.get()) scene().Destroy(&ui->gameObject());
         return true;
     });
+    const bool betweenRuns = std::any_of(
+        hiddenUnder.begin(), hiddenUnder.end(),
+        [](const Ref<GameObject>& screen) { return screen && screen->ActiveInHierarchy(); });
+    if (betweenRuns) {
+        for (const PointerInfo& info : pointers_)
+            if (PointerUI* ui = info.pointerUI.get()) ui->gameObject().SetActive(false);
+        return;
+    }
     if (!cam || !player) return;
     const std::array<Plane, 6> planes = cam->CalculateFrustumPlanes();
     const Vector3 from = player->Position();
     const Vector3 fromScreen = cam->WorldToScreenPoint(from);
+    const float width = cam->PixelWidth(), height = width / cam->Aspect();
+    const bool roomy = width > 2.0f * margin && height > margin + topMargin;
+    const Rect bounds = roomy ? Rect::MinMaxRect(margin, margin, width - margin, height - topMargin)
+                              : Rect{0.0f, 0.0f, width, height};
+    shown_.clear();
+    points_.clear();
     for (const PointerInfo& info : pointers_) {
         PointerUI* ui = info.pointerUI.get();
         if (!ui) continue;
@@ -94,19 +110,24 @@ void PointerSystem::LateUpdate() {
         ui->gameObject().SetActive(placement.visible);
         if (!placement.visible) continue;
         Vector3 screen = cam->WorldToScreenPoint(placement.world);
-        const float width = cam->PixelWidth(), height = width / cam->Aspect();
-        if (width > 2.0f * margin && height > margin + topMargin) {
+        if (roomy) {
             screen.x = std::clamp(screen.x, margin, width - margin);
             screen.y = std::clamp(screen.y, margin, height - topMargin);
         }
         // The head points along the line as the player sees it, from the craft's own screen
         // point toward the arrow: under a tilted camera that is not the line's angle on the
-        // water.
+        // water. It keeps that angle when the arrow is moved aside below.
         const Vector3 v = to - from;
         float degrees = std::atan2(v.z, v.x) * Mathf::RAD2_DEG - 90.0f;
         const float sx = screen.x - fromScreen.x, sy = screen.y - fromScreen.y;
         if (sx * sx + sy * sy > 1.0f) degrees = std::atan2(sy, sx) * Mathf::RAD2_DEG - 90.0f;
-        ui->UpdateTransform({screen.x, screen.y, 0.0f}, Quaternion::Euler(0.0f, 0.0f, degrees));
+        shown_.push_back({ui, degrees});
+        points_.push_back({screen.x, screen.y});
+    }
+    SpreadArrows(points_, spacing, bounds, {fromScreen.x, fromScreen.y});
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        shown_[i].ui->UpdateTransform({points_[i].x, points_[i].y, 0.0f},
+                                      Quaternion::Euler(0.0f, 0.0f, shown_[i].degrees));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/math/color.h"
 #include "platform/math/plane.h"
 #include "platform/math/quaternion.h"
+#include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/scene/component.h"
 
@@ -14,6 +15,7 @@ namespace dg {
 
 class Camera;
 class Pointer;
+class PointerUI;
 class Prefab;
 class Transform;
 
@@ -43,6 +45,12 @@ public:
     float margin = 90.0f;
     // Kept from the top instead: the HUD's band (level bar, pause, coins) would hide an arrow.
     float topMargin = 400.0f;
+    // Centre to centre, the least distance between two arrows: a badge with its rim and head is
+    // about this wide, so crafts in nearly one direction get arrows side by side.
+    float spacing = 150.0f;
+    // Screens between runs (the menu, the shops): while one is open no arrow shows, since the
+    // arrows point the run's way and would sit under or beside the screen's own boxes.
+    std::vector<Ref<GameObject>> hiddenUnder;
 
     void Awake() override;
     void OnDestroy() override;
@@ -61,7 +69,15 @@ public:
 private:
     PointerInfo* Find(const Pointer& pointer);
 
+    struct Shown {
+        PointerUI* ui;
+        float degrees;
+    };
+
     std::vector<PointerInfo> pointers_;
+    // This frame's arrows on screen and their points, kept to spare a frame's allocations.
+    std::vector<Shown> shown_;
+    std::vector<Vector2> points_;
 };
 
 }  // namespace dg

@@ -35,7 +35,7 @@ void Skinfill::OnEnable() {
 
 void Skinfill::LateUpdate() {
     if (finish_ || !fill) return;
-    const float dt = time().deltaTime;
+    const float dt = time().unscaledDeltaTime;
     if (t_ < 1.0f) {
         t_ += dt;
         return;

@@ -20,7 +20,7 @@ void HandCreative::Press(bool down) {
 
 void HandCreative::Update() {
     const Input& input = engine().input();
-    const float dt = time().deltaTime;
+    const float dt = time().unscaledDeltaTime;
     const bool used = input.PointerHeld() || input.PointerPressed() || input.PointerReleased();
     idle_ = used ? 0.0f : idle_ + dt;
     if (!ShowingDemo()) {

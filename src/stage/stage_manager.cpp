@@ -123,6 +123,7 @@ void StageManager::StartStage() {
     }
     SetActive(ui->menuPanel, false);
     if (ui->levelPanelUi) ui->levelPanelUi->gameObject().SetActive(true);
+    SetActive(ui->moneyPanel, true);
     const Ref<StageManager> self(this);
     ui->SetActiveLoadingScreen([self] {
         if (self) self->RunStarted();
@@ -199,6 +200,7 @@ void StageManager::GameOver() {
     AnalyticLevelEvent::SendEndTime(engine(), Mathf::TruncToInt(time),
                                     experience ? experience->Level() : 0);
     const PlayerController* player = scene().FindObjectOfType<PlayerController>();
+    scene().time().timeScale = LOSS_TIME_SCALE;
     StartRoutine(LossSequence(player ? player->transform().Position() : Vector3::Zero()));
 }
 
@@ -218,8 +220,10 @@ Routine StageManager::LossSequence(Vector3 at) {
         }
         if (CameraController* rig = scene().Service<CameraController>())
             rig->Shake(0.6f * (1.0f - shown / LOSS_SECONDS));
-        co_await Wait(LOSS_BLAST_PERIOD);
+        // Waits count slowed time: one blast per period of real time.
+        co_await Wait(LOSS_BLAST_PERIOD * LOSS_TIME_SCALE);
     }
+    scene().time().timeScale = 1.0f;
     ShowLossPanel();
 }
 
@@ -244,6 +248,9 @@ void StageManager::ShowLossPanel() {
         }
         ui->loseStatisticsPanel->SetKinds(std::move(kinds));
     }
+    // The panel has the run's time and coins itself; the HUD under it would only crowd its
+    // title.
+    SetActive(ui->gamePanel, false);
     SetActive(ui->gameOverPanel, true);
 }
 

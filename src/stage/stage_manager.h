@@ -35,10 +35,12 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     // Levels 0 to 50 span the level curve's time axis 0 to 1.
     static constexpr float LEVELS_PER_CURVE = 50.0f;
-    // The main module's loss plays this long (blasts chaining over the craft) before the
-    // statistics panel; the run is over, paused and saved from its first frame.
+    // The main module's loss plays this long in real time (blasts chaining over the craft, the
+    // scene slowed to LOSS_TIME_SCALE) before the statistics panel, which comes at normal
+    // speed; the run is over, paused and saved from its first frame.
     static constexpr float LOSS_SECONDS = 1.6f;
-    static constexpr float LOSS_BLAST_PERIOD = 0.1f;
+    static constexpr float LOSS_BLAST_PERIOD = 0.1f;  // real seconds between two blasts
+    static constexpr float LOSS_TIME_SCALE = 0.3f;
 
     enum class StageState : uint8_t { Menu, Starting, Running, Over, Completed };
 

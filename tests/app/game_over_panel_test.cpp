@@ -78,6 +78,14 @@ TEST(GameOverPanel, ChartsEveryKillUnderTheKindThatMadeIt) {
     }
     EXPECT_EQ(shown, ledger->Tallies().size());
     EXPECT_EQ(shownKills, kills);
+    // Rows carry the cards' names: the riflemen on the core fought, not a "STORMTROOPER".
+    const auto named = [&](const std::string& title) {
+        for (const LoseStatisticsPanel::KindRow& row : panel.kindRows)
+            if (row.row->ActiveSelf() && row.name->text == title) return true;
+        return false;
+    };
+    EXPECT_TRUE(named("RIFLEMEN"));
+    EXPECT_FALSE(named("STORMTROOPER"));
     EXPECT_FALSE(panel.noKindsText->gameObject().ActiveSelf());
     EXPECT_EQ(panel.bestText->text, "05:21");
     EXPECT_FALSE(panel.dailyBestRow->ActiveSelf());

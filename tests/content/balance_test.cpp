@@ -73,9 +73,9 @@ TEST(BalanceFile, ABadValueNamesTheFileTheFieldAndTheRange) {
          "balance.json: field 'bonuses.money.amount': expected an integer, got 1.5"},
         {R"("healAmount": 30)", R"("healAmount": 30, "healAmont": 5)",
          "balance.json: field 'upgrades.healAmont': unknown field"},
-        {R"("contactCooldown": 0.3)", R"("contactCooldown": "0.3")",
+        {R"("contactCooldown": 0.45)", R"("contactCooldown": "0.45")",
          "balance.json: field 'mobs.contactCooldown': expected a number, got a string"},
-        {R"("timeToShoot": 2)", R"("timeToShoot": 0)",
+        {R"("timeToShoot": 3)", R"("timeToShoot": 0)",
          "balance.json: field 'shootingMob.timeToShoot': must be above 0 and at most 3600, got 0"},
         {R"("bulletDamageFactor": 2)", R"("bulletDamageFactor": 2e9)",
          "balance.json: field 'shootingMob.bulletDamageFactor': must be from 0 to 1000, got "

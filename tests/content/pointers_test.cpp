@@ -146,6 +146,56 @@ TEST_F(Pointers, ArrowFollowsItsCraftOutOfTheViewAndPointsAtIt) {
     EXPECT_FALSE(arrow->gameObject().ActiveSelf());
 }
 
+TEST_F(Pointers, CraftsInOneDirectionGetArrowsSideBySide) {
+    // Three crafts off the right edge, two of them on the very same spot: their arrows would
+    // sit on top of one another.
+    MainModule& a = Bot({5, 0, 0}, {}, {"Gull"});
+    MainModule& b = Bot({5, 0, 3}, {}, {"Tern"});
+    MainModule& c = Bot({5, 0, 6}, {}, {"Skua"});
+    a.transform().SetPosition({30, 0, 0});
+    b.transform().SetPosition({30, 0, 0.5f});
+    c.transform().SetPosition({30, 0, 0.5f});
+    Frames(1);
+    std::vector<PointerUI*> shown = {ArrowOf(a.gameObject()), ArrowOf(b.gameObject()),
+                                     ArrowOf(c.gameObject())};
+    for (PointerUI* arrow : shown) {
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->gameObject().ActiveSelf());
+        const Vector3 at = arrow->transform().Position();
+        EXPECT_GT(at.x, 540.0f);  // still by the right edge
+        EXPECT_LE(at.x, 1080.0f);
+        EXPECT_NEAR(arrow->arrow->EulerAngles().z, 270.0f, 2.0f);  // still pointing right
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Vector3 d = shown[i]->transform().Position() - shown[j]->transform().Position();
+            EXPECT_GE(std::hypot(d.x, d.y), system->spacing - 1.0f) << i << " and " << j;
+        }
+    }
+
+    // Apart again, each goes back to the point of its own line.
+    c.transform().SetPosition({-30, 0, 0});
+    Frames(1);
+    const Vector3 left = ArrowOf(c.gameObject())->transform().Position();
+    EXPECT_NEAR(left.x,
+                camera->WorldToScreenPoint(Vector3{-HALF_W * PointerSystem::EDGE_FRACTION, 0, 0}).x,
+                1.0f);
+    EXPECT_NEAR(left.y, 960.0f, 1.0f);
+}
+
+TEST_F(Pointers, NoArrowShowsOverAScreenBetweenRuns) {
+    GameObject& menu = scene().CreateObject("MenuPanel");
+    system->hiddenUnder = {Ref<GameObject>(&menu)};
+    MainModule& bot = Bot({0, 0, 60}, {}, {"Gull"});
+    PointerUI* arrow = ArrowOf(bot.gameObject());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->gameObject().ActiveSelf());  // off screen, but the menu is up
+
+    menu.SetActive(false);  // the run starts
+    Frames(1);
+    EXPECT_TRUE(arrow->gameObject().ActiveSelf());
+}
+
 TEST_F(Pointers, CountFollowsTheCraftsModulesAndTheArrowGoesWithTheCraft) {
     MainModule& bot = Bot({0, 0, 60}, {{&cargo, 1, 0}, {&cargo, -1, 0}}, {"Gull"});
     PointerUI* arrow = ArrowOf(bot.gameObject());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "enemies/boss_bullet.h"
 #include "enemies/enemy_scene.h"
 #include "enemies/mini_boss_behaviour.h"
@@ -89,7 +91,7 @@ TEST_F(Mobs, MiniBossLeavesAChestAndNoOrb) {
     EXPECT_EQ(chests, 1);
 }
 
-TEST_F(Mobs, ContactDamageTruncatedEveryPointThreeSeconds) {
+TEST_F(Mobs, ContactDamageTruncatedOncePerCooldown) {
     AddEffectPools();
     GameObject& moduleObject = scene().CreateObject("Module");
     moduleObject.SetLayer(GameLayers::TEAM_A);
@@ -103,18 +105,21 @@ TEST_F(Mobs, ContactDamageTruncatedEveryPointThreeSeconds) {
 
     MobHandler& handler = Spawn("MobCrab", 100, 12.7f);
     handler.transform().SetPosition({0.5f, 0, 0});
+    const float cooldown = handler.contactCooldown;  // the shipped balance's
+    ASSERT_GE(cooldown, 0.1f);
     std::vector<float> hitTimes;
     module.OnDamageCollected.Add([&](int32_t amount, int32_t) {
         EXPECT_EQ(amount, 12);
         hitTimes.push_back(scene().time().TimeSinceLevelLoad());
     });
-    for (int i = 0; i < 60; ++i)
-        engine.Tick(0.02f);  // 1.2 s of physics steps
+    const int steps = static_cast<int>(std::ceil(4.0f * cooldown / 0.02f));
+    for (int i = 0; i < steps; ++i)
+        engine.Tick(0.02f);  // four cooldowns of physics steps
     ASSERT_GE(hitTimes.size(), 4u);
     EXPECT_LE(hitTimes.size(), 5u);
     EXPECT_LE(hitTimes[0], 0.021f);  // at the first contact step
     for (size_t i = 1; i < hitTimes.size(); ++i)
-        EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], 0.3f, 0.021f);
+        EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], cooldown, 0.021f);
     EXPECT_EQ(module.Health(), start - 12 * static_cast<int32_t>(hitTimes.size()));
 
     GameConfig::SetPause(engine, true);

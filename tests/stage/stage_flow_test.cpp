@@ -39,6 +39,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_FALSE(scene().Service<CameraConfig>()->IsNormalMode());
     EXPECT_TRUE(ui->menuPanel->ActiveSelf());
     EXPECT_FALSE(ui->levelPanelUi->gameObject().ActiveSelf());
+    EXPECT_FALSE(ui->moneyPanel->ActiveSelf());  // the run's counter is not the menu's
     EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>00:00</color>");
     EXPECT_EQ(scene().time().targetFrameRate, 60);
     Frames(20);  // two seconds in the menu count in the finish events' scene time
@@ -53,6 +54,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_EQ(stage->State(), State::Starting);
     EXPECT_FALSE(ui->menuPanel->ActiveSelf());
     EXPECT_TRUE(ui->levelPanelUi->gameObject().ActiveSelf());
+    EXPECT_TRUE(ui->moneyPanel->ActiveSelf());
     EXPECT_TRUE(ui->loadingPanel->ActiveSelf());
     EXPECT_TRUE(scene().Service<CameraConfig>()->IsNormalMode());
     EXPECT_FALSE(waveManager->Active());  // not before the screen is covered
@@ -99,6 +101,7 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_TRUE(scene().Service<InputSystem>()->IsLocked());
     EXPECT_FALSE(movement->Enabled());  // the mobs stop
     EXPECT_TRUE(ui->gameOverPanel->ActiveSelf());
+    EXPECT_FALSE(ui->gamePanel->ActiveSelf());  // the panel's own time and coins, no HUD
 
     // One start, a win each time the chapter wrapped, then the end time cut to tens.
     const auto& events = analytics().events;
@@ -134,6 +137,41 @@ TEST_F(StageRun, MenuThenARunBehindTheLoadingScreenThenGameOverAndReload) {
     EXPECT_EQ(ui->bestTimeText->text,
               "BEST TIME - <color=yellow>" + GlobalUI::FloatToStringTime(survived) + "</color>");
     EXPECT_EQ(ui->bestTimeText->text, "BEST TIME - <color=yellow>02:07</color>");
+}
+
+TEST_F(StageRun, TheLossPlaysInSlowMotionAndThePanelBringsNormalTimeBack) {
+    Open();
+    StartRun();
+    RunUntil(3.0f);
+    EXPECT_FLOAT_EQ(scene().time().timeScale, 1.0f);
+    Destroy();
+    EXPECT_FLOAT_EQ(scene().time().timeScale, StageManager::LOSS_TIME_SCALE);
+
+    const double gameBefore = scene().time().timeSinceLevelLoad;
+    int frames = 0;
+    while (!ui->gameOverPanel->ActiveSelf() && frames < 1000) {
+        Frame();
+        ++frames;
+    }
+    // The blasts last LOSS_SECONDS of real frames but only a slowed share of game time.
+    EXPECT_NEAR(static_cast<float>(frames) * FRAME, StageManager::LOSS_SECONDS, 2.0f * FRAME);
+    EXPECT_NEAR(scene().time().timeSinceLevelLoad - gameBefore,
+                StageManager::LOSS_SECONDS * StageManager::LOSS_TIME_SCALE, 2.0 * FRAME);
+    EXPECT_FLOAT_EQ(scene().time().timeScale, 1.0f);  // the panel runs at normal speed
+    Frame();
+    EXPECT_FLOAT_EQ(scene().time().deltaTime, FRAME);
+
+    // A reload in the middle of the blasts does not carry the slow motion into the next run.
+    PlayAgain();
+    StartRun();
+    RunUntil(3.0f);
+    Destroy();
+    Frames(10);
+    ASSERT_FLOAT_EQ(scene().time().timeScale, StageManager::LOSS_TIME_SCALE);
+    stage->ReloadScene();
+    Frame();
+    EXPECT_EQ(stage->State(), State::Menu);
+    EXPECT_FLOAT_EQ(scene().time().timeScale, 1.0f);
 }
 
 TEST_F(StageRun, TheThirdRunOnADeviceReportsLevelCountThree) {

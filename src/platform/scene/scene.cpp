@@ -363,7 +363,10 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
     }
 }
 
-void Scene::Tick(float deltaTime) {
+void Scene::Tick(float unscaledDeltaTime) {
+    const float deltaTime = unscaledDeltaTime * time_.EffectiveScale();
+    time_.unscaledDeltaTime = unscaledDeltaTime;
+    time_.unscaledTimeSinceLevelLoad += unscaledDeltaTime;
     time_.deltaTime = deltaTime;
     time_.timeSinceLevelLoad += deltaTime;
     time_.frameCount++;

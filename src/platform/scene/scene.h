@@ -110,7 +110,9 @@ public:
     uint16_t BeginNoteRound();
 
     // --- the frame ---------------------------------------------------------------------------
-    void Tick(float deltaTime);
+    // One frame of `unscaledDeltaTime` real seconds; game time advances by it times the
+    // clock's timeScale.
+    void Tick(float unscaledDeltaTime);
     void FlushStarts();
     void FlushDestroyed();
 
