@@ -62,8 +62,12 @@ void Scene::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<GameObject*> built = std::move(builtObjects_);
     builtObjects_.clear();
-    for (GameObject* o : built)
+    for (GameObject* o : built) {
         o->pendingBuild_ = false;
+        // A copy's components are all there now: its list grew by doubling, and a pool
+        // keeps thousands of copies.
+        o->components_.shrink_to_fit();
+    }
     for (GameObject* o : built) {
         if (o->IsAlive() && o->ActiveInHierarchy()) AwakeAndEnable(*o);
     }
