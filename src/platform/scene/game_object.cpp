@@ -9,6 +9,21 @@ namespace dg {
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
+const std::string& GameObject::Tag() const {
+    static const std::string NONE;
+    return tag_ ? *tag_ : NONE;
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag.empty()) {
+        tag_.reset();
+    } else if (tag_) {
+        *tag_ = std::move(tag);
+    } else {
+        tag_ = std::make_unique<std::string>(std::move(tag));
+    }
+}
+
 // Components go first: they may still look at their transform while they are torn down.
 GameObject::~GameObject() {
     components_.clear();

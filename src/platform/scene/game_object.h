@@ -26,8 +26,8 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& Tag() const;  // empty when it has none
+    void SetTag(std::string tag);
     int Layer() const { return layer_; }
     void SetLayer(int layer);
 
@@ -98,7 +98,8 @@ private:
     Transform transform_;
     Collider* firstCollider_ = nullptr;  // the registered ones, linked through the colliders
     std::string name_;
-    std::string tag_;
+    // Few objects have a tag (the camera, the craft's modules): none costs a pointer.
+    std::unique_ptr<std::string> tag_;
 };
 
 // --- template implementations -------------------------------------------------------------

@@ -19,9 +19,20 @@ public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { token_->alive = false; }
+    virtual ~Object() {
+        if (token_) token_->alive = false;
+    }
 
-    const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    // Made by the first Ref to the object: most of a pool's copies (and most components)
+    // are never referred to, and a token is a heap block of its own. Refs are made on the
+    // main thread only (jobs write poses, they take no Refs).
+    const std::shared_ptr<LifeToken>& Token() const {
+        if (!token_) {
+            token_ = std::make_shared<LifeToken>();
+            token_->alive = alive_;
+        }
+        return token_;
+    }
     // Read from the object itself: the hooks and contacts ask it of every component they
     // call, and the token lives in its own allocation.
     bool IsAlive() const { return alive_; }
@@ -30,11 +41,11 @@ protected:
     friend class Scene;
     void MarkDead() {
         alive_ = false;
-        token_->alive = false;
+        if (token_) token_->alive = false;
     }
 
 private:
-    std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+    mutable std::shared_ptr<LifeToken> token_;
     bool alive_ = true;
 };
 

@@ -62,8 +62,12 @@ void Scene::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<GameObject*> built = std::move(builtObjects_);
     builtObjects_.clear();
-    for (GameObject* o : built)
+    for (GameObject* o : built) {
         o->pendingBuild_ = false;
+        // A copy's components are all there now: its list grew by doubling, and a pool
+        // keeps thousands of copies.
+        o->components_.shrink_to_fit();
+    }
     for (GameObject* o : built) {
         if (o->IsAlive() && o->ActiveInHierarchy()) AwakeAndEnable(*o);
     }
@@ -323,7 +327,12 @@ void Scene::FlushDestroyed() {
     std::erase_if(fixedList_, dead);
     std::erase_if(updateList_, dead);
     std::erase_if(lateList_, dead);
-    std::erase_if(pendingStarts_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(pendingStarts_, dead);
+    // A batch of starts under way still holds the dead: they are freed by the next call.
+    if (flushingStarts_ > 0) {
+        anyDestroyed_ = true;
+        return;
+    }
     graveyard_.clear();
     std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
 }
@@ -331,12 +340,16 @@ void Scene::FlushDestroyed() {
 // --- the frame --------------------------------------------------------------------------------
 
 void Scene::FlushStarts() {
+    struct Depth {
+        int& count;
+        explicit Depth(int& c) : count(c) { ++count; }
+        ~Depth() { --count; }
+    } depth(flushingStarts_);
     while (!pendingStarts_.empty()) {
-        std::vector<Ref<Component>> batch;
+        std::vector<Component*> batch;
         batch.swap(pendingStarts_);
-        for (auto& ref : batch) {
-            Component* c = ref.get();
-            if (!c) continue;
+        for (Component* c : batch) {
+            if (!c->IsAlive()) continue;
             c->startQueued_ = false;
             // A component disabled before its turn is queued again by its next OnEnable.
             if (c->started_ || !c->live_) continue;
@@ -344,9 +357,10 @@ void Scene::FlushStarts() {
             c->Start();
         }
         // Hand the batch's memory back when nothing new came in meanwhile, so queueing the
-        // starts of re-enabled pooled objects allocates nothing once the list has grown.
+        // starts of re-enabled pooled objects allocates nothing once the list has grown; not
+        // the list of a whole pool's first starts, which no frame of play comes near.
         batch.clear();
-        if (pendingStarts_.empty()) pendingStarts_.swap(batch);
+        if (pendingStarts_.empty() && batch.capacity() <= KEPT_STARTS) pendingStarts_.swap(batch);
     }
 }
 

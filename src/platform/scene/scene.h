@@ -166,7 +166,11 @@ private:
     std::vector<const std::type_info*> listTypes_;
     std::deque<std::vector<Component*>> lists_;
     uint16_t noteRound_ = 0;
-    std::vector<Ref<Component>> pendingStarts_;
+    // Plain pointers, taken off when their component dies (a Ref would give every component
+    // a token of its own); FlushDestroyed frees nothing while a batch of starts runs.
+    std::vector<Component*> pendingStarts_;
+    int flushingStarts_ = 0;
+    static constexpr size_t KEPT_STARTS = 1024;  // room kept for the starts queued in a frame
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<std::unique_ptr<Component>> graveyard_;

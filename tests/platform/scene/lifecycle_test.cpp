@@ -149,6 +149,60 @@ TEST_F(SceneFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(journal.empty());
 }
 
+// An object's token is made by its first Ref: one made late, or while its destruction is
+// pending, still tests false once the destruction takes effect, and the Refs made before it
+// share its answer.
+TEST_F(SceneFixture, RefsMadeAtAnyTimeGoFalseWithTheirObject) {
+    GameObject& go = scene().CreateObject("x");
+    auto& passive = go.AddComponent<Passive>();
+    engine.Tick(0.01f);
+    engine.Tick(0.01f);
+    Ref<GameObject> late(go);  // the first Ref, two frames after the object was made
+    Ref<GameObject> copy = late;
+    Ref<Passive> component(passive);
+    Ref<Component> base(component);
+    scene().Destroy(&go);
+    Ref<GameObject> pending(go);  // made between Destroy and the end of the frame
+    Ref<Passive> pendingComponent(passive);
+    for (const bool alive : {bool(late), bool(copy), bool(component), bool(base), bool(pending),
+                             bool(pendingComponent)})
+        EXPECT_TRUE(alive);
+    engine.Tick(0.01f);
+    for (const bool alive : {bool(late), bool(copy), bool(component), bool(base), bool(pending),
+                             bool(pendingComponent)})
+        EXPECT_FALSE(alive);
+}
+
+// A Start may end other components queued in the same batch of starts, and even flush the
+// destruction itself: those never start, and nothing is freed under the batch still being
+// worked through (the sanitizer build reads freed memory as a failure).
+TEST_F(SceneFixture, StartThatDestroysLaterStartsOfItsBatchSkipsThem) {
+    struct Ender : Component {
+        DG_COMPONENT(Ender)
+    public:
+        GameObject* victim = nullptr;
+        void Start() override {
+            scene().Destroy(victim);
+            scene().FlushDestroyed();
+        }
+    };
+    GameObject& first = scene().CreateObject("first");
+    GameObject& second = scene().CreateObject("second");
+    Ender& ender = first.AddComponent<Ender>();  // queued first, so it starts first
+    second.AddComponent<Recorder>(&journal, "second");
+    ender.victim = &second;
+    Ref<GameObject> secondRef(second);
+    const size_t objects = scene().Objects().size();
+    journal.clear();
+    scene().FlushStarts();
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(journal, (Journal{"second:OnDisable", "second:OnDestroy"}));
+    EXPECT_EQ(scene().Objects().size(), objects);  // freed by the next flush, not under the batch
+    engine.Tick(0.01f);
+    EXPECT_EQ(scene().Objects().size(), objects - 1);
+    EXPECT_EQ(journal, (Journal{"second:OnDisable", "second:OnDestroy"}));
+}
+
 TEST_F(SceneFixture, DestroyedComponentLeavesItsObject) {
     GameObject& go = scene().CreateObject("x");
     auto& rec = go.AddComponent<Recorder>(&journal, "x");
