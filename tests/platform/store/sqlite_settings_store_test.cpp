@@ -390,9 +390,13 @@ TEST_F(SqliteSettingsStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // The writer runs on until the signal lands: what it acknowledged meanwhile is still
+        // in the pipe, and counts as acknowledged too.
+        for (int32_t i; ReadInt(pipeFds[0], i);)
+            acked = i;
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
-        ASSERT_EQ(acked + 1, wanted);
+        ASSERT_GE(acked + 1, wanted);
 
         auto store = SqliteSettingsStore::Open(file_, &log_);
         EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
