@@ -5,9 +5,10 @@
 
 namespace dg {
 
-std::vector<Vector3> CirclePattern::GetPoints(int count, Vector3 center, Random& random) const {
-    std::vector<Vector3> points;
-    if (count <= 0) return points;
+void CirclePattern::GetPoints(int count, Vector3 center, Random& random,
+                              std::vector<Vector3>& points) const {
+    points.clear();
+    if (count <= 0) return;
     points.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const float r = random.Range(insideRadius, outsideRadius);
@@ -15,7 +16,6 @@ std::vector<Vector3> CirclePattern::GetPoints(int count, Vector3 center, Random&
         points.push_back(center + Vector3::Right() * (r * Mathf::Cos(a)) +
                          Vector3::Forward() * (r * Mathf::Sin(a)));
     }
-    return points;
 }
 
 }  // namespace dg

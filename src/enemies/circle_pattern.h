@@ -12,7 +12,9 @@ public:
     CirclePattern(float insideRadius, float outsideRadius)
         : insideRadius(insideRadius), outsideRadius(outsideRadius) {}
 
-    std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const override;
+    using PatternBase::GetPoints;
+    void GetPoints(int count, Vector3 center, Random& random,
+                   std::vector<Vector3>& points) const override;
 
     float insideRadius = 0.0f;
     float outsideRadius = 0.0f;

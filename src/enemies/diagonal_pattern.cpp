@@ -5,9 +5,10 @@
 
 namespace dg {
 
-std::vector<Vector3> DiagonalPattern::GetPoints(int count, Vector3 center, Random& random) const {
-    std::vector<Vector3> points;
-    if (count <= 0 || angles.empty()) return points;
+void DiagonalPattern::GetPoints(int count, Vector3 center, Random& random,
+                                std::vector<Vector3>& points) const {
+    points.clear();
+    if (count <= 0 || angles.empty()) return;
     points.reserve(static_cast<size_t>(count));
 
     const int pick = random.Range(0, static_cast<int>(angles.size()));
@@ -23,7 +24,6 @@ std::vector<Vector3> DiagonalPattern::GetPoints(int count, Vector3 center, Rando
             points.push_back(p);
         }
     }
-    return points;
 }
 
 }  // namespace dg

@@ -16,7 +16,9 @@ public:
         : angles(std::move(angles)), radius(radius) {}
 
     // Empty when count <= 0. Needs at least one angle (the loader guarantees it).
-    std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const override;
+    using PatternBase::GetPoints;
+    void GetPoints(int count, Vector3 center, Random& random,
+                   std::vector<Vector3>& points) const override;
 
     std::vector<float> angles;  // degrees
     float radius = 0.0f;

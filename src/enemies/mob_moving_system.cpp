@@ -129,6 +129,12 @@ void MobMovingSystem::ReturnStrays() {
 
 std::vector<MobData> MobMovingSystem::GetHandlers(int count) {
     std::vector<MobData> handlers;
+    GetHandlers(count, handlers);
+    return handlers;
+}
+
+void MobMovingSystem::GetHandlers(int count, std::vector<MobData>& handlers) {
+    handlers.clear();
     // One block for the lot: growing it handler by handler cost several allocations a spawn.
     handlers.reserve(std::min(static_cast<size_t>(std::max(count, 0)), mobData_.size()));
     for (const MobData& data : mobData_) {
@@ -137,7 +143,6 @@ std::vector<MobData> MobMovingSystem::GetHandlers(int count) {
         data.mobObject->SetActive(true);
         handlers.push_back(data);
     }
-    return handlers;
 }
 
 void MobMovingSystem::ChangeMobSpeed(int index, float speed) {

@@ -59,8 +59,10 @@ public:
     void MobCreated(GameObject& mobObject);
     void StartMoving();
     // Up to `count` free handlers, activated, in slot order. Their Destroyed flag stays set:
-    // the caller clears it for each handler it fills.
+    // the caller clears it for each handler it fills. The second form replaces the contents
+    // of `handlers`, for a caller that keeps one buffer across frames.
     std::vector<MobData> GetHandlers(int count);
+    void GetHandlers(int count, std::vector<MobData>& handlers);
     void ChangeMobSpeed(int index, float speed);
     void ChangeMobTarget(int index, Transform* target);
     void ChangeMobDirection(int index, Vector3 direction);

@@ -14,7 +14,15 @@ class Random;
 class PatternBase {
 public:
     virtual ~PatternBase() = default;
-    virtual std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const = 0;
+    // Replaces the contents of `points`: a spawner keeps one buffer at its peak size, so a
+    // frame's spawns touch no heap.
+    virtual void GetPoints(int count, Vector3 center, Random& random,
+                           std::vector<Vector3>& points) const = 0;
+    std::vector<Vector3> GetPoints(int count, Vector3 center, Random& random) const {
+        std::vector<Vector3> points;
+        GetPoints(count, center, random, points);
+        return points;
+    }
 };
 
 }  // namespace dg

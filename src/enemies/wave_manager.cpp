@@ -91,14 +91,18 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
     MobPool* pool = GetPoolByTemplate(templ);
     const Enemy* row = chapter->GetEnemyData(templ);
     const Vector3 craft = playerTransform ? playerTransform->Position() : Vector3::Zero();
-    std::vector<Vector3> points;
+    // Member buffers kept at their peak: spawning runs every frame kills are replaced.
+    std::vector<Vector3>& points = spawnPoints_;
+    points.clear();
     if (const PatternBase* pattern = wave.GetPattern())
-        points = pattern->GetPoints(count, craft, random);
+        pattern->GetPoints(count, craft, random, points);
     MobMovingSystem* movement = mobMovingSystem.get();
-    std::vector<MobData> handlers =
-        movement ? movement->GetHandlers(count) : std::vector<MobData>{};
+    std::vector<MobData>& handlers = spawnHandlers_;
+    handlers.clear();
+    if (movement) movement->GetHandlers(count, handlers);
 
-    std::vector<MobData> filled;
+    std::vector<MobData>& filled = spawnedMobs_;
+    filled.clear();
     filled.reserve(handlers.size());
     for (size_t i = 0; i < handlers.size(); ++i) {
         const MobData& data = handlers[i];

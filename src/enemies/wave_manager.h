@@ -60,6 +60,10 @@ private:
     int countByWave_ = 0;
     bool active_ = false;
     std::vector<Ref<MobPool>> mobPools_;
+    // TrySpawn's scratch; a listener of OnMobsCreated must not spawn from inside it.
+    std::vector<Vector3> spawnPoints_;
+    std::vector<MobData> spawnHandlers_;
+    std::vector<MobData> spawnedMobs_;
 };
 
 }  // namespace dg

@@ -9,6 +9,14 @@ void ExperiencePool::Awake() {
     scene().services().Offer<ExperienceDrop>(*this, *this);
 }
 
+void ExperiencePool::Start() {
+    if (!templ) return;
+    // A pickup's glide home refers to its orb's object: each orb gets its life token now
+    // instead of a heap block on its first pickup mid-run.
+    for (ExperienceObject* orb : Create(count, *templ))
+        orb->gameObject().Token();
+}
+
 void ExperiencePool::OnDestroy() {
     scene().services().Remove(*this);
     scene().services().Remove<ExperienceDrop>(*this);

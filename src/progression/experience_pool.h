@@ -12,6 +12,7 @@ class ExperiencePool : public PrefabPool<ExperienceObject>, public ExperienceDro
     DG_COMPONENT(ExperiencePool)
 public:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void Drop(Vector3 position, float experience) override;

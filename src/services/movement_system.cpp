@@ -49,6 +49,7 @@ void MovementSystem::Awake() {
     if (MovementSystem* previous = scene().services().Replace(*this)) scene().Destroy(previous);
     changePositionTasks_.clear();
     changeRotationTasks_.clear();
+    spareTasks_.clear();
     towards_ = std::make_shared<TowardsMoving>(this);
     lerp_ = std::make_shared<LerpMoving>(this);
 }
@@ -79,7 +80,7 @@ void MovementSystem::StartPositionTask(Transform& transform, Where where, Vector
                                        Transform* target, MovingPtr movingType, float speed,
                                        Action callback, float treshold) {
     KillPositionTask(transform);
-    auto task = TransformTask::Create(transform);
+    auto task = NewTask(transform);
     Ref<GameObject> targetRef(target ? &target->gameObject() : nullptr);
     // The first step runs inside StartRoutine; a motion that arrives at once has already
     // called back (and tried to unlist itself) before it is listed here.
@@ -92,7 +93,7 @@ void MovementSystem::StartPositionTask(Transform& transform, Where where, Vector
 void MovementSystem::RotateToLocal(Transform& transform, Vector3 rotation, float speed,
                                    Action callback) {
     KillRotationTask(transform);
-    auto task = TransformTask::Create(transform);
+    auto task = NewTask(transform);
     task->routine = StartRoutine(RotationRoutine(task, rotation, speed, std::move(callback)));
     changeRotationTasks_.push_back(task);
 }
@@ -175,9 +176,27 @@ std::shared_ptr<TransformTask> MovementSystem::GetRotationTaskByTransform(
     return Find(changeRotationTasks_, transform);
 }
 
+std::shared_ptr<TransformTask> MovementSystem::NewTask(Transform& transform) {
+    // From the back: the task unlisted last is the likeliest to have its routine gone.
+    for (size_t i = spareTasks_.size(); i-- > 0;) {
+        if (spareTasks_[i].use_count() != 1) continue;  // still held by a routine or a caller
+        std::swap(spareTasks_[i], spareTasks_.back());
+        std::shared_ptr<TransformTask> task = std::move(spareTasks_.back());
+        spareTasks_.pop_back();
+        task->Reuse(transform);
+        return task;
+    }
+    return TransformTask::Create(transform);
+}
+
 void MovementSystem::Unlist(TaskList& list, const std::shared_ptr<TransformTask>& task) {
     auto it = std::find(list.begin(), list.end(), task);
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        // Only a task taken off its list is spared: one that arrived before it was listed
+        // is listed right after, and a task must never be listed and handed out at once.
+        spareTasks_.push_back(std::move(*it));
+        list.erase(it);
+    }
     // Tasks of destroyed objects can never be found again: drop them here.
     std::erase_if(list, [](const auto& t) { return t->MovingTransform() == nullptr; });
 }

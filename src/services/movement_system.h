@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/math/vector3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "services/inline_action.h"
 #include "services/transform_task.h"
 
 namespace dg {
@@ -16,11 +16,12 @@ class Transform;
 // Moves and turns transforms over several frames and calls back on arrival. A transform has
 // at most one position motion and one rotation motion; starting another cancels the old one
 // without its callback. Motions run as routines of this component (first step inside the
-// starting call, then once per frame), so they stop silently with it.
+// starting call, then once per frame), so they stop silently with it. Finished tasks that
+// nobody else holds are handed to later motions, so a warm scene's motions touch no heap.
 class MovementSystem : public Component {
     DG_COMPONENT(MovementSystem)
 public:
-    using Action = std::function<void()>;
+    using Action = InlineAction;
 
     // The step rule of a position motion. Δt is the current frame's duration.
     class IMoving {
@@ -112,11 +113,13 @@ private:
     Routine RotationRoutine(std::shared_ptr<TransformTask> task, Vector3 rotation, float speed,
                             Action callback);
     static std::shared_ptr<TransformTask> Find(const TaskList& list, const Transform& transform);
+    std::shared_ptr<TransformTask> NewTask(Transform& transform);
     void Kill(TaskList& list, const std::shared_ptr<TransformTask>& task);
-    static void Unlist(TaskList& list, const std::shared_ptr<TransformTask>& task);
+    void Unlist(TaskList& list, const std::shared_ptr<TransformTask>& task);
 
     TaskList changePositionTasks_;
     TaskList changeRotationTasks_;
+    TaskList spareTasks_;  // unlisted; reused once the routine's copy is gone
 };
 
 }  // namespace dg

@@ -18,6 +18,12 @@ public:
         return task;
     }
 
+    // Points a finished task at its next motion's transform.
+    void Reuse(Transform& transform) {
+        object_ = &transform.gameObject();
+        routine = {};
+    }
+
     // None once the moved object has been destroyed.
     Transform* MovingTransform() const { return object_ ? &object_->transform() : nullptr; }
     RoutineHandle routine{};

@@ -106,6 +106,12 @@ TEST_F(Movement, GetHandlersHandsOutFreeOnesInSlotOrder) {
         EXPECT_TRUE(handlers[i].mobObject->ActiveSelf());
         EXPECT_TRUE(handlers[i].mobHandler->idle);
     }
+    // The buffer form replaces what the buffer held (still idle: the same three again).
+    std::vector<MobData> buffer(8);
+    movement->GetHandlers(5, buffer);
+    ASSERT_EQ(buffer.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buffer[i].mobHandler, handlers[i].mobHandler);
 }
 
 }  // namespace

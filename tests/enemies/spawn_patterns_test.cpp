@@ -47,5 +47,22 @@ TEST(DiagonalPattern, RowsOfSixThenSevenStepFurtherForward) {
     EXPECT_NEAR(points[13].z, 13.0f, 1e-5f);
 }
 
+TEST(SpawnPatterns, TheBufferFormReplacesItsContentsWithTheSamePoints) {
+    const CirclePattern ring(3.0f, 6.0f);
+    const DiagonalPattern wedge({0.0f, 90.0f, 180.0f}, 10.0f);
+    const Vector3 c{1.0f, 0.5f, 2.0f};
+    for (const PatternBase* pattern :
+         {static_cast<const PatternBase*>(&ring), static_cast<const PatternBase*>(&wedge)}) {
+        for (int count : {0, 1, 9, 20}) {
+            Random drawn(5), filled(5);
+            const std::vector<Vector3> expected = pattern->GetPoints(count, c, drawn);
+            std::vector<Vector3> buffer(30, Vector3{99.0f, 99.0f, 99.0f});  // a bigger batch before
+            pattern->GetPoints(count, c, filled, buffer);
+            EXPECT_EQ(buffer, expected) << "count " << count;
+            EXPECT_EQ(drawn.Range(0, 1000), filled.Range(0, 1000)) << "count " << count;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dg

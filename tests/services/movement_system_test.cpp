@@ -133,6 +133,49 @@ TEST_F(MovementSystemTest, AMotionAlreadyThereCallsBackInsideTheCallAndStaysList
     EXPECT_EQ(system->GetPositionTaskByTransform(t), nullptr);
 }
 
+TEST_F(MovementSystemTest, AFinishedTaskIsReusedOnlyOnceNothingElseHoldsIt) {
+    Transform& a = Thing();
+    Transform& b = Thing();
+    Transform& c = Thing();
+    int arrivals = 0;
+    system->MoveToLocal(
+        a, {1, 0, 0}, system->Lerp(), 10, [&] { ++arrivals; }, 0);
+    const TransformTask* first = system->GetPositionTaskByTransform(a).get();
+    std::shared_ptr<TransformTask> held = system->GetPositionTaskByTransform(a);
+    Run([&] { return arrivals == 1; });
+    engine.Tick(FRAME);
+
+    // Still held by the caller: the next motion gets a task of its own.
+    system->MoveToLocal(
+        b, {1, 0, 0}, system->Lerp(), 10, [&] { ++arrivals; }, 0);
+    EXPECT_NE(system->GetPositionTaskByTransform(b).get(), first);
+    EXPECT_EQ(held->MovingTransform(), &a);
+    held.reset();
+    system->MoveToLocal(
+        c, {1, 0, 0}, system->Lerp(), 10, [&] { ++arrivals; }, 0);
+    EXPECT_EQ(system->GetPositionTaskByTransform(c).get(), first);
+    EXPECT_EQ(system->GetPositionTaskByTransform(a), nullptr);
+    Run([&] { return arrivals == 3; });
+    EXPECT_EQ(c.LocalPosition(), Vector3(1, 0, 0));
+    EXPECT_TRUE(system->PositionTasks().empty());
+}
+
+TEST_F(MovementSystemTest, AMotionListedAfterArrivingKeepsItsTaskFromLaterMotions) {
+    Transform& there = Thing({2, 0, 0});
+    Transform& moving = Thing();
+    system->MoveToWorld(there, Vector3(2, 0, 0), system->Lerp(), 10, nullptr, 0);
+    bool arrived = false;
+    system->MoveToLocal(
+        moving, {3, 0, 0}, system->Lerp(), 10, [&] { arrived = true; }, 0);
+    // Handing the listed task to the new motion would lose one of the two entries.
+    EXPECT_NE(system->GetPositionTaskByTransform(there), nullptr);
+    EXPECT_NE(system->GetPositionTaskByTransform(there),
+              system->GetPositionTaskByTransform(moving));
+    system->KillPositionTask(there);
+    Run([&] { return arrived; });
+    EXPECT_TRUE(arrived);
+}
+
 TEST_F(MovementSystemTest, KillingStopsWithoutCallbackAndKillingNothingIsHarmless) {
     Transform& t = Thing();
     Transform& idle = Thing();
