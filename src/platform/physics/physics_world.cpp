@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,7 @@ constexpr size_t PARALLEL_GRAIN = 1024;
 constexpr size_t PAIR_RANGES = 16;
 // How many colliders ahead the pose reads fetch the memory they will need.
 constexpr size_t FETCH_AHEAD = 6;
-// The grid is filled by at most this many chunks of colliders at once.
+// The grid is filled by at most this many chunks of colliders at once (one per thread).
 constexpr size_t GRID_CHUNKS = 16;
 
 template <class Fn>
@@ -693,11 +694,13 @@ void PhysicsWorld::Internal::BuildGrid() {
     }
     // A counting sort of the entries by bucket, in parallel over chunks of byLayer_: each
     // chunk counts its own entries per bucket, and its entries of a bucket go after those of
-    // the chunks before it. The grid is the same whatever the number of chunks, which is
-    // kept low enough that the counts cost less than the entries.
-    const size_t chunks =
-        std::clamp<size_t>(std::min(n / PARALLEL_GRAIN, entries / buckets), 1, GRID_CHUNKS);
-    chunkCursor_.assign(chunks * buckets, 0);
+    // the chunks before it. The grid is the same whatever the number of chunks, so there is
+    // one per thread: each clears its own counts, and the counts are summed up in ranges of
+    // buckets in parallel, so a sparse grid (about one entry per bucket) is not built alone.
+    const size_t threads =
+        static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
+    chunkCursor_.resize(chunks * buckets);
     const auto forEachChunk = [&](auto&& fn) {
         ForEachPart(chunks, [&](size_t c) {
             uint32_t* cursor = chunkCursor_.data() + c * buckets;
@@ -705,25 +708,50 @@ void PhysicsWorld::Internal::BuildGrid() {
                 fn(byLayer_[k], cursor);
         });
     };
-    forEachChunk([&](uint32_t i, uint32_t* count) {
-        const ProxyRest& p = rest_[i];
-        if (p.big) return;
-        for (int cx = p.cx0; cx <= p.cx1; ++cx) {
-            for (int cz = p.cz0; cz <= p.cz1; ++cz)
-                ++count[Bucket(cx, cz)];
+    ForEachPart(chunks, [&](size_t c) {
+        uint32_t* count = chunkCursor_.data() + c * buckets;
+        std::fill(count, count + buckets, 0u);
+        for (size_t k = n * c / chunks, end = n * (c + 1) / chunks; k < end; ++k) {
+            const ProxyRest& p = rest_[byLayer_[k]];
+            if (p.big) continue;
+            for (int cx = p.cx0; cx <= p.cx1; ++cx) {
+                for (int cz = p.cz0; cz <= p.cz1; ++cz)
+                    ++count[Bucket(cx, cz)];
+            }
         }
     });
-    bucketStart_.resize(buckets + 1);
-    uint32_t next = 0;
-    for (size_t b = 0; b < buckets; ++b) {
-        bucketStart_[b] = next;
-        for (size_t c = 0; c < chunks; ++c) {
-            uint32_t& slot = chunkCursor_[c * buckets + b];
-            const uint32_t count = slot;
-            slot = next;
-            next += count;
+    // Bucket by bucket, chunk by chunk: a range's first entry is where the ranges before it
+    // end, so each range of buckets is turned from counts into cursors on its own.
+    const size_t parts = chunks;
+    bucketPartStart_.resize(parts + 1);
+    const auto partBuckets = [&](size_t r) {
+        return std::pair{buckets * r / parts, buckets * (r + 1) / parts};
+    };
+    ForEachPart(parts, [&](size_t r) {
+        uint32_t total = 0;
+        for (auto [b, end] = partBuckets(r); b < end; ++b) {
+            for (size_t c = 0; c < chunks; ++c)
+                total += chunkCursor_[c * buckets + b];
         }
-    }
+        bucketPartStart_[r + 1] = total;
+    });
+    bucketPartStart_[0] = 0;
+    for (size_t r = 0; r < parts; ++r)
+        bucketPartStart_[r + 1] += bucketPartStart_[r];
+    bucketStart_.resize(buckets + 1);
+    ForEachPart(parts, [&](size_t r) {
+        uint32_t next = bucketPartStart_[r];
+        for (auto [b, end] = partBuckets(r); b < end; ++b) {
+            bucketStart_[b] = next;
+            for (size_t c = 0; c < chunks; ++c) {
+                uint32_t& slot = chunkCursor_[c * buckets + b];
+                const uint32_t count = slot;
+                slot = next;
+                next += count;
+            }
+        }
+    });
+    const uint32_t next = bucketPartStart_[parts];
     bucketStart_[buckets] = next;
     DG_ASSERT(next == entries);  // the chunks counted every cell of every collider
     grid_.resize(entries);

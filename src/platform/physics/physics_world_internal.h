@@ -214,10 +214,11 @@ private:
     // Grid building: entries per bucket counted by each chunk of colliders, then where the
     // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
     std::vector<uint32_t> chunkCursor_;
-    std::vector<uint32_t> byLayer_;      // grid building: proxies grouped by layer
-    std::vector<float> halfWidths_;      // grid building: the cell size's median
-    std::vector<uint32_t> queryHits_;    // proxies found by the last overlap query
-    std::vector<Rigidbody*> separated_;  // bodies pushed apart in this step
+    std::vector<uint32_t> bucketPartStart_;  // grid building: first entry of each bucket range
+    std::vector<uint32_t> byLayer_;          // grid building: proxies grouped by layer
+    std::vector<float> halfWidths_;          // grid building: the cell size's median
+    std::vector<uint32_t> queryHits_;        // proxies found by the last overlap query
+    std::vector<Rigidbody*> separated_;      // bodies pushed apart in this step
     std::vector<std::vector<Collider*>> lendable_;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/jobs/parallel_for.h"
 #include "platform/physics/physics_test_helpers.h"
 
 namespace dg {
@@ -346,6 +347,44 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
     ASSERT_GT(ended.size(), 1000u);
     EXPECT_EQ(enters, began);
     EXPECT_EQ(exits, ended);
+}
+
+// The grid is built by as many chunks of colliders as there are threads: a crowd of several
+// chunks is told the same contacts, in the same order, on one thread, on three and on all.
+TEST(ContactsThreads, ACrowdsContactsDoNotDependOnTheThreads) {
+    const auto crowdEnters = [](int threads) {
+        PairLog::Log enters, exits;  // outlive the engine
+        JobWorkers workers(threads);
+        workers.Run([&] {
+            Engine engine;
+            engine.RegisterScene("Physics", nullptr);
+            engine.LoadScene(0);
+            Scene& scene = *engine.ActiveScene();
+            uint32_t seed = 777;
+            auto random01 = [&] {
+                seed = seed * 1664525u + 1013904223u;
+                return static_cast<float>(seed >> 8) / 16777216.0f;
+            };
+            for (int i = 0; i < 7000; ++i) {
+                // A packed middle and a sparse edge: buckets from crowded to about one entry.
+                const float r = 60.0f * random01() * random01();
+                const float a = 6.2831853f * random01();
+                GameObject& go = scene.CreateObject("s");
+                go.transform().SetPosition({r * std::cos(a), 0.0f, r * std::sin(a)});
+                auto& c = go.AddComponent<SphereCollider>();
+                c.radius = 0.2f + 0.6f * random01();
+                c.isTrigger = true;
+                testing::PhysicsFixture::AddBody(go, BodyKind::Kinematic);
+                go.AddComponent<PairLog>(i, &enters, &exits);
+            }
+            engine.Tick(scene.time().fixedDeltaTime);
+        });
+        return enters;
+    };
+    const PairLog::Log one = crowdEnters(1);
+    ASSERT_GT(one.size(), 10000u);
+    EXPECT_EQ(crowdEnters(3), one);
+    EXPECT_EQ(crowdEnters(JobWorkers::DefaultCount()), one);
 }
 
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
