@@ -8,6 +8,7 @@
 #include "enemies/objects_generator.h"
 #include "enemies/pattern_base.h"
 #include "interface/global_ui.h"
+#include "platform/assert.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -86,6 +87,9 @@ void WaveManager::UpdateChapterTimer() {
 }
 
 void WaveManager::TrySpawn(int count, const Wave& wave) {
+    // The listeners below are handed the member buffer: a spawn from inside one would
+    // rewrite the list they are reading.
+    DG_ASSERT(!spawning_);
     Random& random = engine().random();
     const Prefab* templ = wave.GetMob(random);
     MobPool* pool = GetPoolByTemplate(templ);
@@ -133,7 +137,9 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
         body->transform().SetLocalRotation(Quaternion::Identity());
         filled.push_back(data);
     }
+    spawning_ = true;
     OnMobsCreated.Invoke(filled);
+    spawning_ = false;
 }
 
 MobPool* WaveManager::GetPoolByTemplate(const Prefab* templ) const {

@@ -64,6 +64,7 @@ private:
     std::vector<Vector3> spawnPoints_;
     std::vector<MobData> spawnHandlers_;
     std::vector<MobData> spawnedMobs_;
+    bool spawning_ = false;  // while OnMobsCreated's listeners read spawnedMobs_
 };
 
 }  // namespace dg
