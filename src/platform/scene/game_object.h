@@ -107,20 +107,28 @@ private:
 namespace detail {
 // Whether components of c's class are T, answered by one dynamic_cast per class and then
 // remembered: most lookups ask objects that hold no T, and a failed cast walks the class tree
-// and compares type names. Each thread keeps its own answers.
+// and compares type names. Each thread keeps its own answers, in plain storage with nothing to
+// destroy, so a lookup made from a destructor that runs at exit still finds them readable.
 template <class T>
 bool IsA(const Component& c) {
-    struct Answer {
-        const std::type_info* type;
-        bool is;
+    // Classes remembered per T, more than the game has; beyond that each lookup casts.
+    constexpr int KEPT = 256;
+    struct Answers {
+        const std::type_info* type[KEPT];
+        bool is[KEPT];
+        int count;
     };
-    thread_local std::vector<Answer> answers;
+    static_assert(std::is_trivially_destructible_v<Answers>);
+    thread_local Answers answers{};
     const std::type_info* type = &typeid(c);
-    for (const Answer& a : answers) {
-        if (a.type == type) return a.is;
+    for (int i = 0; i < answers.count; ++i) {
+        if (answers.type[i] == type) return answers.is[i];
     }
     const bool is = dynamic_cast<const T*>(&c) != nullptr;
-    answers.push_back({type, is});
+    if (answers.count < KEPT) {
+        answers.type[answers.count] = type;
+        answers.is[answers.count++] = is;
+    }
     return is;
 }
 

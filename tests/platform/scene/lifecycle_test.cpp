@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,28 @@ TEST(SceneSwitch, ReloadHappensAtTheEndOfTheFrameAndStaticRefsGoNone) {
     EXPECT_EQ(builds, 2);
     EXPECT_FALSE(kept);
     EXPECT_NE(engine.ActiveScene()->FindObjectOfType<Passive>(), nullptr);
+}
+
+// A world kept in a static is torn down at exit, after the thread's own storage is gone; the
+// component lookups its OnDisable hooks make (a camera handing over the main view) must still
+// work then.
+TEST(ComponentLookup, WorksFromADestructorRunAtExit) {
+    struct Looker : Component {
+        DG_COMPONENT(Looker)
+    public:
+        void OnDisable() override { (void)scene().FindObjectsOfType<Passive>(); }
+    };
+    EXPECT_EXIT(
+        {
+            static Engine engine;
+            engine.RegisterScene("Test", nullptr);
+            engine.LoadScene("Test");
+            engine.ActiveScene()->CreateObject("looker").AddComponent<Looker>();
+            engine.ActiveScene()->CreateObject("passive").AddComponent<Passive>();
+            (void)engine.ActiveScene()->FindObjectsOfType<Passive>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
