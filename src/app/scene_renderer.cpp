@@ -14,6 +14,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_set.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/sprite_renderer.h"
@@ -231,6 +232,21 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         Matrix4x4 shape;
         Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
         Mul(world.m, shape.m, model);
+    }
+    // A set: one world matrix for its object, then each shape's precomputed sub-pose.
+    const auto sets = scene.Listed<MeshSet>();
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (i + 2 * AHEAD < sets.size()) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
+        if (i + AHEAD < sets.size()) PrefetchObject(sets[i + AHEAD].gameObject());
+        const MeshSet& set = sets[i];
+        const float glow = set.gameObject().Note(round);
+        if (glow < 0.0f || !set.shapes) continue;
+        const Matrix4x4 world = WorldMatrix(set.transform());
+        for (const MeshSetShape& shape : *set.shapes) {
+            float* model =
+                batches.Add(ToMesh(shape.shape), shape.color, std::max(shape.emissive, glow));
+            if (model) Mul(world.m, shape.pose.m, model);
+        }
     }
     const auto sprites = scene.Listed<SpriteRenderer>();
     for (size_t i = 0; i < sprites.size(); ++i) {

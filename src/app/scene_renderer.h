@@ -19,10 +19,10 @@ class Text;
 class Transform;
 
 // Draws the world of the active scene each frame through its main camera: the camera's
-// background and fog, the sea, every active MeshRenderer, SpriteRenderer and ParticleEffect
-// (instanced by shape), an Outline's rim on its object's shapes and children's; then, over
-// it, the world-space Text labels projected by the camera. Interface trees (under a Canvas)
-// are left to UiRenderer. Once warm it does not allocate.
+// background and fog, the sea, every active MeshRenderer, MeshSet, SpriteRenderer and
+// ParticleEffect (instanced by shape), an Outline's rim on its object's shapes and children's;
+// then, over it, the world-space Text labels projected by the camera. Interface trees (under a
+// Canvas) are left to UiRenderer. Once warm it does not allocate.
 //
 // It walks the scene's lists of live components (Scene::Listed), not the hierarchy: the cost
 // follows what is drawn, not how many objects the pools hold.
