@@ -192,10 +192,17 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     const auto canvases = scene.Listed<Canvas>();
     for (size_t i = 0; i < canvases.size(); ++i)
         MarkSubtree(canvases[i].gameObject(), round, [](float) { return HIDDEN; });
+    // Every body of the crowd has an outline, an animator and a set or renderers, each a block
+    // of its own: the lists are kept near memory order, so the walks below read them as they
+    // lie, and reading ahead has the memory fetch the next ones while this one is worked on.
+    scene.OrderListed<Outline>();
+    scene.OrderListed<Animator>();
+    scene.OrderListed<MeshRenderer>();
+    scene.OrderListed<MeshSet>();
     // An outline lights its object's shapes and its children's: the strongest one above wins.
     const auto outlines = scene.Listed<Outline>();
     for (size_t i = 0; i < outlines.size(); ++i) {
-        if (i + AHEAD < outlines.size()) __builtin_prefetch(&outlines[i + AHEAD]);
+        if (i + AHEAD < outlines.size()) Prefetch(&outlines[i + AHEAD], sizeof(Outline));
         const Outline& o = outlines[i];
         const float strength = o.Strength();
         if (strength <= 0.0f || o.gameObject().Note(round) < 0.0f) continue;
@@ -216,8 +223,6 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         if (note >= 0.0f) o.SetNote(round, std::max(note, 0.35f * float(1.0 - age / 0.2)));
     }
 
-    // The crowd's renderers, objects and transforms lie all over the heap: reading ahead of
-    // the walk has the memory fetch the next ones while this one is worked on.
     const auto meshes = scene.Listed<MeshRenderer>();
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (i + 2 * AHEAD < meshes.size()) Prefetch(&meshes[i + 2 * AHEAD], sizeof(MeshRenderer));
