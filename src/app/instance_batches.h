@@ -35,7 +35,21 @@ public:
     void Clear();
     // A new instance of `mesh` for the caller to write its matrix into: straight into the
     // array the GPU reads, with nothing copied on the way. Null for a mesh kind out of range.
-    float* Add(MeshKind mesh, Color color, float emissive);
+    // In line: the crowd's walk calls it for every shape.
+    float* Add(MeshKind mesh, Color color, float emissive) {
+        const int k = static_cast<int>(mesh);
+        if (k < 0 || k >= MESH_KIND_COUNT) return nullptr;
+        std::vector<MeshInstance>& batch = color.a < 1.0f ? transparent_[k] : opaque_[k];
+        MeshInstance& instance = batch.emplace_back();
+        instance.color[0] = color.r;
+        instance.color[1] = color.g;
+        instance.color[2] = color.b;
+        instance.color[3] = color.a;
+        instance.emissive = emissive;
+        instance.order = static_cast<uint32_t>(batch.size() - 1);
+        instance.padding[0] = instance.padding[1] = 0.0f;
+        return instance.model;
+    }
     void Add(MeshKind mesh, const Matrix4x4& model, Color color, float emissive) {
         if (float* m = Add(mesh, color, emissive)) std::copy(model.m, model.m + 16, m);
     }

@@ -32,7 +32,7 @@ namespace {
 constexpr Vector3 FALLBACK_EYE{0.0f, 30.0f, -18.0f};
 
 // Matrix4x4::TRS and operator*, here in line with the same operations in the same order, so
-// the same bits: the crowd's shapes spend most of the walk in them, and out of line each
+// the same bits: the crowd's shapes spend much of the walk in them, and out of line each
 // costs a call and a copy of the result.
 inline void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
     const float x = q.x, y = q.y, z = q.z, w = q.w;
@@ -54,16 +54,21 @@ inline void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
     m[15] = 1.0f;
 }
 
-// r = a * b, column-major; r must not be a or b.
-inline void Mul(const float* a, const float* b, float* r) {
-    for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[k * 4 + row] * b[col * 4 + k];
-            r[col * 4 + row] = sum;
-        }
+// r = a * b, column-major, for a and b whose last row is 0 0 0 1 (every TRS, and every
+// product of them); r must not be a or b. The same sums as operator* in the same order, less
+// the terms that are exactly zero for such inputs (x * 0 added to a sum that started at +0,
+// which can never be -0, leaves it as it was) and those times 1 written as the factor itself,
+// so for finite inputs the same bits.
+inline void MulAffine(const float* a, const float* b, float* r) {
+    for (int col = 0; col < 3; ++col) {
+        const float* bc = b + col * 4;
+        for (int row = 0; row < 3; ++row)
+            r[col * 4 + row] = 0.0f + a[row] * bc[0] + a[4 + row] * bc[1] + a[8 + row] * bc[2];
+        r[col * 4 + 3] = 0.0f;
     }
+    for (int row = 0; row < 3; ++row)
+        r[12 + row] = 0.0f + a[row] * b[12] + a[4 + row] * b[13] + a[8 + row] * b[14] + a[12 + row];
+    r[15] = 1.0f;
 }
 
 MeshKind ToMesh(RenderShape shape) {
@@ -141,11 +146,25 @@ Matrix4x4 SceneRenderer::WorldMatrix(const Transform& t) {
     if (!parent) return local;
     if (parent != parentCached_) {
         parentCached_ = parent;
-        parentMatrix_ = parent->LocalToWorldMatrix();
+        parentMatrix_ = ParentMatrix(*parent);
     }
     // The same product as Transform::LocalToWorldMatrix, so the same bits.
     Matrix4x4 world;
-    Mul(parentMatrix_.m, local.m, world.m);
+    MulAffine(parentMatrix_.m, local.m, world.m);
+    return world;
+}
+
+Matrix4x4 SceneRenderer::ParentMatrix(const Transform& parent) {
+    const Transform* above = parent.Parent();
+    Matrix4x4 local;
+    Trs(parent.LocalPosition(), parent.LocalRotation(), parent.LocalScale(), local.m);
+    if (!above) return local;
+    if (above != aboveCached_) {
+        aboveCached_ = above;
+        aboveMatrix_ = above->LocalToWorldMatrix();
+    }
+    Matrix4x4 world;
+    MulAffine(aboveMatrix_.m, local.m, world.m);
     return world;
 }
 
@@ -186,6 +205,7 @@ void MarkSubtree(GameObject& root, uint16_t round, const Mark& mark) {
 void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     sceneTime_ = scene.time().timeSinceLevelLoad;
     parentCached_ = nullptr;
+    aboveCached_ = nullptr;
     const uint16_t round = scene.BeginNoteRound();
 
     // Interface trees are drawn by the interface; their Texts are not world labels.
@@ -236,7 +256,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         const Matrix4x4 world = WorldMatrix(mr.transform());
         Matrix4x4 shape;
         Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
-        Mul(world.m, shape.m, model);
+        MulAffine(world.m, shape.m, model);
     }
     // A set: one world matrix for its object, then each shape's precomputed sub-pose.
     const auto sets = scene.Listed<MeshSet>();
@@ -250,7 +270,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         for (const MeshSetShape& shape : *set.shapes) {
             float* model =
                 batches.Add(ToMesh(shape.shape), shape.color, std::max(shape.emissive, glow));
-            if (model) Mul(world.m, shape.pose.m, model);
+            if (model) MulAffine(world.m, shape.pose.m, model);
         }
     }
     const auto sprites = scene.Listed<SpriteRenderer>();

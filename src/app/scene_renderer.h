@@ -60,9 +60,14 @@ private:
     // Object-to-world of t, with the parent's matrix kept from the last call: the parts of
     // one object come one after another on the lists.
     Matrix4x4 WorldMatrix(const Transform& t);
+    // The same for a parent, with its own parent's matrix kept: a crowd's bodies hang under
+    // handlers that hang under one pool.
+    Matrix4x4 ParentMatrix(const Transform& parent);
 
     const Transform* parentCached_ = nullptr;
     Matrix4x4 parentMatrix_;
+    const Transform* aboveCached_ = nullptr;
+    Matrix4x4 aboveMatrix_;
     const Camera* camera_ = nullptr;
     double sceneTime_ = 0.0;
     std::vector<Label> labels_;
