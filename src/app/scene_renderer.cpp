@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "app/effect_shapes.h"
 #include "app/imgui_layer.h"
 #include "interface/module_status_ui.h"
@@ -139,32 +142,32 @@ SeaParams SceneRenderer::Sea() const {
     return sea;
 }
 
-Matrix4x4 SceneRenderer::WorldMatrix(const Transform& t) {
-    const Transform* parent = t.Parent();
+Matrix4x4 SceneRenderer::WorldMatrices::Of(const Transform& t) {
+    const Transform* p = t.Parent();
     Matrix4x4 local;
     Trs(t.LocalPosition(), t.LocalRotation(), t.LocalScale(), local.m);
-    if (!parent) return local;
-    if (parent != parentCached_) {
-        parentCached_ = parent;
-        parentMatrix_ = ParentMatrix(*parent);
+    if (!p) return local;
+    if (p != parent) {
+        parent = p;
+        parentMatrix = OfParent(*p);
     }
     // The same product as Transform::LocalToWorldMatrix, so the same bits.
     Matrix4x4 world;
-    MulAffine(parentMatrix_.m, local.m, world.m);
+    MulAffine(parentMatrix.m, local.m, world.m);
     return world;
 }
 
-Matrix4x4 SceneRenderer::ParentMatrix(const Transform& parent) {
-    const Transform* above = parent.Parent();
+Matrix4x4 SceneRenderer::WorldMatrices::OfParent(const Transform& p) {
+    const Transform* a = p.Parent();
     Matrix4x4 local;
-    Trs(parent.LocalPosition(), parent.LocalRotation(), parent.LocalScale(), local.m);
-    if (!above) return local;
-    if (above != aboveCached_) {
-        aboveCached_ = above;
-        aboveMatrix_ = above->LocalToWorldMatrix();
+    Trs(p.LocalPosition(), p.LocalRotation(), p.LocalScale(), local.m);
+    if (!a) return local;
+    if (a != above) {
+        above = a;
+        aboveMatrix = a->LocalToWorldMatrix();
     }
     Matrix4x4 world;
-    MulAffine(aboveMatrix_.m, local.m, world.m);
+    MulAffine(aboveMatrix.m, local.m, world.m);
     return world;
 }
 
@@ -204,8 +207,7 @@ void MarkSubtree(GameObject& root, uint16_t round, const Mark& mark) {
 
 void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     sceneTime_ = scene.time().timeSinceLevelLoad;
-    parentCached_ = nullptr;
-    aboveCached_ = nullptr;
+    world_ = WorldMatrices{};
     const uint16_t round = scene.BeginNoteRound();
 
     // Interface trees are drawn by the interface; their Texts are not world labels.
@@ -253,26 +255,12 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         float* model =
             batches.Add(ToMesh(mr.shape), mr.EffectiveColor(), std::max(mr.emissive, glow));
         if (!model) continue;
-        const Matrix4x4 world = WorldMatrix(mr.transform());
+        const Matrix4x4 world = world_.Of(mr.transform());
         Matrix4x4 shape;
         Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
         MulAffine(world.m, shape.m, model);
     }
-    // A set: one world matrix for its object, then each shape's precomputed sub-pose.
-    const auto sets = scene.Listed<MeshSet>();
-    for (size_t i = 0; i < sets.size(); ++i) {
-        if (i + 2 * AHEAD < sets.size()) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
-        if (i + AHEAD < sets.size()) PrefetchObject(sets[i + AHEAD].gameObject());
-        const MeshSet& set = sets[i];
-        const float glow = set.gameObject().Note(round);
-        if (glow < 0.0f || !set.shapes) continue;
-        const Matrix4x4 world = WorldMatrix(set.transform());
-        for (const MeshSetShape& shape : *set.shapes) {
-            float* model =
-                batches.Add(ToMesh(shape.shape), shape.color, std::max(shape.emissive, glow));
-            if (model) MulAffine(world.m, shape.pose.m, model);
-        }
-    }
+    WalkSets(scene, batches, round);
     const auto sprites = scene.Listed<SpriteRenderer>();
     for (size_t i = 0; i < sprites.size(); ++i) {
         const SpriteRenderer& sr = sprites[i];
@@ -280,7 +268,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         if (glow < 0.0f) continue;
         const Vector3 flip{sr.flipX ? -1.0f : 1.0f, 1.0f, sr.flipY ? -1.0f : 1.0f};
         // The flat shapes lie in xz facing +y; a sprite lies in xy facing -z.
-        const Matrix4x4 model = WorldMatrix(sr.transform()) *
+        const Matrix4x4 model = world_.Of(sr.transform()) *
                                 Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
         const bool disc = sr.sprite == "circle" || sr.sprite == "disc";
         batches.Add(disc ? MeshKind::Disc : MeshKind::Quad, model, sr.EffectiveColor(), glow);
@@ -329,6 +317,82 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
             if (source.gameObject().Note(round) >= 0.0f) source.Flush(*audio_);
         }
     }
+}
+
+namespace {
+
+// Sets per slice of the walk: a set costs a few hundred nanoseconds, so a slice is worth
+// handing to another worker.
+constexpr size_t SETS_PER_SLICE = 512;
+
+// A shape's batch among a slice's counts: see-through ones after the opaque ones of its kind.
+size_t BatchOf(const MeshSetShape& shape) {
+    return 2 * static_cast<size_t>(shape.shape) + (shape.color.a < 1.0f ? 1 : 0);
+}
+
+}  // namespace
+
+void SceneRenderer::WalkSets(Scene& scene, InstanceBatches& batches, uint16_t round) {
+    const auto sets = scene.Listed<MeshSet>();
+    const size_t slices = (sets.size() + SETS_PER_SLICE - 1) / SETS_PER_SLICE;
+    if (setSlices_.size() < slices) setSlices_.resize(slices);
+    const auto forEachSlice = [&](const auto& work) {
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, slices, 1), [&](const tbb::blocked_range<size_t>& range) {
+                for (size_t s = range.begin(); s != range.end(); ++s)
+                    work(s, s * SETS_PER_SLICE, std::min(sets.size(), (s + 1) * SETS_PER_SLICE));
+            });
+    };
+    // A hidden object's set draws nothing; a shape of a kind out of range neither (as Add).
+    const auto glowOf = [&](const MeshSet& set) {
+        return set.shapes ? set.gameObject().Note(round) : -1.0f;
+    };
+    // First what each slice adds to each batch ...
+    forEachSlice([&](size_t s, size_t begin, size_t end) {
+        SetSlice& slice = setSlices_[s];
+        slice.count.fill(0);
+        for (size_t i = begin; i < end; ++i) {
+            if (i + AHEAD < end) PrefetchObject(sets[i + AHEAD].gameObject());
+            const MeshSet& set = sets[i];
+            if (glowOf(set) < 0.0f) continue;
+            for (const MeshSetShape& shape : *set.shapes) {
+                if (static_cast<int>(shape.shape) < MESH_KIND_COUNT) ++slice.count[BatchOf(shape)];
+            }
+        }
+    });
+    // ... then where its instances go: after the slices before it, in list order ...
+    for (size_t b = 0; b < 2 * MESH_KIND_COUNT; ++b) {
+        const MeshKind kind = static_cast<MeshKind>(b / 2);
+        const bool seeThrough = b % 2 == 1;
+        size_t at = batches.Size(kind, seeThrough);
+        for (size_t s = 0; s < slices; ++s) {
+            setSlices_[s].next[b] = static_cast<uint32_t>(at);
+            at += setSlices_[s].count[b];
+        }
+        batches.Grow(kind, seeThrough, at);
+    }
+    // ... and each slice writes them there: one world matrix per set, then each shape's
+    // precomputed sub-pose.
+    forEachSlice([&](size_t s, size_t begin, size_t end) {
+        SetSlice& slice = setSlices_[s];
+        WorldMatrices world;
+        for (size_t i = begin; i < end; ++i) {
+            if (i + 2 * AHEAD < end) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
+            if (i + AHEAD < end) PrefetchObject(sets[i + AHEAD].gameObject());
+            const MeshSet& set = sets[i];
+            const float glow = glowOf(set);
+            if (glow < 0.0f) continue;
+            const Matrix4x4 m = world.Of(set.transform());
+            for (const MeshSetShape& shape : *set.shapes) {
+                if (static_cast<int>(shape.shape) >= MESH_KIND_COUNT) continue;
+                const size_t b = BatchOf(shape);
+                const uint32_t index = slice.next[b]++;
+                MeshInstance& instance = batches.At(ToMesh(shape.shape), b % 2 == 1, index);
+                InstanceBatches::Fill(instance, shape.color, std::max(shape.emissive, glow), index);
+                MulAffine(m.m, shape.pose.m, instance.model);
+            }
+        }
+    });
 }
 
 void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "app/gl_renderer.h"
@@ -57,17 +59,31 @@ private:
     FrameParams BeginFrame(Scene* scene, DrawableSize framebuffer, const ScreenMapping& mapping,
                            float time);
     void Walk(Scene& scene, InstanceBatches& batches);
-    // Object-to-world of t, with the parent's matrix kept from the last call: the parts of
-    // one object come one after another on the lists.
-    Matrix4x4 WorldMatrix(const Transform& t);
-    // The same for a parent, with its own parent's matrix kept: a crowd's bodies hang under
-    // handlers that hang under one pool.
-    Matrix4x4 ParentMatrix(const Transform& parent);
+    // The sets' part of the walk, in slices of the list spread over the job workers; the
+    // instances come out in the order of the list, as one thread would add them.
+    void WalkSets(Scene& scene, InstanceBatches& batches, uint16_t round);
 
-    const Transform* parentCached_ = nullptr;
-    Matrix4x4 parentMatrix_;
-    const Transform* aboveCached_ = nullptr;
-    Matrix4x4 aboveMatrix_;
+    // Object-to-world matrices, with the last parent's and its own parent's kept: the parts of
+    // one object come one after another on the lists, and a crowd's bodies hang under handlers
+    // that hang under one pool. One per thread of the walk.
+    struct WorldMatrices {
+        Matrix4x4 Of(const Transform& t);
+        Matrix4x4 OfParent(const Transform& parent);
+
+        const Transform* parent = nullptr;
+        Matrix4x4 parentMatrix;
+        const Transform* above = nullptr;
+        Matrix4x4 aboveMatrix;
+    };
+    // A slice of the sets' list: how many instances it adds to each batch (see-through or not,
+    // by mesh kind), then where in the batch its next one goes.
+    struct SetSlice {
+        std::array<uint32_t, 2 * MESH_KIND_COUNT> count;
+        std::array<uint32_t, 2 * MESH_KIND_COUNT> next;
+    };
+
+    WorldMatrices world_;
+    std::vector<SetSlice> setSlices_;
     const Camera* camera_ = nullptr;
     double sceneTime_ = 0.0;
     std::vector<Label> labels_;

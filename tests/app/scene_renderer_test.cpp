@@ -9,6 +9,7 @@
 #include "app/effect_shapes.h"
 #include "app/instance_batches.h"
 #include "content/game_scenes.h"
+#include "platform/jobs/parallel_for.h"
 #include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_set.h"
@@ -218,11 +219,13 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
     std::vector<Animator*> triggers;
     Transform* parents[] = {nullptr, &turned.transform(), &outlined.transform(), &off.transform(),
                             &ui.transform()};
-    for (int i = 0; i < 20; ++i) {
+    // Enough bodies for the sets' walk to be split over several threads.
+    constexpr int PAIRS = 1200;
+    for (int i = 0; i < PAIRS; ++i) {
         Transform* parent = parents[i % 5];
         for (const bool asSet : {true, false}) {
             GameObject& body = scene.CreateObject(asSet ? "set" : "renderers", parent);
-            body.transform().SetLocalPosition({0.7f * float(i), 0.0f, -0.3f * float(i)});
+            body.transform().SetLocalPosition({0.07f * float(i), 0.0f, -0.03f * float(i)});
             body.transform().SetLocalRotation(Quaternion::Euler(0.0f, 17.0f * float(i), 0.0f));
             if (asSet) {
                 body.AddComponent<MeshSet>(shapes);
@@ -255,9 +258,10 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
     SceneRenderer renderer;
     InstanceBatches drawn;
     renderer.Collect(&scene, drawn, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
-    // 20 pairs, less 4 under the switched-off parent and 4 under the interface tree, one set
-    // disabled (its twin still drawn).
-    EXPECT_EQ(drawn.Count(), (12u * 2u - 1u) * shapes->size());
+    // The pairs less the fifth under the switched-off parent and the fifth under the interface
+    // tree, one set disabled (its twin still drawn).
+    constexpr size_t DRAWN = PAIRS * 3 / 5;
+    EXPECT_EQ(drawn.Count(), (DRAWN * 2 - 1) * shapes->size());
     // Every instance twice (a set's and its twin's), but the disabled set's twin's three once.
     size_t once = 0, twice = 0;
     for (int k = 0; k < MESH_KIND_COUNT; ++k) {
@@ -275,7 +279,7 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
         }
     }
     EXPECT_EQ(once, shapes->size());
-    EXPECT_EQ(twice, 11u * shapes->size());
+    EXPECT_EQ(twice, (DRAWN - 1) * shapes->size());
     ExpectSameAsReference(scene, "as built");
 
     // Deaths and returns reorder the list: the walk follows.
@@ -287,6 +291,25 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
     sets[6]->GetComponent<MeshSet>()->SetEnabled(true);
     engine.Tick(FRAME);
     ExpectSameAsReference(scene, "after deaths and returns");
+
+    // Spread over threads, the walk adds the same instances in the same order as on one.
+    InstanceBatches one, four;
+    JobWorkers(1).Run([&] {
+        renderer.Collect(&scene, one, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    JobWorkers(4).Run([&] {
+        renderer.Collect(&scene, four, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
+        const MeshKind kind = static_cast<MeshKind>(k);
+        for (const bool seeThrough : {false, true}) {
+            const auto& a = seeThrough ? one.Transparent(kind) : one.Opaque(kind);
+            const auto& b = seeThrough ? four.Transparent(kind) : four.Opaque(kind);
+            ASSERT_EQ(a.size(), b.size()) << "mesh kind " << k;
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshInstance)), 0)
+                << "mesh kind " << k;
+        }
+    }
 }
 
 // The game itself: its menu, and a run a few seconds in (mobs, shots, orbs, effects).
