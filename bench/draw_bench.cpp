@@ -1,7 +1,8 @@
-// The CPU side of one drawn frame with N live mobs (500 to 50,000): the scene renderer's walk
-// of the frame world's scene (frame_world.h) into the per-mesh instance arrays the GPU would
-// be handed, the see-through ones sorted; no OpenGL. Between two measured draws the world
-// plays one frame (not timed), so each draw meets a fresh frame and caches as a game has them.
+// The CPU side of one drawn frame with N live mobs (500 to 50,000) on W job threads (1 or 2):
+// the scene renderer's walk of the frame world's scene (frame_world.h) into the per-mesh
+// instance arrays the GPU would be handed, the see-through ones sorted; no OpenGL. Between two
+// measured draws the world plays one frame (not timed), so each draw meets a fresh frame and caches
+// as a game has them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@ namespace dg::bench {
 namespace {
 
 constexpr int MOB_COUNTS[] = {500, 2000, 10000, 20000, 50000};
+constexpr int WORKER_COUNTS[] = {1, 2};
 // The game's rig looks at the craft from above and behind; so does the benchmark's camera.
 constexpr Vector3 EYE_OFFSET{0.0f, 30.0f, -18.0f};
 
@@ -78,15 +80,16 @@ DrawWorld& WorldFor(int mobs) {
 
 void BM_Draw(benchmark::State& state) {
     const int mobs = static_cast<int>(state.range(0));
+    const int workers = static_cast<int>(state.range(1));
     DrawWorld& w = WorldFor(mobs);
     const DrawableSize framebuffer{1080, 1920};
     const ScreenMapping mapping = ScreenMapping::ForWindow(1080.0f, 1920.0f);
     int64_t allocations = 0;
     double cpuSeconds = 0.0;
-    // One thread: the draw runs on the main thread alone, and idle job workers left spinning
-    // by the world's frame would only take its core on a busy machine.
-    JobWorkers one(1);
-    one.Run([&] {
+    // The whole process held to W threads, as on a machine of W cores: the sets' walk is
+    // spread over them, and idle workers beyond them would only take the draw's cores.
+    JobWorkers held(workers);
+    held.Run([&] {
         for (auto _ : state) {
             state.PauseTiming();
             w.world.Frame();
@@ -103,21 +106,19 @@ void BM_Draw(benchmark::State& state) {
         }
     });
     const double frames = static_cast<double>(state.iterations());
-    Notes()["instances/" + std::to_string(mobs)] = static_cast<double>(w.batches.Count());
-    Notes()["allocs/" + std::to_string(mobs)] = static_cast<double>(allocations) / frames;
-    Notes()["cpu/" + std::to_string(mobs)] = cpuSeconds / frames;
+    const std::string run = std::to_string(mobs) + "/" + std::to_string(workers);
+    Notes()["instances/" + run] = static_cast<double>(w.batches.Count());
+    Notes()["allocs/" + run] = static_cast<double>(allocations) / frames;
+    Notes()["cpu/" + run] = cpuSeconds / frames;
     state.counters["live"] = w.world.LiveMobs();
     state.counters["instances"] = static_cast<double>(w.batches.Count());
 }
 // A fixed number of draws: the world's frame between two of them costs far more than the
 // draw at 50,000 mobs, and Google Benchmark would otherwise run it for minutes.
 BENCHMARK(BM_Draw)
-    ->ArgName("mobs")
-    ->Arg(MOB_COUNTS[0])
-    ->Arg(MOB_COUNTS[1])
-    ->Arg(MOB_COUNTS[2])
-    ->Arg(MOB_COUNTS[3])
-    ->Arg(MOB_COUNTS[4])
+    ->ArgNames({"mobs", "workers"})
+    ->ArgsProduct({{MOB_COUNTS[0], MOB_COUNTS[1], MOB_COUNTS[2], MOB_COUNTS[3], MOB_COUNTS[4]},
+                   {WORKER_COUNTS[0], WORKER_COUNTS[1]}})
     ->Iterations(120)
     ->Unit(benchmark::kMicrosecond);
 
@@ -132,18 +133,24 @@ void PrintDraw(const std::map<std::string, double>& secondsByRun) {
     KeptWorld().reset();
     bool header = false;
     for (int n : MOB_COUNTS) {
-        const double s = Lookup(secondsByRun, "BM_Draw/mobs:" + std::to_string(n));
-        if (s < 0) continue;
-        if (!header) {
-            std::printf("\nDraw: the CPU side of one drawn frame with N live mobs (no OpenGL)\n");
-            std::printf("%7s %10s %10s %10s %11s %12s\n", "N", "us/frame", "us cpu", "ns/mob",
-                        "instances", "allocs/frame");
-            header = true;
+        for (int workers : WORKER_COUNTS) {
+            const std::string run = std::to_string(n) + "/" + std::to_string(workers);
+            const double s = Lookup(secondsByRun, "BM_Draw/mobs:" + std::to_string(n) +
+                                                      "/workers:" + std::to_string(workers));
+            if (s < 0) continue;
+            if (!header) {
+                std::printf(
+                    "\nDraw: the CPU side of one drawn frame with N live mobs on W threads (no "
+                    "OpenGL)\n");
+                std::printf("%7s %3s %10s %10s %10s %11s %12s\n", "N", "W", "us/frame", "us cpu",
+                            "ns/mob", "instances", "allocs/frame");
+                header = true;
+            }
+            const double cpu = Lookup(Notes(), "cpu/" + run);
+            std::printf("%7d %3d %10.1f %10.1f %10.1f %11.0f %12.2f\n", n, workers, s * 1e6,
+                        cpu * 1e6, s * 1e9 / n, Lookup(Notes(), "instances/" + run),
+                        Lookup(Notes(), "allocs/" + run));
         }
-        const std::string k = std::to_string(n);
-        const double cpu = Lookup(Notes(), "cpu/" + k);
-        std::printf("%7d %10.1f %10.1f %10.1f %11.0f %12.2f\n", n, s * 1e6, cpu * 1e6, s * 1e9 / n,
-                    Lookup(Notes(), "instances/" + k), Lookup(Notes(), "allocs/" + k));
     }
 }
 

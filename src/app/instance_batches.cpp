@@ -22,21 +22,6 @@ void InstanceBatches::Clear() {
         batch.clear();
 }
 
-float* InstanceBatches::Add(MeshKind mesh, Color color, float emissive) {
-    const int k = static_cast<int>(mesh);
-    if (k < 0 || k >= MESH_KIND_COUNT) return nullptr;
-    std::vector<MeshInstance>& batch = color.a < 1.0f ? transparent_[k] : opaque_[k];
-    MeshInstance& instance = batch.emplace_back();
-    instance.color[0] = color.r;
-    instance.color[1] = color.g;
-    instance.color[2] = color.b;
-    instance.color[3] = color.a;
-    instance.emissive = emissive;
-    instance.order = static_cast<uint32_t>(batch.size() - 1);
-    instance.padding[0] = instance.padding[1] = 0.0f;
-    return instance.model;
-}
-
 void InstanceBatches::SortTransparent(Vector3 eye) {
     const auto distance = [eye](const MeshInstance& i) {
         const float dx = i.model[12] - eye.x, dy = i.model[13] - eye.y, dz = i.model[14] - eye.z;

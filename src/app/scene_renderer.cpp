@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "app/effect_shapes.h"
 #include "app/imgui_layer.h"
 #include "interface/module_status_ui.h"
@@ -14,6 +17,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_set.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/sprite_renderer.h"
@@ -31,7 +35,7 @@ namespace {
 constexpr Vector3 FALLBACK_EYE{0.0f, 30.0f, -18.0f};
 
 // Matrix4x4::TRS and operator*, here in line with the same operations in the same order, so
-// the same bits: the crowd's shapes spend most of the walk in them, and out of line each
+// the same bits: the crowd's shapes spend much of the walk in them, and out of line each
 // costs a call and a copy of the result.
 inline void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
     const float x = q.x, y = q.y, z = q.z, w = q.w;
@@ -53,16 +57,21 @@ inline void Trs(Vector3 p, Quaternion q, Vector3 s, float* m) {
     m[15] = 1.0f;
 }
 
-// r = a * b, column-major; r must not be a or b.
-inline void Mul(const float* a, const float* b, float* r) {
-    for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[k * 4 + row] * b[col * 4 + k];
-            r[col * 4 + row] = sum;
-        }
+// r = a * b, column-major, for a and b whose last row is 0 0 0 1 (every TRS, and every
+// product of them); r must not be a or b. The same sums as operator* in the same order, less
+// the terms that are exactly zero for such inputs (x * 0 added to a sum that started at +0,
+// which can never be -0, leaves it as it was) and those times 1 written as the factor itself,
+// so for finite inputs the same bits.
+inline void MulAffine(const float* a, const float* b, float* r) {
+    for (int col = 0; col < 3; ++col) {
+        const float* bc = b + col * 4;
+        for (int row = 0; row < 3; ++row)
+            r[col * 4 + row] = 0.0f + a[row] * bc[0] + a[4 + row] * bc[1] + a[8 + row] * bc[2];
+        r[col * 4 + 3] = 0.0f;
     }
+    for (int row = 0; row < 3; ++row)
+        r[12 + row] = 0.0f + a[row] * b[12] + a[4 + row] * b[13] + a[8 + row] * b[14] + a[12 + row];
+    r[15] = 1.0f;
 }
 
 MeshKind ToMesh(RenderShape shape) {
@@ -133,18 +142,32 @@ SeaParams SceneRenderer::Sea() const {
     return sea;
 }
 
-Matrix4x4 SceneRenderer::WorldMatrix(const Transform& t) {
-    const Transform* parent = t.Parent();
+Matrix4x4 SceneRenderer::WorldMatrices::Of(const Transform& t) {
+    const Transform* p = t.Parent();
     Matrix4x4 local;
     Trs(t.LocalPosition(), t.LocalRotation(), t.LocalScale(), local.m);
-    if (!parent) return local;
-    if (parent != parentCached_) {
-        parentCached_ = parent;
-        parentMatrix_ = parent->LocalToWorldMatrix();
+    if (!p) return local;
+    if (p != parent) {
+        parent = p;
+        parentMatrix = OfParent(*p);
     }
     // The same product as Transform::LocalToWorldMatrix, so the same bits.
     Matrix4x4 world;
-    Mul(parentMatrix_.m, local.m, world.m);
+    MulAffine(parentMatrix.m, local.m, world.m);
+    return world;
+}
+
+Matrix4x4 SceneRenderer::WorldMatrices::OfParent(const Transform& p) {
+    const Transform* a = p.Parent();
+    Matrix4x4 local;
+    Trs(p.LocalPosition(), p.LocalRotation(), p.LocalScale(), local.m);
+    if (!a) return local;
+    if (a != above) {
+        above = a;
+        aboveMatrix = a->LocalToWorldMatrix();
+    }
+    Matrix4x4 world;
+    MulAffine(aboveMatrix.m, local.m, world.m);
     return world;
 }
 
@@ -184,17 +207,24 @@ void MarkSubtree(GameObject& root, uint16_t round, const Mark& mark) {
 
 void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     sceneTime_ = scene.time().timeSinceLevelLoad;
-    parentCached_ = nullptr;
+    world_ = WorldMatrices{};
     const uint16_t round = scene.BeginNoteRound();
 
     // Interface trees are drawn by the interface; their Texts are not world labels.
     const auto canvases = scene.Listed<Canvas>();
     for (size_t i = 0; i < canvases.size(); ++i)
         MarkSubtree(canvases[i].gameObject(), round, [](float) { return HIDDEN; });
+    // Every body of the crowd has an outline, an animator and a set or renderers, each a block
+    // of its own: the lists are kept near memory order, so the walks below read them as they
+    // lie, and reading ahead has the memory fetch the next ones while this one is worked on.
+    scene.OrderListed<Outline>();
+    scene.OrderListed<Animator>();
+    scene.OrderListed<MeshRenderer>();
+    scene.OrderListed<MeshSet>();
     // An outline lights its object's shapes and its children's: the strongest one above wins.
     const auto outlines = scene.Listed<Outline>();
     for (size_t i = 0; i < outlines.size(); ++i) {
-        if (i + AHEAD < outlines.size()) __builtin_prefetch(&outlines[i + AHEAD]);
+        if (i + AHEAD < outlines.size()) Prefetch(&outlines[i + AHEAD], sizeof(Outline));
         const Outline& o = outlines[i];
         const float strength = o.Strength();
         if (strength <= 0.0f || o.gameObject().Note(round) < 0.0f) continue;
@@ -215,8 +245,6 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         if (note >= 0.0f) o.SetNote(round, std::max(note, 0.35f * float(1.0 - age / 0.2)));
     }
 
-    // The crowd's renderers, objects and transforms lie all over the heap: reading ahead of
-    // the walk has the memory fetch the next ones while this one is worked on.
     const auto meshes = scene.Listed<MeshRenderer>();
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (i + 2 * AHEAD < meshes.size()) Prefetch(&meshes[i + 2 * AHEAD], sizeof(MeshRenderer));
@@ -227,11 +255,12 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         float* model =
             batches.Add(ToMesh(mr.shape), mr.EffectiveColor(), std::max(mr.emissive, glow));
         if (!model) continue;
-        const Matrix4x4 world = WorldMatrix(mr.transform());
+        const Matrix4x4 world = world_.Of(mr.transform());
         Matrix4x4 shape;
         Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
-        Mul(world.m, shape.m, model);
+        MulAffine(world.m, shape.m, model);
     }
+    WalkSets(scene, batches, round);
     const auto sprites = scene.Listed<SpriteRenderer>();
     for (size_t i = 0; i < sprites.size(); ++i) {
         const SpriteRenderer& sr = sprites[i];
@@ -239,7 +268,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
         if (glow < 0.0f) continue;
         const Vector3 flip{sr.flipX ? -1.0f : 1.0f, 1.0f, sr.flipY ? -1.0f : 1.0f};
         // The flat shapes lie in xz facing +y; a sprite lies in xy facing -z.
-        const Matrix4x4 model = WorldMatrix(sr.transform()) *
+        const Matrix4x4 model = world_.Of(sr.transform()) *
                                 Matrix4x4::TRS(Vector3::Zero(), Quaternion::Euler(-90, 0, 0), flip);
         const bool disc = sr.sprite == "circle" || sr.sprite == "disc";
         batches.Add(disc ? MeshKind::Disc : MeshKind::Quad, model, sr.EffectiveColor(), glow);
@@ -288,6 +317,82 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
             if (source.gameObject().Note(round) >= 0.0f) source.Flush(*audio_);
         }
     }
+}
+
+namespace {
+
+// Sets per slice of the walk: a set costs a few hundred nanoseconds, so a slice is worth
+// handing to another worker.
+constexpr size_t SETS_PER_SLICE = 512;
+
+// A shape's batch among a slice's counts: see-through ones after the opaque ones of its kind.
+size_t BatchOf(const MeshSetShape& shape) {
+    return 2 * static_cast<size_t>(shape.shape) + (shape.color.a < 1.0f ? 1 : 0);
+}
+
+}  // namespace
+
+void SceneRenderer::WalkSets(Scene& scene, InstanceBatches& batches, uint16_t round) {
+    const auto sets = scene.Listed<MeshSet>();
+    const size_t slices = (sets.size() + SETS_PER_SLICE - 1) / SETS_PER_SLICE;
+    if (setSlices_.size() < slices) setSlices_.resize(slices);
+    const auto forEachSlice = [&](const auto& work) {
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, slices, 1), [&](const tbb::blocked_range<size_t>& range) {
+                for (size_t s = range.begin(); s != range.end(); ++s)
+                    work(s, s * SETS_PER_SLICE, std::min(sets.size(), (s + 1) * SETS_PER_SLICE));
+            });
+    };
+    // A hidden object's set draws nothing; a shape of a kind out of range neither (as Add).
+    const auto glowOf = [&](const MeshSet& set) {
+        return set.shapes ? set.gameObject().Note(round) : -1.0f;
+    };
+    // First what each slice adds to each batch ...
+    forEachSlice([&](size_t s, size_t begin, size_t end) {
+        SetSlice& slice = setSlices_[s];
+        slice.count.fill(0);
+        for (size_t i = begin; i < end; ++i) {
+            if (i + AHEAD < end) PrefetchObject(sets[i + AHEAD].gameObject());
+            const MeshSet& set = sets[i];
+            if (glowOf(set) < 0.0f) continue;
+            for (const MeshSetShape& shape : *set.shapes) {
+                if (static_cast<int>(shape.shape) < MESH_KIND_COUNT) ++slice.count[BatchOf(shape)];
+            }
+        }
+    });
+    // ... then where its instances go: after the slices before it, in list order ...
+    for (size_t b = 0; b < 2 * MESH_KIND_COUNT; ++b) {
+        const MeshKind kind = static_cast<MeshKind>(b / 2);
+        const bool seeThrough = b % 2 == 1;
+        size_t at = batches.Size(kind, seeThrough);
+        for (size_t s = 0; s < slices; ++s) {
+            setSlices_[s].next[b] = static_cast<uint32_t>(at);
+            at += setSlices_[s].count[b];
+        }
+        batches.Grow(kind, seeThrough, at);
+    }
+    // ... and each slice writes them there: one world matrix per set, then each shape's
+    // precomputed sub-pose.
+    forEachSlice([&](size_t s, size_t begin, size_t end) {
+        SetSlice& slice = setSlices_[s];
+        WorldMatrices world;
+        for (size_t i = begin; i < end; ++i) {
+            if (i + 2 * AHEAD < end) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
+            if (i + AHEAD < end) PrefetchObject(sets[i + AHEAD].gameObject());
+            const MeshSet& set = sets[i];
+            const float glow = glowOf(set);
+            if (glow < 0.0f) continue;
+            const Matrix4x4 m = world.Of(set.transform());
+            for (const MeshSetShape& shape : *set.shapes) {
+                if (static_cast<int>(shape.shape) >= MESH_KIND_COUNT) continue;
+                const size_t b = BatchOf(shape);
+                const uint32_t index = slice.next[b]++;
+                MeshInstance& instance = batches.At(ToMesh(shape.shape), b % 2 == 1, index);
+                InstanceBatches::Fill(instance, shape.color, std::max(shape.emissive, glow), index);
+                MulAffine(m.m, shape.pose.m, instance.model);
+            }
+        }
+    });
 }
 
 void SceneRenderer::DrawLabels(ImGuiLayer& layer, const ScreenMapping& mapping) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "app/gl_renderer.h"
@@ -19,10 +21,10 @@ class Text;
 class Transform;
 
 // Draws the world of the active scene each frame through its main camera: the camera's
-// background and fog, the sea, every active MeshRenderer, SpriteRenderer and ParticleEffect
-// (instanced by shape), an Outline's rim on its object's shapes and children's; then, over
-// it, the world-space Text labels projected by the camera. Interface trees (under a Canvas)
-// are left to UiRenderer. Once warm it does not allocate.
+// background and fog, the sea, every active MeshRenderer, MeshSet, SpriteRenderer and
+// ParticleEffect (instanced by shape), an Outline's rim on its object's shapes and children's;
+// then, over it, the world-space Text labels projected by the camera. Interface trees (under a
+// Canvas) are left to UiRenderer. Once warm it does not allocate.
 //
 // It walks the scene's lists of live components (Scene::Listed), not the hierarchy: the cost
 // follows what is drawn, not how many objects the pools hold.
@@ -57,12 +59,31 @@ private:
     FrameParams BeginFrame(Scene* scene, DrawableSize framebuffer, const ScreenMapping& mapping,
                            float time);
     void Walk(Scene& scene, InstanceBatches& batches);
-    // Object-to-world of t, with the parent's matrix kept from the last call: the parts of
-    // one object come one after another on the lists.
-    Matrix4x4 WorldMatrix(const Transform& t);
+    // The sets' part of the walk, in slices of the list spread over the job workers; the
+    // instances come out in the order of the list, as one thread would add them.
+    void WalkSets(Scene& scene, InstanceBatches& batches, uint16_t round);
 
-    const Transform* parentCached_ = nullptr;
-    Matrix4x4 parentMatrix_;
+    // Object-to-world matrices, with the last parent's and its own parent's kept: the parts of
+    // one object come one after another on the lists, and a crowd's bodies hang under handlers
+    // that hang under one pool. One per thread of the walk.
+    struct WorldMatrices {
+        Matrix4x4 Of(const Transform& t);
+        Matrix4x4 OfParent(const Transform& parent);
+
+        const Transform* parent = nullptr;
+        Matrix4x4 parentMatrix;
+        const Transform* above = nullptr;
+        Matrix4x4 aboveMatrix;
+    };
+    // A slice of the sets' list: how many instances it adds to each batch (see-through or not,
+    // by mesh kind), then where in the batch its next one goes.
+    struct SetSlice {
+        std::array<uint32_t, 2 * MESH_KIND_COUNT> count;
+        std::array<uint32_t, 2 * MESH_KIND_COUNT> next;
+    };
+
+    WorldMatrices world_;
+    std::vector<SetSlice> setSlices_;
     const Camera* camera_ = nullptr;
     double sceneTime_ = 0.0;
     std::vector<Label> labels_;

@@ -17,6 +17,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_set.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
 #include "platform/scene/engine.h"
@@ -95,12 +96,14 @@ void Eyes(GameObject& go, float x, float y, float z, float size) {
                  1.0f);
 }
 
-// The shapes of a mob `s` across, standing on y = 0 and facing +z like its handler.
-void BuildMobLook(GameObject& go, Silhouette silhouette, Color color, float s, float emissive) {
+// The shapes of a mob `s` across, standing on y = 0 and facing +z like its handler: one list
+// per kind, shared by every body of that kind (MeshSet).
+MeshSetShapes BuildMobLook(Silhouette silhouette, Color color, float s, float emissive) {
+    auto shapes = std::make_shared<std::vector<MeshSetShape>>();
     const Color dark = Shade(color, 0.6f);
     const auto add = [&](RenderShape shape, Color c, Vector3 size, Vector3 offset,
                          Quaternion turn = Quaternion::Identity()) {
-        AddShape(go, shape, c, size * s, offset * s, turn, emissive);
+        shapes->emplace_back(shape, c, size * s, offset * s, turn, emissive);
     };
     switch (silhouette) {
         case Silhouette::SpikedCrab: {
@@ -138,6 +141,7 @@ void BuildMobLook(GameObject& go, Silhouette silhouette, Color color, float s, f
             add(RenderShape::Box, dark, {0.06f, 0.45f, 0.4f}, {0.0f, 0.45f, -0.4f});
             break;
     }
+    return shapes;
 }
 
 }  // namespace
@@ -250,8 +254,10 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
 
 EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
     for (const MobLook& look : MOBS) {
+        const MeshSetShapes shapes = BuildMobLook(look.silhouette, look.color, look.size,
+                                                  look.kind == MobKind::MiniBoss ? 0.35f : 0.0f);
         mobs_.push_back(
-            std::make_unique<Prefab>(look.name, [this, look](Scene& scene) -> GameObject& {
+            std::make_unique<Prefab>(look.name, [this, look, shapes](Scene& scene) -> GameObject& {
                 GameObject& go = scene.CreateObject(look.name);
                 MobBehaviour* body = nullptr;
                 switch (look.kind) {
@@ -270,8 +276,7 @@ EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
                     }
                 }
                 body->colliderRadius = look.size * 0.5f;
-                BuildMobLook(go, look.silhouette, look.color, look.size,
-                             look.kind == MobKind::MiniBoss ? 0.35f : 0.0f);
+                go.AddComponent<MeshSet>(shapes);
                 go.AddComponent<Outline>();
                 go.AddComponent<Animator>();
                 return go;

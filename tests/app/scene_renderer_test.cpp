@@ -9,8 +9,10 @@
 #include "app/effect_shapes.h"
 #include "app/instance_batches.h"
 #include "content/game_scenes.h"
+#include "platform/jobs/parallel_for.h"
 #include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_set.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/sprite_renderer.h"
@@ -45,6 +47,12 @@ void ReferenceVisit(GameObject& object, float outline, double time, InstanceBatc
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
             out.Add(static_cast<MeshKind>(mr->shape), mr->ModelMatrix(), mr->EffectiveColor(),
                     std::max(mr->emissive, glow));
+        } else if (const auto* set = dynamic_cast<const MeshSet*>(c.get())) {
+            for (size_t i = 0; set->shapes && i < set->shapes->size(); ++i) {
+                const MeshSetShape& shape = (*set->shapes)[i];
+                out.Add(static_cast<MeshKind>(shape.shape), set->ModelMatrix(i), shape.color,
+                        std::max(shape.emissive, glow));
+            }
         } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
             const Vector3 flip{sr->flipX ? -1.0f : 1.0f, 1.0f, sr->flipY ? -1.0f : 1.0f};
             const Matrix4x4 model =
@@ -95,6 +103,28 @@ void ExpectSameAsReference(Scene& scene, const char* when) {
         EXPECT_TRUE(Sorted(drawn.Transparent(kind)) == Sorted(reference.Transparent(kind)))
             << when << ": see-through mesh kind " << k;
     }
+}
+
+// Three shapes shared by every set made from it: turned, scaled, one see-through, one
+// flashing.
+MeshSetShapes SetShapes() {
+    return std::make_shared<const std::vector<MeshSetShape>>(std::vector<MeshSetShape>{
+        {RenderShape::Sphere,
+         Color{0.9f, 0.3f, 0.2f, 1.0f},
+         {0.9f, 0.5f, 0.75f},
+         {0.0f, 0.3f, 0.0f}},
+        {RenderShape::Cone,
+         Color{0.5f, 0.2f, 0.1f, 0.6f},
+         {0.16f, 0.4f, 0.16f},
+         {0.2f, 0.3f, 0.4f},
+         Quaternion::Euler(0.0f, 51.0f, 0.0f) * Quaternion::Euler(90.0f, 0.0f, 0.0f)},
+        {RenderShape::Box,
+         Color{0.2f, 0.2f, 0.6f, 1.0f},
+         {1.0f, 0.35f, 0.7f},
+         {0.0f, 0.18f, 0.0f},
+         Quaternion::Identity(),
+         0.35f},
+    });
 }
 
 MeshRenderer& Shape(GameObject& o, RenderShape shape, float alpha = 1.0f) {
@@ -162,6 +192,124 @@ TEST(SceneRendererLists, SubmitTheInstancesTheHierarchyWalkDid) {
     disabled.SetEnabled(true);
     engine.Tick(FRAME);
     ExpectSameAsReference(scene, "after the changes");
+}
+
+// A set draws exactly what one MeshRenderer per shape drew on the same object: each body
+// below has a twin built the old way at the same pose (under a turned and scaled parent, an
+// outlined one, a trigger's glow, a parent switched off, the set disabled, an interface tree),
+// so every instance comes out twice, bit for bit; and the walk still matches the reference
+// after bodies die and come back in another order.
+TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
+    Engine engine;
+    engine.RegisterScene("S", nullptr);
+    engine.LoadScene("S");
+    Scene& scene = *engine.ActiveScene();
+    const MeshSetShapes shapes = SetShapes();
+    GameObject& turned = scene.CreateObject("turned");
+    turned.transform().SetPosition({2.0f, 0.5f, -3.0f});
+    turned.transform().SetRotation(Quaternion::Euler(10.0f, 33.0f, -5.0f));
+    turned.transform().SetLocalScale({1.3f, 0.8f, 1.1f});
+    GameObject& outlined = scene.CreateObject("outlined");
+    outlined.AddComponent<Outline>().outlineColor.a = 0.5f;
+    GameObject& off = scene.CreateObject("off");
+    GameObject& ui = scene.CreateObject("ui");
+    ui.AddComponent<Canvas>();
+
+    std::vector<GameObject*> sets;
+    std::vector<Animator*> triggers;
+    Transform* parents[] = {nullptr, &turned.transform(), &outlined.transform(), &off.transform(),
+                            &ui.transform()};
+    // Enough bodies for the sets' walk to be split over several threads.
+    constexpr int PAIRS = 1200;
+    for (int i = 0; i < PAIRS; ++i) {
+        Transform* parent = parents[i % 5];
+        for (const bool asSet : {true, false}) {
+            GameObject& body = scene.CreateObject(asSet ? "set" : "renderers", parent);
+            body.transform().SetLocalPosition({0.07f * float(i), 0.0f, -0.03f * float(i)});
+            body.transform().SetLocalRotation(Quaternion::Euler(0.0f, 17.0f * float(i), 0.0f));
+            if (asSet) {
+                body.AddComponent<MeshSet>(shapes);
+                sets.push_back(&body);
+            } else {
+                // The same arguments as SetShapes, one renderer each.
+                body.AddComponent<MeshRenderer>(RenderShape::Sphere, Color{0.9f, 0.3f, 0.2f, 1.0f},
+                                                Vector3{0.9f, 0.5f, 0.75f},
+                                                Vector3{0.0f, 0.3f, 0.0f});
+                body.AddComponent<MeshRenderer>(
+                    RenderShape::Cone, Color{0.5f, 0.2f, 0.1f, 0.6f}, Vector3{0.16f, 0.4f, 0.16f},
+                    Vector3{0.2f, 0.3f, 0.4f},
+                    Quaternion::Euler(0.0f, 51.0f, 0.0f) * Quaternion::Euler(90.0f, 0.0f, 0.0f));
+                body.AddComponent<MeshRenderer>(RenderShape::Box, Color{0.2f, 0.2f, 0.6f, 1.0f},
+                                                Vector3{1.0f, 0.35f, 0.7f},
+                                                Vector3{0.0f, 0.18f, 0.0f})
+                    .emissive = 0.35f;
+            }
+            if (i % 7 == 3) triggers.push_back(&body.AddComponent<Animator>());
+        }
+    }
+    off.SetActive(false);
+    sets[6]->GetComponent<MeshSet>()->SetEnabled(false);
+    scene.CreateObject("empty set").AddComponent<MeshSet>();
+
+    engine.Tick(FRAME);
+    for (Animator* a : triggers)
+        a->SetTrigger("Attack");
+    engine.Tick(FRAME);
+    SceneRenderer renderer;
+    InstanceBatches drawn;
+    renderer.Collect(&scene, drawn, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    // The pairs less the fifth under the switched-off parent and the fifth under the interface
+    // tree, one set disabled (its twin still drawn).
+    constexpr size_t DRAWN = PAIRS * 3 / 5;
+    EXPECT_EQ(drawn.Count(), (DRAWN * 2 - 1) * shapes->size());
+    // Every instance twice (a set's and its twin's), but the disabled set's twin's three once.
+    size_t once = 0, twice = 0;
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
+        const MeshKind kind = static_cast<MeshKind>(k);
+        for (const auto* batch : {&drawn.Opaque(kind), &drawn.Transparent(kind)}) {
+            const auto sorted = Sorted(*batch);
+            for (size_t i = 0; i < sorted.size();) {
+                size_t j = i;
+                while (j < sorted.size() && sorted[j] == sorted[i])
+                    ++j;
+                EXPECT_LE(j - i, 2u) << "mesh kind " << k;
+                (j - i == 1 ? once : twice) += 1;
+                i = j;
+            }
+        }
+    }
+    EXPECT_EQ(once, shapes->size());
+    EXPECT_EQ(twice, (DRAWN - 1) * shapes->size());
+    ExpectSameAsReference(scene, "as built");
+
+    // Deaths and returns reorder the list: the walk follows.
+    for (size_t i = 0; i < sets.size(); i += 3)
+        sets[i]->SetActive(false);
+    engine.Tick(FRAME);
+    for (size_t i = sets.size(); i-- > 0;)
+        if (i % 3 == 0) sets[i]->SetActive(true);
+    sets[6]->GetComponent<MeshSet>()->SetEnabled(true);
+    engine.Tick(FRAME);
+    ExpectSameAsReference(scene, "after deaths and returns");
+
+    // Spread over threads, the walk adds the same instances in the same order as on one.
+    InstanceBatches one, four;
+    JobWorkers(1).Run([&] {
+        renderer.Collect(&scene, one, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    JobWorkers(4).Run([&] {
+        renderer.Collect(&scene, four, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
+        const MeshKind kind = static_cast<MeshKind>(k);
+        for (const bool seeThrough : {false, true}) {
+            const auto& a = seeThrough ? one.Transparent(kind) : one.Opaque(kind);
+            const auto& b = seeThrough ? four.Transparent(kind) : four.Opaque(kind);
+            ASSERT_EQ(a.size(), b.size()) << "mesh kind " << k;
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshInstance)), 0)
+                << "mesh kind " << k;
+        }
+    }
 }
 
 // The game itself: its menu, and a run a few seconds in (mobs, shots, orbs, effects).

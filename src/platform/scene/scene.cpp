@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/assert.h"
 #include "platform/physics/physics_world.h"
@@ -198,11 +199,28 @@ int8_t Scene::ListSlot(const std::type_info* type) {
     return static_cast<int8_t>(listTypes_.size() - 1);
 }
 
+void Scene::OrderList(const std::type_info& type) {
+    for (size_t slot = 0; slot < listTypes_.size(); ++slot) {
+        if (*listTypes_[slot] != type) continue;
+        std::vector<Component*>& list = lists_[slot];
+        // Worth a sort (n log n, and a write to every entry) once an eighth of the list has
+        // changed: with a crowd's deaths and respawns that is every few dozen frames.
+        if (listChurn_[slot] <= list.size() / 8) return;
+        listChurn_[slot] = 0;
+        std::sort(list.begin(), list.end(), std::less<Component*>());
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->listIndex_ = static_cast<uint32_t>(i);
+        return;
+    }
+}
+
 void Scene::JoinList(Component& c) {
     if (c.listSlot_ < 0) return;
-    std::vector<Component*>& list = lists_[static_cast<size_t>(c.listSlot_)];
+    const size_t slot = static_cast<size_t>(c.listSlot_);
+    std::vector<Component*>& list = lists_[slot];
     c.listIndex_ = static_cast<uint32_t>(list.size());
     list.push_back(&c);
+    ++listChurn_[slot];
 }
 
 void Scene::LeaveList(Component& c) {
@@ -213,6 +231,7 @@ void Scene::LeaveList(Component& c) {
     list[c.listIndex_] = last;
     last->listIndex_ = c.listIndex_;
     list.pop_back();
+    ++listChurn_[static_cast<size_t>(c.listSlot_)];
 }
 
 uint16_t Scene::BeginNoteRound() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -106,6 +107,13 @@ public:
     // or through an ancestor, destroyed, the scene unloaded), so none is ever dead.
     template <class T>
     ListedComponents<T> Listed() const;
+    // Puts the list of T back in memory order (by component address) once many of its entries
+    // have joined or left since it was last ordered: a pass over a long list then reads the
+    // components as they lie in memory, not as deaths and respawns shuffled them. Cheap when
+    // the list is still nearly in order; never allocates. For passes that do not care about
+    // the list's order (the renderer).
+    template <class T>
+    void OrderListed();
     // Starts a new round of object notes (GameObject::Note): those of earlier rounds read 0.
     uint16_t BeginNoteRound();
 
@@ -132,6 +140,7 @@ private:
     void DisableComponent(Component& c);
     // The list of the class `type` names (creating it), or -1 for none.
     int8_t ListSlot(const std::type_info* type);
+    void OrderList(const std::type_info& type);
     void JoinList(Component& c);
     void LeaveList(Component& c);
     void RegisterHooks(Component& c);
@@ -165,6 +174,8 @@ private:
     static constexpr size_t MAX_LISTED_CLASSES = 32;
     std::vector<const std::type_info*> listTypes_;
     std::deque<std::vector<Component*>> lists_;
+    // Per list: entries that joined or left since it was last put in memory order.
+    std::array<uint32_t, MAX_LISTED_CLASSES> listChurn_{};
     uint16_t noteRound_ = 0;
     // Plain pointers, taken off when their component dies (a Ref would give every component
     // a token of its own); FlushDestroyed frees nothing while a batch of starts runs.
@@ -201,6 +212,11 @@ ListedComponents<T> Scene::Listed() const {
         if (*listTypes_[i] == typeid(T)) return ListedComponents<T>(&lists_[i]);
     }
     return ListedComponents<T>(nullptr);
+}
+
+template <class T>
+void Scene::OrderListed() {
+    OrderList(typeid(T));
 }
 
 template <class T>

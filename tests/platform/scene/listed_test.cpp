@@ -162,6 +162,48 @@ TEST_F(ListedScene, LeavingInAnyOrderKeepsEveryOtherOneListedOnce) {
     EXPECT_EQ(Listed().size(), 9u);
 }
 
+// Ordering puts a shuffled list in address order once enough has changed, and leaves a list
+// that barely changed alone; either way every live one stays listed once, and leaving and
+// joining afterwards still work (a stale place on the list would trip the scene's check).
+TEST_F(ListedScene, OrderingSortsAShuffledListByAddressAndKeepsItsMembers) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 64; ++i) {
+        objects.push_back(&scene().CreateObject("o" + std::to_string(i)));
+        objects.back()->AddComponent<Marker>();
+    }
+    const auto byAddress = [](std::vector<const Marker*> v) {
+        return std::is_sorted(v.begin(), v.end(), std::less<const Marker*>());
+    };
+    scene().OrderListed<Marker>();  // all 64 joined: ordered
+    EXPECT_TRUE(byAddress(Listed()));
+    // Die and come back in another order, as a crowd does.
+    for (size_t i = 0; i < objects.size(); i += 2)
+        objects[i]->SetActive(false);
+    for (size_t i = objects.size(); i-- > 0;)
+        if (i % 2 == 0) objects[i]->SetActive(true);
+    ASSERT_FALSE(byAddress(Listed()));
+    scene().OrderListed<Marker>();
+    const auto ordered = Listed();
+    EXPECT_TRUE(byAddress(ordered));
+    EXPECT_EQ(std::set<const Marker*>(ordered.begin(), ordered.end()).size(), 64u);
+
+    // A few changes: not worth a sort yet.
+    objects[3]->SetActive(false);
+    objects[3]->SetActive(true);
+    const auto before = Listed();
+    scene().OrderListed<Marker>();
+    EXPECT_EQ(Listed(), before);
+
+    for (size_t i = 0; i < objects.size(); i += 3)
+        objects[i]->SetActive(false);
+    std::set<const Marker*> expected;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (i % 3 != 0) expected.insert(objects[i]->GetComponent<Marker>());
+    const auto left = Listed();
+    EXPECT_EQ(std::set<const Marker*>(left.begin(), left.end()), expected);
+    EXPECT_EQ(left.size(), expected.size());
+}
+
 TEST_F(ListedScene, ANewSceneStartsWithEmptyListsAndNotesOfOldRoundsReadNone) {
     for (int i = 0; i < 3; ++i)
         scene().CreateObject("m").AddComponent<Marker>();
