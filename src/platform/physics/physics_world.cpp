@@ -422,7 +422,8 @@ void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
     GatherPairs();
     Separate();
     MakeEvents();
-    contacts_.swap(current_);
+    lastKeys_.swap(nextKeys_);
+    lastTriggers_.swap(nextTriggers_);
     Dispatch();
     stepping_ = false;
 }
@@ -784,9 +785,12 @@ void PhysicsWorld::Internal::GatherPairs() {
     const size_t ranges = entries < 2 * PARALLEL_GRAIN ? 1 : PAIR_RANGES;
     if (pairLists_.size() < ranges) pairLists_.resize(ranges);
     for (size_t r = 0; r < ranges; ++r) {
-        pairLists_[r].contacts.clear();
+        pairLists_[r].block = nullptr;
         pairLists_[r].solids.clear();
     }
+    for (size_t k = 0; k < pairBlocksUsed_; ++k)
+        pairBlocks_[k]->count = 0;
+    pairBlocksUsed_ = 0;
     rangeStart_.resize(ranges + 1);
     for (size_t r = 0; r < ranges; ++r) {
         const auto target = static_cast<uint32_t>(entries * r / ranges);
@@ -795,19 +799,29 @@ void PhysicsWorld::Internal::GatherPairs() {
             bucketStart_.begin());
     }
     rangeStart_[ranges] = static_cast<uint32_t>(buckets);
-    ForEachPart(ranges,
-                [&](size_t r) { GatherRange(rangeStart_[r], rangeStart_[r + 1], pairLists_[r]); });
+    ForEachPart(ranges, [&](size_t r) {
+        GatherRange(static_cast<uint32_t>(r), rangeStart_[r], rangeStart_[r + 1], pairLists_[r]);
+    });
     for (uint32_t big : bigProxies_) {
         for (uint32_t j = 0; j < proxies_.size(); ++j) {
             if (j == big || (rest_[j].big && j < big)) continue;
-            ConsiderPair(std::min(big, j), std::max(big, j), pairLists_[0]);
+            ConsiderPair(0, std::min(big, j), std::max(big, j), pairLists_[0]);
         }
     }
     SortContacts(ranges);
 }
 
-void PhysicsWorld::Internal::GatherRange(uint32_t firstBucket, uint32_t endBucket,
-                                         PairList& out) const {
+PhysicsWorld::Internal::PairBlock& PhysicsWorld::Internal::TakeBlock(uint32_t range) {
+    std::lock_guard lock(pairBlocksMutex_);
+    if (pairBlocksUsed_ == pairBlocks_.size()) pairBlocks_.push_back(std::make_unique<PairBlock>());
+    PairBlock& block = *pairBlocks_[pairBlocksUsed_++];
+    block.count = 0;
+    block.range = range;
+    return block;
+}
+
+void PhysicsWorld::Internal::GatherRange(uint32_t range, uint32_t firstBucket, uint32_t endBucket,
+                                         PairList& out) {
     // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
     uint32_t runs[PhysicsSettings::LAYER_COUNT + 1];
     for (uint32_t b = firstBucket; b < endBucket; ++b) {
@@ -824,7 +838,7 @@ void PhysicsWorld::Internal::GatherRange(uint32_t firstBucket, uint32_t endBucke
                 if (!settings_.LayersCollide(la, grid_[runs[rb]].layer)) continue;
                 for (uint32_t p = runs[ra]; p < runs[ra + 1]; ++p) {
                     const uint32_t from = rb == ra ? p + 1 : runs[rb];
-                    TestEntries(p, from, runs[rb + 1], out);
+                    TestEntries(range, p, from, runs[rb + 1], out);
                 }
             }
         }
@@ -839,34 +853,40 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
     groupStart_.assign(n + 1, 0);
     size_t total = 0;
     solids_.clear();
+    solidBase_.resize(lists);
     for (size_t r = 0; r < lists; ++r) {
-        for (const Contact& c : pairLists_[r].contacts)
-            ++groupStart_[c.first + 1];
-        total += pairLists_[r].contacts.size();
+        solidBase_[r] = static_cast<uint32_t>(solids_.size());
+        solids_.insert(solids_.end(), pairLists_[r].solids.begin(), pairLists_[r].solids.end());
+    }
+    const std::span blocks(pairBlocks_.data(), pairBlocksUsed_);
+    for (const auto& block : blocks) {
+        for (uint32_t k = 0; k < block->count; ++k)
+            ++groupStart_[block->contacts[k].a + 1];
+        total += block->count;
     }
     for (size_t i = 0; i < n; ++i)
         groupStart_[i + 1] += groupStart_[i];
     current_.resize(total);
-    for (size_t r = 0; r < lists; ++r) {
-        const auto solidBase = static_cast<uint32_t>(solids_.size());
-        const PairList& list = pairLists_[r];
-        solids_.insert(solids_.end(), list.solids.begin(), list.solids.end());
-        for (const Contact& c : list.contacts) {
-            Contact& placed = current_[groupStart_[c.first]++];
+    for (const auto& block : blocks) {
+        const uint32_t solidBase = solidBase_[block->range];
+        for (uint32_t k = 0; k < block->count; ++k) {
+            const Contact& c = block->contacts[k];
+            Contact& placed = current_[groupStart_[c.a]++];
             placed = c;
-            if (!c.trigger) placed.solid += solidBase;
+            if (c.solid != TRIGGER_PAIR) placed.solid += solidBase;
         }
     }
     DG_ASSERT(n == 0 ? total == 0 : groupStart_[n - 1] == total);
-    // The fill moved each group's start to its end. Groups are put in order each on its own:
-    // a shot fired into a crowd touches a dozen mobs, found in several cells.
+    // The fill moved each group's start to its end. Groups are put in order each on its own
+    // (the blocks come in no set order, and a pair is found once: the order is the same for
+    // any number of threads): a shot fired into a crowd touches a dozen mobs, in several cells.
     ForEachIndex(n, [&](size_t i) {
         const uint32_t from = i == 0 ? 0 : groupStart_[i - 1];
         const uint32_t to = groupStart_[i];
         for (uint32_t k = from + 1; k < to; ++k) {
             const Contact c = current_[k];
             uint32_t m = k;
-            for (; m > from && current_[m - 1].key > c.key; --m)
+            for (; m > from && current_[m - 1].b > c.b; --m)
                 current_[m] = current_[m - 1];
             current_[m] = c;
         }
@@ -875,8 +895,8 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
 
 // One entry against a run of the same bucket: most candidates miss, and the bounds alone
 // tell them.
-void PhysicsWorld::Internal::TestEntries(uint32_t p, uint32_t from, uint32_t to,
-                                         PairList& out) const {
+void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t from, uint32_t to,
+                                         PairList& out) {
     const GridEntry e = grid_[p];
     const GridBounds key = KeyOf(gridBounds_[p]);
     for (uint32_t q = from; q < to; ++q) {
@@ -886,7 +906,7 @@ void PhysicsWorld::Internal::TestEntries(uint32_t p, uint32_t from, uint32_t to,
         // taken only in the first of them.
         if (f.cx != e.cx || f.cz != e.cz) continue;
         if (!FirstShared(e.first, f.first)) continue;
-        ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
+        ConsiderPair(range, std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
 
@@ -902,7 +922,7 @@ PhysicsWorld::Internal::PairKind PhysicsWorld::Internal::KindOf(const Proxy& a, 
     return (flags & TRIGGER) ? PairKind::Trigger : PairKind::Solid;
 }
 
-void PhysicsWorld::Internal::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
+void PhysicsWorld::Internal::ConsiderPair(uint32_t range, uint32_t i, uint32_t j, PairList& out) {
     const Proxy& a = proxies_[i];
     const Proxy& b = proxies_[j];
     const PairKind kind = KindOf(a, b, settings_);
@@ -916,13 +936,13 @@ void PhysicsWorld::Internal::ConsiderPair(uint32_t i, uint32_t j, PairList& out)
                            ? SphereSphere(a.center, a.radius, b.center, b.radius, n, d)
                            : Overlap(rest_[i].shape, rest_[j].shape, n, d);
     if (!touch) return;
-    uint32_t solid = 0;
+    uint32_t solid = TRIGGER_PAIR;
     if (!trigger) {
         solid = static_cast<uint32_t>(out.solids.size());
         out.solids.push_back({normal, depth});
     }
-    out.contacts.push_back({(uint64_t{a.stamp} << 32) | b.stamp, a.collider, b.collider, a.body,
-                            b.body, i, solid, static_cast<uint16_t>(a.hooks | b.hooks), trigger});
+    if (!out.block || out.block->count == PairBlock::CAPACITY) out.block = &TakeBlock(range);
+    out.block->contacts[out.block->count++] = {i, j, solid};
 }
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
@@ -931,11 +951,11 @@ void PhysicsWorld::Internal::Separate() {
     std::vector<Rigidbody*>& moved = separated_;
     moved.clear();
     for (const Contact& contact : current_) {
-        if (contact.trigger) continue;
+        if (contact.solid == TRIGGER_PAIR) continue;
         DG_ASSERT(contact.solid < solids_.size());
         const Solid& c = solids_[contact.solid];
-        Rigidbody* bodyA = contact.bodyA;
-        Rigidbody* bodyB = contact.bodyB;
+        Rigidbody* bodyA = proxies_[contact.a].body;
+        Rigidbody* bodyB = proxies_[contact.b].body;
         Rigidbody* a = bodyA && !bodyA->isKinematic ? bodyA : nullptr;
         Rigidbody* b = bodyB && !bodyB->isKinematic ? bodyB : nullptr;
         const float invA = a ? a->InverseMass() : 0.0f;
@@ -997,6 +1017,7 @@ uint16_t PhysicsWorld::Internal::HookOf(bool trigger, Phase phase) {
 // each other mostly has one hook (stay) to call, if any.
 void PhysicsWorld::Internal::MakeEvents() {
     events_.clear();
+    bodyObjects_.clear();
     // Asked for nearly every ended pair: a small open-addressed set (stamps are never 0).
     size_t slots = 16;
     while (slots < 2 * left_.size())
@@ -1016,10 +1037,10 @@ void PhysicsWorld::Internal::MakeEvents() {
             if (leftSet_[k] == 0) return false;
         }
     };
-    auto exitOf = [&](const Contact& old) {
+    auto exitOf = [&](uint64_t key, bool trigger) {
         // Only when both colliders are still in the world: leaving it forgets the pair.
-        const auto stampA = static_cast<uint32_t>(old.key >> 32);
-        const auto stampB = static_cast<uint32_t>(old.key);
+        const auto stampA = static_cast<uint32_t>(key >> 32);
+        const auto stampB = static_cast<uint32_t>(key);
         if (hasLeft(stampA) || hasLeft(stampB)) return;
         // Neither has left since the last step, so this step's sync read both.
         const int64_t ia = FindByStamp(stampA);
@@ -1027,31 +1048,43 @@ void PhysicsWorld::Internal::MakeEvents() {
         DG_ASSERT(ia >= 0 && ib >= 0);
         const Proxy& a = proxies_[static_cast<size_t>(ia)];
         const Proxy& b = proxies_[static_cast<size_t>(ib)];
-        if ((a.hooks | b.hooks) & HookOf(old.trigger, Phase::Exit))
-            PushEvent(a.collider, b.collider, a.body, b.body, old.trigger, Phase::Exit);
+        if ((a.hooks | b.hooks) & HookOf(trigger, Phase::Exit))
+            PushEvent(a, b, trigger, Phase::Exit);
     };
-    auto eventOf = [&](const Contact& c, Phase phase) {
+    auto eventOf = [&](const Contact& c, bool trigger, Phase phase) {
+        const Proxy& a = proxies_[c.a];
+        const Proxy& b = proxies_[c.b];
+        const auto hooks = static_cast<uint16_t>(a.hooks | b.hooks);
         auto add = [&](Phase ph) {
-            if (c.hooks & HookOf(c.trigger, ph))
-                PushEvent(c.a, c.b, c.bodyA, c.bodyB, c.trigger, ph);
+            if (hooks & HookOf(trigger, ph)) PushEvent(a, b, trigger, ph);
         };
         add(phase);
         // Stay comes on every step of an overlap, its first one too.
         if (phase == Phase::Enter) add(Phase::Stay);
     };
-    auto before = [](const Contact& x, const Contact& y) { return x.key < y.key; };
+    // This step's contacts become the last ones for the next step, written as they are met.
+    const size_t last = lastKeys_.size(), now = current_.size();
+    nextKeys_.resize(now);
+    nextTriggers_.resize(now);
+    for (size_t k = 0; k < now; ++k) {
+        nextKeys_[k] = PairKey(stamps_[current_[k].a], stamps_[current_[k].b]);
+        nextTriggers_[k] = current_[k].solid == TRIGGER_PAIR;
+    }
     size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < contacts_.size() && before(contacts_[i], current_[j]))) {
-            exitOf(contacts_[i++]);
-        } else if (i == contacts_.size() || before(current_[j], contacts_[i])) {
-            eventOf(current_[j++], Phase::Enter);
+    while (i < last || j < now) {
+        if (j == now || (i < last && lastKeys_[i] < nextKeys_[j])) {
+            exitOf(lastKeys_[i], lastTriggers_[i] != 0);
+            ++i;
+        } else if (i == last || nextKeys_[j] < lastKeys_[i]) {
+            eventOf(current_[j], nextTriggers_[j] != 0, Phase::Enter);
+            ++j;
         } else {
-            if (contacts_[i].trigger == current_[j].trigger) {
-                eventOf(current_[j], Phase::Stay);
+            const bool trigger = nextTriggers_[j] != 0;
+            if (lastTriggers_[i] == nextTriggers_[j]) {
+                eventOf(current_[j], trigger, Phase::Stay);
             } else {  // the trigger flag changed during the overlap: a different contact
-                exitOf(contacts_[i]);
-                eventOf(current_[j], Phase::Enter);
+                exitOf(lastKeys_[i], lastTriggers_[i] != 0);
+                eventOf(current_[j], trigger, Phase::Enter);
             }
             ++i;
             ++j;
@@ -1060,14 +1093,18 @@ void PhysicsWorld::Internal::MakeEvents() {
     left_.clear();
 }
 
-void PhysicsWorld::Internal::PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB,
-                                       bool trigger, Phase phase) {
-    GameObject* objectA = &a->gameObject();
-    GameObject* objectB = &b->gameObject();
-    GameObject* bodyObjectA = bodyA ? &bodyA->gameObject() : nullptr;
-    GameObject* bodyObjectB = bodyB ? &bodyB->gameObject() : nullptr;
-    events_.push_back({a, b, objectA, objectB, bodyObjectA == objectA ? nullptr : bodyObjectA,
-                       bodyObjectB == objectB ? nullptr : bodyObjectB, trigger, phase});
+void PhysicsWorld::Internal::PushEvent(const Proxy& a, const Proxy& b, bool trigger, Phase phase) {
+    // A body on another object is called too; the others' objects are the colliders' own.
+    GameObject* bodyObjectA = a.body ? &a.body->gameObject() : nullptr;
+    GameObject* bodyObjectB = b.body ? &b.body->gameObject() : nullptr;
+    if (bodyObjectA == &a.collider->gameObject()) bodyObjectA = nullptr;
+    if (bodyObjectB == &b.collider->gameObject()) bodyObjectB = nullptr;
+    uint32_t bodyObjects = NO_BODY_OBJECTS;
+    if (bodyObjectA || bodyObjectB) {
+        bodyObjects = static_cast<uint32_t>(bodyObjects_.size());
+        bodyObjects_.push_back({bodyObjectA, bodyObjectB});
+    }
+    events_.push_back({a.collider, b.collider, bodyObjects, trigger, phase});
 }
 
 void PhysicsWorld::Internal::Dispatch() {
@@ -1075,32 +1112,43 @@ void PhysicsWorld::Internal::Dispatch() {
     std::vector<Event> events;
     events.swap(events_);
     // What the calls to come read is fetched while these run: most calls are short, and
-    // otherwise each would start by waiting for memory. An object, its list of components
-    // and the components are fetched in turn, each once the one before should be here.
+    // otherwise each would start by waiting for memory. The colliders, their objects, the
+    // objects' lists of components and the components are fetched in turn, each once the
+    // one before should be here.
     constexpr size_t AHEAD = 4;
-    const auto fetchList = [](const GameObject* go) { __builtin_prefetch(go->components_.data()); };
-    const auto fetchComponents = [](const GameObject* go) {
-        const auto& list = go->components_;
+    const auto fetchList = [](const GameObject& go) { __builtin_prefetch(go.components_.data()); };
+    const auto fetchComponents = [](const GameObject& go) {
+        const auto& list = go.components_;
         for (size_t c = 0; c < list.size() && c < 4; ++c)
             __builtin_prefetch(list[c].get());
     };
     const size_t count = events.size();
     for (size_t k = 0; k < count; ++k) {
+        if (k + 4 * AHEAD < count) {
+            __builtin_prefetch(events[k + 4 * AHEAD].a);
+            __builtin_prefetch(events[k + 4 * AHEAD].b);
+        }
         if (k + 3 * AHEAD < count) {
-            __builtin_prefetch(events[k + 3 * AHEAD].objectA);
-            __builtin_prefetch(events[k + 3 * AHEAD].objectB);
+            __builtin_prefetch(&events[k + 3 * AHEAD].a->gameObject());
+            __builtin_prefetch(&events[k + 3 * AHEAD].b->gameObject());
         }
         if (k + 2 * AHEAD < count) {
-            fetchList(events[k + 2 * AHEAD].objectA);
-            fetchList(events[k + 2 * AHEAD].objectB);
+            fetchList(events[k + 2 * AHEAD].a->gameObject());
+            fetchList(events[k + 2 * AHEAD].b->gameObject());
         }
         if (k + AHEAD < count) {
-            fetchComponents(events[k + AHEAD].objectA);
-            fetchComponents(events[k + AHEAD].objectB);
+            fetchComponents(events[k + AHEAD].a->gameObject());
+            fetchComponents(events[k + AHEAD].b->gameObject());
         }
         const Event& e = events[k];
-        Deliver(*e.objectA, e.bodyObjectA, *e.b, e.trigger, e.phase);
-        Deliver(*e.objectB, e.bodyObjectB, *e.a, e.trigger, e.phase);
+        GameObject* bodyObjectA = nullptr;
+        GameObject* bodyObjectB = nullptr;
+        if (e.bodyObjects != NO_BODY_OBJECTS) {
+            bodyObjectA = bodyObjects_[e.bodyObjects].a;
+            bodyObjectB = bodyObjects_[e.bodyObjects].b;
+        }
+        Deliver(e.a->gameObject(), bodyObjectA, *e.b, e.trigger, e.phase);
+        Deliver(e.b->gameObject(), bodyObjectB, *e.a, e.trigger, e.phase);
     }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
