@@ -15,6 +15,7 @@
 #include "platform/assert.h"
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -52,6 +53,23 @@ void ForEachIndex(size_t n, Fn&& fn) {
                           for (size_t i = range.begin(); i != range.end(); ++i)
                               fn(i);
                       });
+}
+
+// Sized to n. The lists follow the number of colliders and contacts, which a game grows to
+// its peak and keeps near it: grown by an eighth over what is needed, not doubled.
+template <class T>
+void GrowTo(std::vector<T>& list, size_t n) {
+    if (list.capacity() < n) list.reserve(n + n / 8);
+    list.resize(n);
+}
+
+// Fetches the cache lines of the bytes [from, to) (a few lines at most).
+void FetchBytes(const void* from, const void* to) {
+    const auto* p = static_cast<const char*>(from);
+    const auto* end = static_cast<const char*>(to);
+    for (; p < end; p += 64)
+        __builtin_prefetch(p);
+    __builtin_prefetch(end - 1);
 }
 
 // Calls fn(part) for each of a few parts of a pass, each a task of its own; one part runs on
@@ -438,8 +456,12 @@ void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {
     // Kinematic bodies that were not told to move (a crowd of them, moved by jobs) need no
     // trip to their transforms: they are sorted out in parallel (each writes only itself),
     // and the others are moved here in order (moving a transform tells the scene).
-    bodyWork_.resize(bodies_.size());
+    GrowTo(bodyWork_, bodies_.size());
     ForEachIndex(bodies_.size(), [&](size_t i) {
+        if (i + FETCH_AHEAD < bodies_.size()) {
+            const Rigidbody* ahead = bodies_[i + FETCH_AHEAD];
+            FetchBytes(&ahead->isKinematic, &ahead->hasMoveRotation_ + 1);
+        }
         Rigidbody* b = bodies_[i];
         const bool idle = b->isKinematic && !b->hasMovePosition_ && !b->hasMoveRotation_;
         if (idle) b->force_ = b->torque_ = Vector3::Zero();
@@ -572,10 +594,10 @@ void PhysicsWorld::Internal::Sync() {
             colliders_[i]->slot_ = static_cast<int>(i);
         colliderHoles_ = 0;
     }
-    proxies_.resize(colliders_.size());
-    rest_.resize(colliders_.size());
-    stamps_.resize(colliders_.size());
-    halfWidths_.resize(colliders_.size());
+    GrowTo(proxies_, colliders_.size());
+    GrowTo(rest_, colliders_.size());
+    GrowTo(stamps_, colliders_.size());
+    GrowTo(halfWidths_, colliders_.size());
     // Placed in the grid's cells as they are; the grid places everything again in the rare
     // build that changes the cell size.
     const size_t count = colliders_.size();
@@ -583,12 +605,18 @@ void PhysicsWorld::Internal::Sync() {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
         // must be here before the pointers in it can be followed).
-        if (i + 2 * FETCH_AHEAD < count) __builtin_prefetch(colliders_[i + 2 * FETCH_AHEAD]);
+        // The objects span several lines each: what FillProxy reads of them is fetched whole
+        // (a collider, its object's hooks and layer through its transform, the body's flags).
+        if (i + 2 * FETCH_AHEAD < count) {
+            const auto* ahead = reinterpret_cast<const char*>(colliders_[i + 2 * FETCH_AHEAD]);
+            FetchBytes(ahead, ahead + sizeof(SphereCollider));
+        }
         if (i + FETCH_AHEAD < count) {
             const Collider* ahead = colliders_[i + FETCH_AHEAD];
-            __builtin_prefetch(&ahead->gameObject());
-            __builtin_prefetch(&ahead->transform());
-            if (ahead->cachedBody_) __builtin_prefetch(ahead->cachedBody_);
+            const GameObject& object = ahead->gameObject();
+            FetchBytes(&object.hooks_, &object.transform() + 1);
+            if (const Rigidbody* body = ahead->cachedBody_)
+                FetchBytes(body, &body->isKinematic + 1);
         }
         const auto index = static_cast<uint32_t>(i);
         FillProxy(index, *colliders_[i]);
@@ -645,30 +673,58 @@ void PhysicsWorld::Internal::BuildGrid() {
     if (cellSize_ != placedWith)
         ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i)); });
     // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
-    // then the colliders are grouped by layer and their entries sorted into the buckets.
-    bigProxies_.clear();
-    size_t entries = 0;
+    // then the colliders are grouped by layer and their entries sorted into the buckets. Each
+    // pass is split into the same chunks of colliders, one per thread; sums, bounds and a
+    // stable grouping do not depend on the split.
+    const size_t threads =
+        static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
+    const auto chunkBegin = [&](size_t c) { return n * c / chunks; };
+    layouts_.resize(chunks);
+    ForEachPart(chunks, [&](size_t c) {
+        ChunkLayout& out = layouts_[c];
+        out = {};
+        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
+            const ProxyRest& p = rest_[i];
+            ++out.layers[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1)];
+            if (p.big) {
+                ++out.bigs;
+                continue;
+            }
+            out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
+                                               (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
+            if (out.x1 < out.x0) {
+                out.x0 = p.cx0, out.z0 = p.cz0, out.x1 = p.cx1, out.z1 = p.cz1;
+                continue;
+            }
+            out.x0 = std::min(out.x0, p.cx0), out.z0 = std::min(out.z0, p.cz0);
+            out.x1 = std::max(out.x1, p.cx1), out.z1 = std::max(out.z1, p.cz1);
+        }
+    });
+    size_t entries = 0, bigs = 0;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     uint32_t layerStart[PhysicsSettings::LAYER_COUNT + 1] = {};
-    for (size_t i = 0; i < n; ++i) {
-        const ProxyRest& p = rest_[i];
-        ++layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1) + 1];
-        if (p.big) {
-            bigProxies_.push_back(static_cast<uint32_t>(i));
-            continue;
+    for (ChunkLayout& chunk : layouts_) {
+        entries += chunk.entries;
+        const uint32_t chunkBigs = chunk.bigs;
+        chunk.bigs = static_cast<uint32_t>(bigs);  // from here on: its first place in the list
+        bigs += chunkBigs;
+        for (int l = 0; l < PhysicsSettings::LAYER_COUNT; ++l) {
+            const uint32_t count = chunk.layers[l];
+            chunk.layers[l] = layerStart[l + 1];  // its first place among the layer's
+            layerStart[l + 1] += count;
         }
-        entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
-                                       (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
-        // Where the colliders fill a rectangle of cells not much larger than their number,
-        // the cells are laid out row by row (neighbours are neighbours in memory, no
-        // collisions); otherwise (a few colliders far apart) they are hashed.
+        if (chunk.x1 < chunk.x0) continue;
         if (x1 < x0) {
-            x0 = p.cx0, z0 = p.cz0, x1 = p.cx1, z1 = p.cz1;
+            x0 = chunk.x0, z0 = chunk.z0, x1 = chunk.x1, z1 = chunk.z1;
             continue;
         }
-        x0 = std::min(x0, p.cx0), z0 = std::min(z0, p.cz0);
-        x1 = std::max(x1, p.cx1), z1 = std::max(z1, p.cz1);
+        x0 = std::min(x0, chunk.x0), z0 = std::min(z0, chunk.z0);
+        x1 = std::max(x1, chunk.x1), z1 = std::max(z1, chunk.z1);
     }
+    // Where the colliders fill a rectangle of cells not much larger than their number, the
+    // cells are laid out row by row (neighbours are neighbours in memory, no collisions);
+    // otherwise (a few colliders far apart) they are hashed.
     const int64_t width = static_cast<int64_t>(x1) - x0 + 1;
     const int64_t depth = static_cast<int64_t>(z1) - z0 + 1;
     size_t buckets = 16;
@@ -683,25 +739,27 @@ void PhysicsWorld::Internal::BuildGrid() {
             buckets <<= 1;
         bucketMask_ = static_cast<uint32_t>(buckets - 1);
     }
-    // Filled layer by layer, so each bucket holds its entries grouped by layer and the pair
-    // loop can skip whole groups whose layers never touch (a crowd of mobs on one layer is
-    // not tested against itself, pair by pair).
+    // Grouped by layer, so each bucket holds its entries grouped by layer and the pair loop
+    // can skip whole groups whose layers never touch (a crowd of mobs on one layer is not
+    // tested against itself, pair by pair); the big ones listed in order.
     for (int l = 0; l < PhysicsSettings::LAYER_COUNT; ++l)
         layerStart[l + 1] += layerStart[l];
-    byLayer_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1);
-        byLayer_[layerStart[layer]++] = static_cast<uint32_t>(i);
-    }
+    GrowTo(byLayer_, n);
+    bigProxies_.resize(bigs);
+    ForEachPart(chunks, [&](size_t c) {
+        ChunkLayout& chunk = layouts_[c];
+        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
+            const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1);
+            byLayer_[layerStart[layer] + chunk.layers[layer]++] = static_cast<uint32_t>(i);
+            if (rest_[i].big) bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);
+        }
+    });
     // A counting sort of the entries by bucket, in parallel over chunks of byLayer_: each
     // chunk counts its own entries per bucket, and its entries of a bucket go after those of
     // the chunks before it. The grid is the same whatever the number of chunks, so there is
     // one per thread: each clears its own counts, and the counts are summed up in ranges of
     // buckets in parallel, so a sparse grid (about one entry per bucket) is not built alone.
-    const size_t threads =
-        static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
-    const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
-    chunkCursor_.resize(chunks * buckets);
+    GrowTo(chunkCursor_, chunks * buckets);
     const auto forEachChunk = [&](auto&& fn) {
         ForEachPart(chunks, [&](size_t c) {
             uint32_t* cursor = chunkCursor_.data() + c * buckets;
@@ -739,7 +797,7 @@ void PhysicsWorld::Internal::BuildGrid() {
     bucketPartStart_[0] = 0;
     for (size_t r = 0; r < parts; ++r)
         bucketPartStart_[r + 1] += bucketPartStart_[r];
-    bucketStart_.resize(buckets + 1);
+    GrowTo(bucketStart_, buckets + 1);
     ForEachPart(parts, [&](size_t r) {
         uint32_t next = bucketPartStart_[r];
         for (auto [b, end] = partBuckets(r); b < end; ++b) {
@@ -755,8 +813,8 @@ void PhysicsWorld::Internal::BuildGrid() {
     const uint32_t next = bucketPartStart_[parts];
     bucketStart_[buckets] = next;
     DG_ASSERT(next == entries);  // the chunks counted every cell of every collider
-    grid_.resize(entries);
-    gridBounds_.resize(entries);
+    GrowTo(grid_, entries);
+    GrowTo(gridBounds_, entries);
     forEachChunk([&](uint32_t i, uint32_t* cursor) {
         ProxyRest& p = rest_[i];
         if (p.big) return;
@@ -850,7 +908,8 @@ void PhysicsWorld::Internal::GatherRange(uint32_t range, uint32_t firstBucket, u
 // put in order by itself.
 void PhysicsWorld::Internal::SortContacts(size_t lists) {
     const size_t n = proxies_.size();
-    groupStart_.assign(n + 1, 0);
+    GrowTo(groupStart_, n + 1);
+    std::fill(groupStart_.begin(), groupStart_.end(), 0u);
     size_t total = 0;
     solids_.clear();
     solidBase_.resize(lists);
@@ -866,7 +925,7 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
     }
     for (size_t i = 0; i < n; ++i)
         groupStart_[i + 1] += groupStart_[i];
-    current_.resize(total);
+    GrowTo(current_, total);
     for (const auto& block : blocks) {
         const uint32_t solidBase = solidBase_[block->range];
         for (uint32_t k = 0; k < block->count; ++k) {
@@ -1064,8 +1123,8 @@ void PhysicsWorld::Internal::MakeEvents() {
     };
     // This step's contacts become the last ones for the next step, written as they are met.
     const size_t last = lastKeys_.size(), now = current_.size();
-    nextKeys_.resize(now);
-    nextTriggers_.resize(now);
+    GrowTo(nextKeys_, now);
+    GrowTo(nextTriggers_, now);
     for (size_t k = 0; k < now; ++k) {
         nextKeys_[k] = PairKey(stamps_[current_[k].a], stamps_[current_[k].b]);
         nextTriggers_[k] = current_[k].solid == TRIGGER_PAIR;

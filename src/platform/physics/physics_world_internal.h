@@ -236,6 +236,15 @@ private:
     // Grid building: entries per bucket counted by each chunk of colliders, then where the
     // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
     std::vector<uint32_t> chunkCursor_;
+    // Grid building: what each chunk of colliders holds (cells, their rectangle, colliders
+    // per layer and big ones), then where its colliders go in byLayer_ and bigProxies_.
+    struct ChunkLayout {
+        size_t entries = 0;
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        uint32_t bigs = 0;
+        uint32_t layers[PhysicsSettings::LAYER_COUNT] = {};
+    };
+    std::vector<ChunkLayout> layouts_;
     std::vector<uint32_t> bucketPartStart_;  // grid building: first entry of each bucket range
     std::vector<uint32_t> byLayer_;          // grid building: proxies grouped by layer
     std::vector<float> halfWidths_;          // grid building: the cell size's median
