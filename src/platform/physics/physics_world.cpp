@@ -55,8 +55,9 @@ void ForEachIndex(size_t n, Fn&& fn) {
                       });
 }
 
-// Sized to n. The lists follow the number of colliders and contacts, which a game grows to
-// its peak and keeps near it: grown by an eighth over what is needed, not doubled.
+// Sized to n. The lists of colliders and contacts follow counts that a game grows to its peak
+// and keeps near it: grown by an eighth over what is needed, not doubled. (The lists per
+// bucket do double: the crowd's rectangle, and so the bucket count, swings as it moves.)
 template <class T>
 void GrowTo(std::vector<T>& list, size_t n) {
     if (list.capacity() < n) list.reserve(n + n / 8);
@@ -759,7 +760,7 @@ void PhysicsWorld::Internal::BuildGrid() {
     // the chunks before it. The grid is the same whatever the number of chunks, so there is
     // one per thread: each clears its own counts, and the counts are summed up in ranges of
     // buckets in parallel, so a sparse grid (about one entry per bucket) is not built alone.
-    GrowTo(chunkCursor_, chunks * buckets);
+    chunkCursor_.resize(chunks * buckets);
     const auto forEachChunk = [&](auto&& fn) {
         ForEachPart(chunks, [&](size_t c) {
             uint32_t* cursor = chunkCursor_.data() + c * buckets;
@@ -797,7 +798,7 @@ void PhysicsWorld::Internal::BuildGrid() {
     bucketPartStart_[0] = 0;
     for (size_t r = 0; r < parts; ++r)
         bucketPartStart_[r + 1] += bucketPartStart_[r];
-    GrowTo(bucketStart_, buckets + 1);
+    bucketStart_.resize(buckets + 1);
     ForEachPart(parts, [&](size_t r) {
         uint32_t next = bucketPartStart_[r];
         for (auto [b, end] = partBuckets(r); b < end; ++b) {
