@@ -38,6 +38,9 @@ constexpr size_t PARALLEL_GRAIN = 1024;
 constexpr size_t PAIR_RANGES = 16;
 // How many colliders ahead the pose reads fetch the memory they will need.
 constexpr size_t FETCH_AHEAD = 6;
+// Steps in a row with fewer than half as many colliders as the lists have room for, after
+// which the room is given back (ten seconds: the peak of a level's loading, not a lull).
+constexpr int ROOMY_STEPS_BEFORE_REFIT = 600;
 // The grid is filled by at most this many chunks of colliders at once (one per thread).
 constexpr size_t GRID_CHUNKS = 16;
 
@@ -62,6 +65,17 @@ template <class T>
 void GrowTo(std::vector<T>& list, size_t n) {
     if (list.capacity() < n) list.reserve(n + n / 8);
     list.resize(n);
+}
+
+// Its room brought down to its size and an eighth, when it holds much more.
+template <class T>
+void Refit(std::vector<T>& list) {
+    const size_t n = list.size();
+    if (list.capacity() <= n + n / 4) return;
+    std::vector<T> fitted;
+    fitted.reserve(n + n / 8);
+    fitted.assign(list.begin(), list.end());
+    list.swap(fitted);
 }
 
 // Fetches the cache lines of the bytes [from, to) (a few lines at most).
@@ -444,7 +458,29 @@ void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
     lastKeys_.swap(nextKeys_);
     lastTriggers_.swap(nextTriggers_);
     Dispatch();
+    RefitIfRoomy();
     stepping_ = false;
+}
+
+// Lists keep their room (steady play allocates nothing), but a peak far above what followed
+// (every pooled copy enabled while a level loads) is not kept for the rest of the game.
+void PhysicsWorld::Internal::RefitIfRoomy() {
+    if (proxies_.capacity() <= 2 * proxies_.size() + 2 * PARALLEL_GRAIN) {
+        roomySteps_ = 0;
+        return;
+    }
+    if (++roomySteps_ < ROOMY_STEPS_BEFORE_REFIT) return;
+    roomySteps_ = 0;
+    Refit(colliders_);
+    Refit(bodies_);
+    Refit(bodyWork_);
+    Refit(proxies_);
+    Refit(rest_);
+    Refit(stamps_);
+    Refit(halfWidths_);
+    Refit(byLayer_);
+    Refit(grid_);
+    Refit(gridBounds_);
 }
 
 void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {

@@ -149,6 +149,7 @@ private:
     Rigidbody* BodyOf(Collider& c);
 
     void Integrate(float dt, Vector3 gravity);
+    void RefitIfRoomy();
     void SyncIfStale();
     void FillProxy(uint32_t index, Collider& c);
     int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
@@ -209,6 +210,7 @@ private:
     size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
     int buildsSinceCellSize_ = 0;
     bool stale_ = true;
+    int roomySteps_ = 0;  // steps in a row the proxies had room for twice their number
     bool stepping_ = false;
     uint64_t syncedBulkVersion_ = ~0ull;
     std::vector<uint32_t> displaced_;  // proxies with displaced set

@@ -406,6 +406,41 @@ TEST(ContactsThreads, ACrowdsContactsDoNotDependOnTheThreads) {
     EXPECT_EQ(crowdPairs(JobWorkers::DefaultCount()), one);
 }
 
+// A world far below its peak (a level's loading had every pooled copy enabled) gives its lists'
+// room back after a while; the contacts it holds go on as they were, and queries still see all.
+TEST_F(Contacts, AWorldLongBelowItsPeakKeepsItsContactsAndQueries) {
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 6000; ++i) {
+        GameObject& go = scene().CreateObject("crowd");
+        go.transform().SetPosition(
+            {static_cast<float>(i % 80) * 3.0f, 0.0f, 20.0f + static_cast<float>(i / 80) * 3.0f});
+        go.AddComponent<SphereCollider>();
+        crowd.push_back(&go);
+    }
+    Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    GameObject& b = Sphere("b", {0.8f, 0, 0}, 0.5f, false);
+    Sphere("c", {-40, 0, 0}, 0.5f, false);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerEnter:b", "b:TriggerEnter:a", "a:TriggerStay:b",
+                                      "b:TriggerStay:a"}));
+    for (GameObject* go : crowd)
+        go->SetActive(false);
+    constexpr int STEPS = 700;  // past the refit
+    Step(STEPS);
+    const Journal stays = TakeJournal();
+    ASSERT_EQ(stays.size(), 2u * STEPS);
+    for (size_t k = 0; k < stays.size(); k += 2) {
+        ASSERT_EQ(stays[k], "a:TriggerStay:b");
+        ASSERT_EQ(stays[k + 1], "b:TriggerStay:a");
+    }
+    const std::vector<Collider*> found = physics().OverlapSphere({-40, 0, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().Name(), "c");
+    b.transform().SetPosition({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerExit:b", "b:TriggerExit:a"}));
+}
+
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
 TEST_F(Contacts, DeactivatingOrDisablingEndsContactsWithoutExit) {
     struct Case {
