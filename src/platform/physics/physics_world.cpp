@@ -67,15 +67,22 @@ void GrowTo(std::vector<T>& list, size_t n) {
     list.resize(n);
 }
 
-// Its room brought down to its size and an eighth, when it holds much more.
+// Its room brought down to `room` (at least its size), when it holds much more.
 template <class T>
-void Refit(std::vector<T>& list) {
-    const size_t n = list.size();
-    if (list.capacity() <= n + n / 4) return;
+void Refit(std::vector<T>& list, size_t room) {
+    room = std::max(room, list.size());
+    if (list.capacity() <= room + room / 4) return;
     std::vector<T> fitted;
-    fitted.reserve(n + n / 8);
+    fitted.reserve(room);
     fitted.assign(list.begin(), list.end());
     list.swap(fitted);
+}
+
+// The room for a list of `size` now, when what it follows counts `used` now and rose to `peak`
+// in the last steps: as much more as that peak, and an eighth.
+size_t RoomFor(size_t size, size_t used, size_t peak) {
+    const size_t scaled = used == 0 ? size : size * peak / used;
+    return scaled + scaled / 8;
 }
 
 // Fetches the cache lines of the bytes [from, to) (a few lines at most).
@@ -462,25 +469,38 @@ void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
     stepping_ = false;
 }
 
-// Lists keep their room (steady play allocates nothing), but a peak far above what followed
-// (every pooled copy enabled while a level loads) is not kept for the rest of the game.
-void PhysicsWorld::Internal::RefitIfRoomy() {
-    if (proxies_.capacity() <= 2 * proxies_.size() + 2 * PARALLEL_GRAIN) {
-        roomySteps_ = 0;
-        return;
+// Lists keep their room (steady play allocates nothing), but a peak of colliders far above
+// what followed (every pooled copy enabled while a level loads) is not kept for the rest of
+// the game: once the steps have long needed less than half of it, it is brought down to the
+// most they needed meanwhile, and an eighth. (The contact lists keep theirs: the contacts
+// swing with the fight far more than the colliders do, and would grow again in play.)
+bool PhysicsWorld::Internal::PeakWatch::Roomy(size_t used, size_t room) {
+    if (room <= 2 * used + 2 * PARALLEL_GRAIN) {
+        *this = {};
+        return false;
     }
-    if (++roomySteps_ < ROOMY_STEPS_BEFORE_REFIT) return;
-    roomySteps_ = 0;
-    Refit(colliders_);
-    Refit(bodies_);
-    Refit(bodyWork_);
-    Refit(proxies_);
-    Refit(rest_);
-    Refit(stamps_);
-    Refit(halfWidths_);
-    Refit(byLayer_);
-    Refit(grid_);
-    Refit(gridBounds_);
+    peak = std::max(peak, used);
+    return ++steps >= ROOMY_STEPS_BEFORE_REFIT;
+}
+
+void PhysicsWorld::Internal::RefitIfRoomy() {
+    const size_t colliders = proxies_.size();
+    if (colliderWatch_.Roomy(colliders, proxies_.capacity())) {
+        const size_t peak = colliderWatch_.peak;
+        colliderWatch_ = {};
+        const auto refit = [&](auto& list) { Refit(list, RoomFor(list.size(), colliders, peak)); };
+        refit(colliders_);
+        refit(bodies_);
+        refit(bodyWork_);
+        refit(proxies_);
+        refit(rest_);
+        refit(stamps_);
+        refit(halfWidths_);
+        refit(byLayer_);
+        refit(groupStart_);
+        refit(grid_);
+        refit(gridBounds_);
+    }
 }
 
 void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {

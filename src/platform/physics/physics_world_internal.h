@@ -210,7 +210,14 @@ private:
     size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
     int buildsSinceCellSize_ = 0;
     bool stale_ = true;
-    int roomySteps_ = 0;  // steps in a row the proxies had room for twice their number
+    // Steps in a row that the proxies had room for more than twice their number, and the
+    // most there were meanwhile.
+    struct PeakWatch {
+        int steps = 0;
+        size_t peak = 0;
+        bool Roomy(size_t used, size_t room);  // long enough to give the room back
+    };
+    PeakWatch colliderWatch_;
     bool stepping_ = false;
     uint64_t syncedBulkVersion_ = ~0ull;
     std::vector<uint32_t> displaced_;  // proxies with displaced set

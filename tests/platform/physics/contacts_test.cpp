@@ -406,15 +406,17 @@ TEST(ContactsThreads, ACrowdsContactsDoNotDependOnTheThreads) {
     EXPECT_EQ(crowdPairs(JobWorkers::DefaultCount()), one);
 }
 
-// A world far below its peak (a level's loading had every pooled copy enabled) gives its lists'
-// room back after a while; the contacts it holds go on as they were, and queries still see all.
+// A world far below its peak (a level's loading had every pooled copy enabled, touching each
+// other) gives its lists' room back after a while; the contacts it holds go on as they were,
+// and queries still see everything.
 TEST_F(Contacts, AWorldLongBelowItsPeakKeepsItsContactsAndQueries) {
     std::vector<GameObject*> crowd;
     for (int i = 0; i < 6000; ++i) {
         GameObject& go = scene().CreateObject("crowd");
         go.transform().SetPosition(
-            {static_cast<float>(i % 80) * 3.0f, 0.0f, 20.0f + static_cast<float>(i / 80) * 3.0f});
-        go.AddComponent<SphereCollider>();
+            {static_cast<float>(i % 80) * 0.8f, 0.0f, 20.0f + static_cast<float>(i / 80) * 0.8f});
+        go.AddComponent<SphereCollider>().isTrigger = true;
+        AddBody(go, BodyKind::Kinematic);
         crowd.push_back(&go);
     }
     Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
@@ -423,10 +425,12 @@ TEST_F(Contacts, AWorldLongBelowItsPeakKeepsItsContactsAndQueries) {
     Step();
     EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerEnter:b", "b:TriggerEnter:a", "a:TriggerStay:b",
                                       "b:TriggerStay:a"}));
+    ASSERT_GT(physics().ContactCount(), 10000);
     for (GameObject* go : crowd)
         go->SetActive(false);
     constexpr int STEPS = 700;  // past the refit
     Step(STEPS);
+    EXPECT_EQ(physics().ContactCount(), 1);
     const Journal stays = TakeJournal();
     ASSERT_EQ(stays.size(), 2u * STEPS);
     for (size_t k = 0; k < stays.size(); k += 2) {
