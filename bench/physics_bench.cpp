@@ -4,11 +4,13 @@
 // steps, so the ratio compares the same work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "platform/jobs/parallel_for.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -23,6 +25,9 @@
 
 namespace dg {
 namespace {
+
+using bench::AllocStats;
+using bench::CurrentAllocs;
 
 constexpr float STEP = 0.02f;
 constexpr int BOXES = 50;
@@ -97,11 +102,20 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
         counters.push_back(&go.AddComponent<ContactCounter>());
     }
     PhysicsWorld& physics = scene.physics();
+    // The proxies and the grid are made here, so the heap the steps add is the contact lists'.
+    physics.SyncTransforms();
+    AllocStats before;
+    int64_t steadyAllocations = 0, peakContacts = 0;
     int steps = 0;
     JobWorkers one(1);
     one.Run([&] {
+        before = CurrentAllocs();
         for (auto _ : state) {
             physics.Step(STEP);
+            peakContacts = std::max<int64_t>(peakContacts, physics.ContactCount());
+            // The second sway goes over the ground of the first: its lists have grown.
+            if (steps == FLIP_EVERY) steadyAllocations = -CurrentAllocs().allocations;
+            if (steps == STEPS - 1) steadyAllocations += CurrentAllocs().allocations;
             if (++steps % FLIP_EVERY == 0) {
                 state.PauseTiming();
                 for (Rigidbody* b : bodies)
@@ -114,6 +128,11 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     for (ContactCounter* c : counters)
         stays += c->stays;
     state.counters["contacts/step"] = static_cast<double>(physics.ContactCount());
+    state.counters["B/contact"] =
+        peakContacts > 0
+            ? static_cast<double>(CurrentAllocs().liveBytes - before.liveBytes) / peakContacts
+            : 0.0;
+    state.counters["allocs/sway"] = static_cast<double>(steadyAllocations);
     state.counters["stays/step"] =
         benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
     state.counters["per_collider"] = benchmark::Counter(

@@ -15,6 +15,7 @@
 #include "platform/assert.h"
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -37,6 +38,9 @@ constexpr size_t PARALLEL_GRAIN = 1024;
 constexpr size_t PAIR_RANGES = 16;
 // How many colliders ahead the pose reads fetch the memory they will need.
 constexpr size_t FETCH_AHEAD = 6;
+// Steps in a row with fewer than half as many colliders as the lists have room for, after
+// which the room is given back (ten seconds: the peak of a level's loading, not a lull).
+constexpr int ROOMY_STEPS_BEFORE_REFIT = 600;
 // The grid is filled by at most this many chunks of colliders at once (one per thread).
 constexpr size_t GRID_CHUNKS = 16;
 
@@ -52,6 +56,42 @@ void ForEachIndex(size_t n, Fn&& fn) {
                           for (size_t i = range.begin(); i != range.end(); ++i)
                               fn(i);
                       });
+}
+
+// Sized to n. The lists of colliders and contacts follow counts that a game grows to its peak
+// and keeps near it: grown by an eighth over what is needed, not doubled. (The lists per
+// bucket do double: the crowd's rectangle, and so the bucket count, swings as it moves.)
+template <class T>
+void GrowTo(std::vector<T>& list, size_t n) {
+    if (list.capacity() < n) list.reserve(n + n / 8);
+    list.resize(n);
+}
+
+// Its room brought down to `room` (at least its size), when it holds much more.
+template <class T>
+void Refit(std::vector<T>& list, size_t room) {
+    room = std::max(room, list.size());
+    if (list.capacity() <= room + room / 4) return;
+    std::vector<T> fitted;
+    fitted.reserve(room);
+    fitted.assign(list.begin(), list.end());
+    list.swap(fitted);
+}
+
+// The room for a list of `size` now, when what it follows counts `used` now and rose to `peak`
+// in the last steps: as much more as that peak, and an eighth.
+size_t RoomFor(size_t size, size_t used, size_t peak) {
+    const size_t scaled = used == 0 ? size : size * peak / used;
+    return scaled + scaled / 8;
+}
+
+// Fetches the cache lines of the bytes [from, to) (a few lines at most).
+void FetchBytes(const void* from, const void* to) {
+    const auto* p = static_cast<const char*>(from);
+    const auto* end = static_cast<const char*>(to);
+    for (; p < end; p += 64)
+        __builtin_prefetch(p);
+    __builtin_prefetch(end - 1);
 }
 
 // Calls fn(part) for each of a few parts of a pass, each a task of its own; one part runs on
@@ -422,9 +462,45 @@ void PhysicsWorld::Internal::Step(float dt, Vector3 gravity) {
     GatherPairs();
     Separate();
     MakeEvents();
-    contacts_.swap(current_);
+    lastKeys_.swap(nextKeys_);
+    lastTriggers_.swap(nextTriggers_);
     Dispatch();
+    RefitIfRoomy();
     stepping_ = false;
+}
+
+// Lists keep their room (steady play allocates nothing), but a peak of colliders far above
+// what followed (every pooled copy enabled while a level loads) is not kept for the rest of
+// the game: once the steps have long needed less than half of it, it is brought down to the
+// most they needed meanwhile, and an eighth. (The contact lists keep theirs: the contacts
+// swing with the fight far more than the colliders do, and would grow again in play.)
+bool PhysicsWorld::Internal::PeakWatch::Roomy(size_t used, size_t room) {
+    if (room <= 2 * used + 2 * PARALLEL_GRAIN) {
+        *this = {};
+        return false;
+    }
+    peak = std::max(peak, used);
+    return ++steps >= ROOMY_STEPS_BEFORE_REFIT;
+}
+
+void PhysicsWorld::Internal::RefitIfRoomy() {
+    const size_t colliders = proxies_.size();
+    if (colliderWatch_.Roomy(colliders, proxies_.capacity())) {
+        const size_t peak = colliderWatch_.peak;
+        colliderWatch_ = {};
+        const auto refit = [&](auto& list) { Refit(list, RoomFor(list.size(), colliders, peak)); };
+        refit(colliders_);
+        refit(bodies_);
+        refit(bodyWork_);
+        refit(proxies_);
+        refit(rest_);
+        refit(stamps_);
+        refit(halfWidths_);
+        refit(byLayer_);
+        refit(groupStart_);
+        refit(grid_);
+        refit(gridBounds_);
+    }
 }
 
 void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {
@@ -437,8 +513,12 @@ void PhysicsWorld::Internal::Integrate(float dt, Vector3 gravity) {
     // Kinematic bodies that were not told to move (a crowd of them, moved by jobs) need no
     // trip to their transforms: they are sorted out in parallel (each writes only itself),
     // and the others are moved here in order (moving a transform tells the scene).
-    bodyWork_.resize(bodies_.size());
+    GrowTo(bodyWork_, bodies_.size());
     ForEachIndex(bodies_.size(), [&](size_t i) {
+        if (i + FETCH_AHEAD < bodies_.size()) {
+            const Rigidbody* ahead = bodies_[i + FETCH_AHEAD];
+            FetchBytes(&ahead->isKinematic, &ahead->hasMoveRotation_ + 1);
+        }
         Rigidbody* b = bodies_[i];
         const bool idle = b->isKinematic && !b->hasMovePosition_ && !b->hasMoveRotation_;
         if (idle) b->force_ = b->torque_ = Vector3::Zero();
@@ -571,10 +651,10 @@ void PhysicsWorld::Internal::Sync() {
             colliders_[i]->slot_ = static_cast<int>(i);
         colliderHoles_ = 0;
     }
-    proxies_.resize(colliders_.size());
-    rest_.resize(colliders_.size());
-    stamps_.resize(colliders_.size());
-    halfWidths_.resize(colliders_.size());
+    GrowTo(proxies_, colliders_.size());
+    GrowTo(rest_, colliders_.size());
+    GrowTo(stamps_, colliders_.size());
+    GrowTo(halfWidths_, colliders_.size());
     // Placed in the grid's cells as they are; the grid places everything again in the rare
     // build that changes the cell size.
     const size_t count = colliders_.size();
@@ -582,12 +662,18 @@ void PhysicsWorld::Internal::Sync() {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
         // must be here before the pointers in it can be followed).
-        if (i + 2 * FETCH_AHEAD < count) __builtin_prefetch(colliders_[i + 2 * FETCH_AHEAD]);
+        // The objects span several lines each: what FillProxy reads of them is fetched whole
+        // (a collider, its object's hooks and layer through its transform, the body's flags).
+        if (i + 2 * FETCH_AHEAD < count) {
+            const auto* ahead = reinterpret_cast<const char*>(colliders_[i + 2 * FETCH_AHEAD]);
+            FetchBytes(ahead, ahead + sizeof(SphereCollider));
+        }
         if (i + FETCH_AHEAD < count) {
             const Collider* ahead = colliders_[i + FETCH_AHEAD];
-            __builtin_prefetch(&ahead->gameObject());
-            __builtin_prefetch(&ahead->transform());
-            if (ahead->cachedBody_) __builtin_prefetch(ahead->cachedBody_);
+            const GameObject& object = ahead->gameObject();
+            FetchBytes(&object.hooks_, &object.transform() + 1);
+            if (const Rigidbody* body = ahead->cachedBody_)
+                FetchBytes(body, &body->isKinematic + 1);
         }
         const auto index = static_cast<uint32_t>(i);
         FillProxy(index, *colliders_[i]);
@@ -644,30 +730,58 @@ void PhysicsWorld::Internal::BuildGrid() {
     if (cellSize_ != placedWith)
         ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i)); });
     // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
-    // then the colliders are grouped by layer and their entries sorted into the buckets.
-    bigProxies_.clear();
-    size_t entries = 0;
+    // then the colliders are grouped by layer and their entries sorted into the buckets. Each
+    // pass is split into the same chunks of colliders, one per thread; sums, bounds and a
+    // stable grouping do not depend on the split.
+    const size_t threads =
+        static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
+    const auto chunkBegin = [&](size_t c) { return n * c / chunks; };
+    layouts_.resize(chunks);
+    ForEachPart(chunks, [&](size_t c) {
+        ChunkLayout& out = layouts_[c];
+        out = {};
+        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
+            const ProxyRest& p = rest_[i];
+            ++out.layers[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1)];
+            if (p.big) {
+                ++out.bigs;
+                continue;
+            }
+            out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
+                                               (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
+            if (out.x1 < out.x0) {
+                out.x0 = p.cx0, out.z0 = p.cz0, out.x1 = p.cx1, out.z1 = p.cz1;
+                continue;
+            }
+            out.x0 = std::min(out.x0, p.cx0), out.z0 = std::min(out.z0, p.cz0);
+            out.x1 = std::max(out.x1, p.cx1), out.z1 = std::max(out.z1, p.cz1);
+        }
+    });
+    size_t entries = 0, bigs = 0;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     uint32_t layerStart[PhysicsSettings::LAYER_COUNT + 1] = {};
-    for (size_t i = 0; i < n; ++i) {
-        const ProxyRest& p = rest_[i];
-        ++layerStart[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1) + 1];
-        if (p.big) {
-            bigProxies_.push_back(static_cast<uint32_t>(i));
-            continue;
+    for (ChunkLayout& chunk : layouts_) {
+        entries += chunk.entries;
+        const uint32_t chunkBigs = chunk.bigs;
+        chunk.bigs = static_cast<uint32_t>(bigs);  // from here on: its first place in the list
+        bigs += chunkBigs;
+        for (int l = 0; l < PhysicsSettings::LAYER_COUNT; ++l) {
+            const uint32_t count = chunk.layers[l];
+            chunk.layers[l] = layerStart[l + 1];  // its first place among the layer's
+            layerStart[l + 1] += count;
         }
-        entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
-                                       (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
-        // Where the colliders fill a rectangle of cells not much larger than their number,
-        // the cells are laid out row by row (neighbours are neighbours in memory, no
-        // collisions); otherwise (a few colliders far apart) they are hashed.
+        if (chunk.x1 < chunk.x0) continue;
         if (x1 < x0) {
-            x0 = p.cx0, z0 = p.cz0, x1 = p.cx1, z1 = p.cz1;
+            x0 = chunk.x0, z0 = chunk.z0, x1 = chunk.x1, z1 = chunk.z1;
             continue;
         }
-        x0 = std::min(x0, p.cx0), z0 = std::min(z0, p.cz0);
-        x1 = std::max(x1, p.cx1), z1 = std::max(z1, p.cz1);
+        x0 = std::min(x0, chunk.x0), z0 = std::min(z0, chunk.z0);
+        x1 = std::max(x1, chunk.x1), z1 = std::max(z1, chunk.z1);
     }
+    // Where the colliders fill a rectangle of cells not much larger than their number, the
+    // cells are laid out row by row (neighbours are neighbours in memory, no collisions);
+    // otherwise (a few colliders far apart) they are hashed.
     const int64_t width = static_cast<int64_t>(x1) - x0 + 1;
     const int64_t depth = static_cast<int64_t>(z1) - z0 + 1;
     size_t buckets = 16;
@@ -682,24 +796,26 @@ void PhysicsWorld::Internal::BuildGrid() {
             buckets <<= 1;
         bucketMask_ = static_cast<uint32_t>(buckets - 1);
     }
-    // Filled layer by layer, so each bucket holds its entries grouped by layer and the pair
-    // loop can skip whole groups whose layers never touch (a crowd of mobs on one layer is
-    // not tested against itself, pair by pair).
+    // Grouped by layer, so each bucket holds its entries grouped by layer and the pair loop
+    // can skip whole groups whose layers never touch (a crowd of mobs on one layer is not
+    // tested against itself, pair by pair); the big ones listed in order.
     for (int l = 0; l < PhysicsSettings::LAYER_COUNT; ++l)
         layerStart[l + 1] += layerStart[l];
-    byLayer_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1);
-        byLayer_[layerStart[layer]++] = static_cast<uint32_t>(i);
-    }
+    GrowTo(byLayer_, n);
+    bigProxies_.resize(bigs);
+    ForEachPart(chunks, [&](size_t c) {
+        ChunkLayout& chunk = layouts_[c];
+        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
+            const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1);
+            byLayer_[layerStart[layer] + chunk.layers[layer]++] = static_cast<uint32_t>(i);
+            if (rest_[i].big) bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);
+        }
+    });
     // A counting sort of the entries by bucket, in parallel over chunks of byLayer_: each
     // chunk counts its own entries per bucket, and its entries of a bucket go after those of
     // the chunks before it. The grid is the same whatever the number of chunks, so there is
     // one per thread: each clears its own counts, and the counts are summed up in ranges of
     // buckets in parallel, so a sparse grid (about one entry per bucket) is not built alone.
-    const size_t threads =
-        static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
-    const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
     chunkCursor_.resize(chunks * buckets);
     const auto forEachChunk = [&](auto&& fn) {
         ForEachPart(chunks, [&](size_t c) {
@@ -754,8 +870,8 @@ void PhysicsWorld::Internal::BuildGrid() {
     const uint32_t next = bucketPartStart_[parts];
     bucketStart_[buckets] = next;
     DG_ASSERT(next == entries);  // the chunks counted every cell of every collider
-    grid_.resize(entries);
-    gridBounds_.resize(entries);
+    GrowTo(grid_, entries);
+    GrowTo(gridBounds_, entries);
     forEachChunk([&](uint32_t i, uint32_t* cursor) {
         ProxyRest& p = rest_[i];
         if (p.big) return;
@@ -784,9 +900,12 @@ void PhysicsWorld::Internal::GatherPairs() {
     const size_t ranges = entries < 2 * PARALLEL_GRAIN ? 1 : PAIR_RANGES;
     if (pairLists_.size() < ranges) pairLists_.resize(ranges);
     for (size_t r = 0; r < ranges; ++r) {
-        pairLists_[r].contacts.clear();
+        pairLists_[r].block = nullptr;
         pairLists_[r].solids.clear();
     }
+    for (size_t k = 0; k < pairBlocksUsed_; ++k)
+        pairBlocks_[k]->count = 0;
+    pairBlocksUsed_ = 0;
     rangeStart_.resize(ranges + 1);
     for (size_t r = 0; r < ranges; ++r) {
         const auto target = static_cast<uint32_t>(entries * r / ranges);
@@ -795,19 +914,29 @@ void PhysicsWorld::Internal::GatherPairs() {
             bucketStart_.begin());
     }
     rangeStart_[ranges] = static_cast<uint32_t>(buckets);
-    ForEachPart(ranges,
-                [&](size_t r) { GatherRange(rangeStart_[r], rangeStart_[r + 1], pairLists_[r]); });
+    ForEachPart(ranges, [&](size_t r) {
+        GatherRange(static_cast<uint32_t>(r), rangeStart_[r], rangeStart_[r + 1], pairLists_[r]);
+    });
     for (uint32_t big : bigProxies_) {
         for (uint32_t j = 0; j < proxies_.size(); ++j) {
             if (j == big || (rest_[j].big && j < big)) continue;
-            ConsiderPair(std::min(big, j), std::max(big, j), pairLists_[0]);
+            ConsiderPair(0, std::min(big, j), std::max(big, j), pairLists_[0]);
         }
     }
     SortContacts(ranges);
 }
 
-void PhysicsWorld::Internal::GatherRange(uint32_t firstBucket, uint32_t endBucket,
-                                         PairList& out) const {
+PhysicsWorld::Internal::PairBlock& PhysicsWorld::Internal::TakeBlock(uint32_t range) {
+    std::lock_guard lock(pairBlocksMutex_);
+    if (pairBlocksUsed_ == pairBlocks_.size()) pairBlocks_.push_back(std::make_unique<PairBlock>());
+    PairBlock& block = *pairBlocks_[pairBlocksUsed_++];
+    block.count = 0;
+    block.range = range;
+    return block;
+}
+
+void PhysicsWorld::Internal::GatherRange(uint32_t range, uint32_t firstBucket, uint32_t endBucket,
+                                         PairList& out) {
     // A bucket's entries come in runs of one layer; only runs whose layers collide are paired.
     uint32_t runs[PhysicsSettings::LAYER_COUNT + 1];
     for (uint32_t b = firstBucket; b < endBucket; ++b) {
@@ -824,7 +953,7 @@ void PhysicsWorld::Internal::GatherRange(uint32_t firstBucket, uint32_t endBucke
                 if (!settings_.LayersCollide(la, grid_[runs[rb]].layer)) continue;
                 for (uint32_t p = runs[ra]; p < runs[ra + 1]; ++p) {
                     const uint32_t from = rb == ra ? p + 1 : runs[rb];
-                    TestEntries(p, from, runs[rb + 1], out);
+                    TestEntries(range, p, from, runs[rb + 1], out);
                 }
             }
         }
@@ -836,37 +965,44 @@ void PhysicsWorld::Internal::GatherRange(uint32_t firstBucket, uint32_t endBucke
 // put in order by itself.
 void PhysicsWorld::Internal::SortContacts(size_t lists) {
     const size_t n = proxies_.size();
-    groupStart_.assign(n + 1, 0);
+    GrowTo(groupStart_, n + 1);
+    std::fill(groupStart_.begin(), groupStart_.end(), 0u);
     size_t total = 0;
     solids_.clear();
+    solidBase_.resize(lists);
     for (size_t r = 0; r < lists; ++r) {
-        for (const Contact& c : pairLists_[r].contacts)
-            ++groupStart_[c.first + 1];
-        total += pairLists_[r].contacts.size();
+        solidBase_[r] = static_cast<uint32_t>(solids_.size());
+        solids_.insert(solids_.end(), pairLists_[r].solids.begin(), pairLists_[r].solids.end());
+    }
+    const std::span blocks(pairBlocks_.data(), pairBlocksUsed_);
+    for (const auto& block : blocks) {
+        for (uint32_t k = 0; k < block->count; ++k)
+            ++groupStart_[block->contacts[k].a + 1];
+        total += block->count;
     }
     for (size_t i = 0; i < n; ++i)
         groupStart_[i + 1] += groupStart_[i];
-    current_.resize(total);
-    for (size_t r = 0; r < lists; ++r) {
-        const auto solidBase = static_cast<uint32_t>(solids_.size());
-        const PairList& list = pairLists_[r];
-        solids_.insert(solids_.end(), list.solids.begin(), list.solids.end());
-        for (const Contact& c : list.contacts) {
-            Contact& placed = current_[groupStart_[c.first]++];
+    GrowTo(current_, total);
+    for (const auto& block : blocks) {
+        const uint32_t solidBase = solidBase_[block->range];
+        for (uint32_t k = 0; k < block->count; ++k) {
+            const Contact& c = block->contacts[k];
+            Contact& placed = current_[groupStart_[c.a]++];
             placed = c;
-            if (!c.trigger) placed.solid += solidBase;
+            if (c.solid != TRIGGER_PAIR) placed.solid += solidBase;
         }
     }
     DG_ASSERT(n == 0 ? total == 0 : groupStart_[n - 1] == total);
-    // The fill moved each group's start to its end. Groups are put in order each on its own:
-    // a shot fired into a crowd touches a dozen mobs, found in several cells.
+    // The fill moved each group's start to its end. Groups are put in order each on its own
+    // (the blocks come in no set order, and a pair is found once: the order is the same for
+    // any number of threads): a shot fired into a crowd touches a dozen mobs, in several cells.
     ForEachIndex(n, [&](size_t i) {
         const uint32_t from = i == 0 ? 0 : groupStart_[i - 1];
         const uint32_t to = groupStart_[i];
         for (uint32_t k = from + 1; k < to; ++k) {
             const Contact c = current_[k];
             uint32_t m = k;
-            for (; m > from && current_[m - 1].key > c.key; --m)
+            for (; m > from && current_[m - 1].b > c.b; --m)
                 current_[m] = current_[m - 1];
             current_[m] = c;
         }
@@ -875,8 +1011,8 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
 
 // One entry against a run of the same bucket: most candidates miss, and the bounds alone
 // tell them.
-void PhysicsWorld::Internal::TestEntries(uint32_t p, uint32_t from, uint32_t to,
-                                         PairList& out) const {
+void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t from, uint32_t to,
+                                         PairList& out) {
     const GridEntry e = grid_[p];
     const GridBounds key = KeyOf(gridBounds_[p]);
     for (uint32_t q = from; q < to; ++q) {
@@ -886,7 +1022,7 @@ void PhysicsWorld::Internal::TestEntries(uint32_t p, uint32_t from, uint32_t to,
         // taken only in the first of them.
         if (f.cx != e.cx || f.cz != e.cz) continue;
         if (!FirstShared(e.first, f.first)) continue;
-        ConsiderPair(std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
+        ConsiderPair(range, std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
 
@@ -902,7 +1038,7 @@ PhysicsWorld::Internal::PairKind PhysicsWorld::Internal::KindOf(const Proxy& a, 
     return (flags & TRIGGER) ? PairKind::Trigger : PairKind::Solid;
 }
 
-void PhysicsWorld::Internal::ConsiderPair(uint32_t i, uint32_t j, PairList& out) const {
+void PhysicsWorld::Internal::ConsiderPair(uint32_t range, uint32_t i, uint32_t j, PairList& out) {
     const Proxy& a = proxies_[i];
     const Proxy& b = proxies_[j];
     const PairKind kind = KindOf(a, b, settings_);
@@ -916,13 +1052,13 @@ void PhysicsWorld::Internal::ConsiderPair(uint32_t i, uint32_t j, PairList& out)
                            ? SphereSphere(a.center, a.radius, b.center, b.radius, n, d)
                            : Overlap(rest_[i].shape, rest_[j].shape, n, d);
     if (!touch) return;
-    uint32_t solid = 0;
+    uint32_t solid = TRIGGER_PAIR;
     if (!trigger) {
         solid = static_cast<uint32_t>(out.solids.size());
         out.solids.push_back({normal, depth});
     }
-    out.contacts.push_back({(uint64_t{a.stamp} << 32) | b.stamp, a.collider, b.collider, a.body,
-                            b.body, i, solid, static_cast<uint16_t>(a.hooks | b.hooks), trigger});
+    if (!out.block || out.block->count == PairBlock::CAPACITY) out.block = &TakeBlock(range);
+    out.block->contacts[out.block->count++] = {i, j, solid};
 }
 
 // Pushes solid pairs apart along their normal, shared by inverse mass, and removes the
@@ -931,11 +1067,11 @@ void PhysicsWorld::Internal::Separate() {
     std::vector<Rigidbody*>& moved = separated_;
     moved.clear();
     for (const Contact& contact : current_) {
-        if (contact.trigger) continue;
+        if (contact.solid == TRIGGER_PAIR) continue;
         DG_ASSERT(contact.solid < solids_.size());
         const Solid& c = solids_[contact.solid];
-        Rigidbody* bodyA = contact.bodyA;
-        Rigidbody* bodyB = contact.bodyB;
+        Rigidbody* bodyA = proxies_[contact.a].body;
+        Rigidbody* bodyB = proxies_[contact.b].body;
         Rigidbody* a = bodyA && !bodyA->isKinematic ? bodyA : nullptr;
         Rigidbody* b = bodyB && !bodyB->isKinematic ? bodyB : nullptr;
         const float invA = a ? a->InverseMass() : 0.0f;
@@ -997,6 +1133,7 @@ uint16_t PhysicsWorld::Internal::HookOf(bool trigger, Phase phase) {
 // each other mostly has one hook (stay) to call, if any.
 void PhysicsWorld::Internal::MakeEvents() {
     events_.clear();
+    bodyObjects_.clear();
     // Asked for nearly every ended pair: a small open-addressed set (stamps are never 0).
     size_t slots = 16;
     while (slots < 2 * left_.size())
@@ -1016,10 +1153,10 @@ void PhysicsWorld::Internal::MakeEvents() {
             if (leftSet_[k] == 0) return false;
         }
     };
-    auto exitOf = [&](const Contact& old) {
+    auto exitOf = [&](uint64_t key, bool trigger) {
         // Only when both colliders are still in the world: leaving it forgets the pair.
-        const auto stampA = static_cast<uint32_t>(old.key >> 32);
-        const auto stampB = static_cast<uint32_t>(old.key);
+        const auto stampA = static_cast<uint32_t>(key >> 32);
+        const auto stampB = static_cast<uint32_t>(key);
         if (hasLeft(stampA) || hasLeft(stampB)) return;
         // Neither has left since the last step, so this step's sync read both.
         const int64_t ia = FindByStamp(stampA);
@@ -1027,31 +1164,43 @@ void PhysicsWorld::Internal::MakeEvents() {
         DG_ASSERT(ia >= 0 && ib >= 0);
         const Proxy& a = proxies_[static_cast<size_t>(ia)];
         const Proxy& b = proxies_[static_cast<size_t>(ib)];
-        if ((a.hooks | b.hooks) & HookOf(old.trigger, Phase::Exit))
-            PushEvent(a.collider, b.collider, a.body, b.body, old.trigger, Phase::Exit);
+        if ((a.hooks | b.hooks) & HookOf(trigger, Phase::Exit))
+            PushEvent(a, b, trigger, Phase::Exit);
     };
-    auto eventOf = [&](const Contact& c, Phase phase) {
+    auto eventOf = [&](const Contact& c, bool trigger, Phase phase) {
+        const Proxy& a = proxies_[c.a];
+        const Proxy& b = proxies_[c.b];
+        const auto hooks = static_cast<uint16_t>(a.hooks | b.hooks);
         auto add = [&](Phase ph) {
-            if (c.hooks & HookOf(c.trigger, ph))
-                PushEvent(c.a, c.b, c.bodyA, c.bodyB, c.trigger, ph);
+            if (hooks & HookOf(trigger, ph)) PushEvent(a, b, trigger, ph);
         };
         add(phase);
         // Stay comes on every step of an overlap, its first one too.
         if (phase == Phase::Enter) add(Phase::Stay);
     };
-    auto before = [](const Contact& x, const Contact& y) { return x.key < y.key; };
+    // This step's contacts become the last ones for the next step, written as they are met.
+    const size_t last = lastKeys_.size(), now = current_.size();
+    GrowTo(nextKeys_, now);
+    GrowTo(nextTriggers_, now);
+    for (size_t k = 0; k < now; ++k) {
+        nextKeys_[k] = PairKey(stamps_[current_[k].a], stamps_[current_[k].b]);
+        nextTriggers_[k] = current_[k].solid == TRIGGER_PAIR;
+    }
     size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < contacts_.size() && before(contacts_[i], current_[j]))) {
-            exitOf(contacts_[i++]);
-        } else if (i == contacts_.size() || before(current_[j], contacts_[i])) {
-            eventOf(current_[j++], Phase::Enter);
+    while (i < last || j < now) {
+        if (j == now || (i < last && lastKeys_[i] < nextKeys_[j])) {
+            exitOf(lastKeys_[i], lastTriggers_[i] != 0);
+            ++i;
+        } else if (i == last || nextKeys_[j] < lastKeys_[i]) {
+            eventOf(current_[j], nextTriggers_[j] != 0, Phase::Enter);
+            ++j;
         } else {
-            if (contacts_[i].trigger == current_[j].trigger) {
-                eventOf(current_[j], Phase::Stay);
+            const bool trigger = nextTriggers_[j] != 0;
+            if (lastTriggers_[i] == nextTriggers_[j]) {
+                eventOf(current_[j], trigger, Phase::Stay);
             } else {  // the trigger flag changed during the overlap: a different contact
-                exitOf(contacts_[i]);
-                eventOf(current_[j], Phase::Enter);
+                exitOf(lastKeys_[i], lastTriggers_[i] != 0);
+                eventOf(current_[j], trigger, Phase::Enter);
             }
             ++i;
             ++j;
@@ -1060,14 +1209,18 @@ void PhysicsWorld::Internal::MakeEvents() {
     left_.clear();
 }
 
-void PhysicsWorld::Internal::PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB,
-                                       bool trigger, Phase phase) {
-    GameObject* objectA = &a->gameObject();
-    GameObject* objectB = &b->gameObject();
-    GameObject* bodyObjectA = bodyA ? &bodyA->gameObject() : nullptr;
-    GameObject* bodyObjectB = bodyB ? &bodyB->gameObject() : nullptr;
-    events_.push_back({a, b, objectA, objectB, bodyObjectA == objectA ? nullptr : bodyObjectA,
-                       bodyObjectB == objectB ? nullptr : bodyObjectB, trigger, phase});
+void PhysicsWorld::Internal::PushEvent(const Proxy& a, const Proxy& b, bool trigger, Phase phase) {
+    // A body on another object is called too; the others' objects are the colliders' own.
+    GameObject* bodyObjectA = a.body ? &a.body->gameObject() : nullptr;
+    GameObject* bodyObjectB = b.body ? &b.body->gameObject() : nullptr;
+    if (bodyObjectA == &a.collider->gameObject()) bodyObjectA = nullptr;
+    if (bodyObjectB == &b.collider->gameObject()) bodyObjectB = nullptr;
+    uint32_t bodyObjects = NO_BODY_OBJECTS;
+    if (bodyObjectA || bodyObjectB) {
+        bodyObjects = static_cast<uint32_t>(bodyObjects_.size());
+        bodyObjects_.push_back({bodyObjectA, bodyObjectB});
+    }
+    events_.push_back({a.collider, b.collider, bodyObjects, trigger, phase});
 }
 
 void PhysicsWorld::Internal::Dispatch() {
@@ -1075,32 +1228,43 @@ void PhysicsWorld::Internal::Dispatch() {
     std::vector<Event> events;
     events.swap(events_);
     // What the calls to come read is fetched while these run: most calls are short, and
-    // otherwise each would start by waiting for memory. An object, its list of components
-    // and the components are fetched in turn, each once the one before should be here.
+    // otherwise each would start by waiting for memory. The colliders, their objects, the
+    // objects' lists of components and the components are fetched in turn, each once the
+    // one before should be here.
     constexpr size_t AHEAD = 4;
-    const auto fetchList = [](const GameObject* go) { __builtin_prefetch(go->components_.data()); };
-    const auto fetchComponents = [](const GameObject* go) {
-        const auto& list = go->components_;
+    const auto fetchList = [](const GameObject& go) { __builtin_prefetch(go.components_.data()); };
+    const auto fetchComponents = [](const GameObject& go) {
+        const auto& list = go.components_;
         for (size_t c = 0; c < list.size() && c < 4; ++c)
             __builtin_prefetch(list[c].get());
     };
     const size_t count = events.size();
     for (size_t k = 0; k < count; ++k) {
+        if (k + 4 * AHEAD < count) {
+            __builtin_prefetch(events[k + 4 * AHEAD].a);
+            __builtin_prefetch(events[k + 4 * AHEAD].b);
+        }
         if (k + 3 * AHEAD < count) {
-            __builtin_prefetch(events[k + 3 * AHEAD].objectA);
-            __builtin_prefetch(events[k + 3 * AHEAD].objectB);
+            __builtin_prefetch(&events[k + 3 * AHEAD].a->gameObject());
+            __builtin_prefetch(&events[k + 3 * AHEAD].b->gameObject());
         }
         if (k + 2 * AHEAD < count) {
-            fetchList(events[k + 2 * AHEAD].objectA);
-            fetchList(events[k + 2 * AHEAD].objectB);
+            fetchList(events[k + 2 * AHEAD].a->gameObject());
+            fetchList(events[k + 2 * AHEAD].b->gameObject());
         }
         if (k + AHEAD < count) {
-            fetchComponents(events[k + AHEAD].objectA);
-            fetchComponents(events[k + AHEAD].objectB);
+            fetchComponents(events[k + AHEAD].a->gameObject());
+            fetchComponents(events[k + AHEAD].b->gameObject());
         }
         const Event& e = events[k];
-        Deliver(*e.objectA, e.bodyObjectA, *e.b, e.trigger, e.phase);
-        Deliver(*e.objectB, e.bodyObjectB, *e.a, e.trigger, e.phase);
+        GameObject* bodyObjectA = nullptr;
+        GameObject* bodyObjectB = nullptr;
+        if (e.bodyObjects != NO_BODY_OBJECTS) {
+            bodyObjectA = bodyObjects_[e.bodyObjects].a;
+            bodyObjectB = bodyObjects_[e.bodyObjects].b;
+        }
+        Deliver(e.a->gameObject(), bodyObjectA, *e.b, e.trigger, e.phase);
+        Deliver(e.b->gameObject(), bodyObjectB, *e.a, e.trigger, e.phase);
     }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity

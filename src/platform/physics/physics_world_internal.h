@@ -5,6 +5,8 @@
 // PhysicsWorld.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -50,7 +52,7 @@ public:
 
     int ColliderCount() const;
     int BodyCount() const;
-    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+    int ContactCount() const { return static_cast<int>(lastKeys_.size()); }
 
 private:
     // A registered collider as the last sync saw it, in two parts: what the pair tests and
@@ -100,33 +102,45 @@ private:
     static GridBounds EntryBounds(const Bounds& b);
     static GridBounds KeyOf(const GridBounds& b);  // the other side of the comparison
     static bool Within(const GridBounds& entry, const GridBounds& key);
+    // A pair found in this step: its two proxies (a < b; the stamps rise with the proxies, so
+    // this is also the order of their stamps, the order of the list). Colliders, bodies and
+    // hooks are read from the proxies, which stay put until the callbacks run.
     struct Contact {
-        uint64_t key;  // stampA, then stampB (stampA < stampB): the order of the list
-        Collider* a;
-        Collider* b;
-        Rigidbody* bodyA;
-        Rigidbody* bodyB;
-        uint32_t first;  // a's proxy in this step's lists
-        uint32_t solid;  // solid pairs: their push in solids_
-        uint16_t hooks;  // both sides' objects' hooks
-        bool trigger;
+        uint32_t a, b;
+        uint32_t solid;  // solid pairs: their push in solids_; TRIGGER_PAIR for triggers
     };
+    static constexpr uint32_t TRIGGER_PAIR = ~0u;
+    static uint64_t PairKey(uint32_t stampA, uint32_t stampB) {
+        return (uint64_t{stampA} << 32) | stampB;
+    }
     struct Solid {
         Vector3 normal;  // from a toward b
         float depth;
     };
+    // The pair search writes into blocks taken from one pool as each range needs them, so the
+    // contacts are held once at their total, not in each range's list at its own peak.
+    struct PairBlock {
+        static constexpr uint32_t CAPACITY = 256;
+        uint32_t count = 0;
+        uint32_t range = 0;  // its solids are in that range's list
+        Contact contacts[CAPACITY];
+    };
     enum class Phase : uint8_t { Enter, Stay, Exit };
+    // A call to make. The callbacks may move the proxies (a query syncs them), so an event
+    // keeps the colliders themselves; their objects are theirs for life, read when called.
     struct Event {
         Collider* a;
         Collider* b;
-        // The objects called: each collider's own and, when it is another, its body's (read
-        // while the events are made, so the calls find them in the cache).
-        GameObject* objectA;
-        GameObject* objectB;
-        GameObject* bodyObjectA;
-        GameObject* bodyObjectB;
+        // The objects of the colliders' bodies, when another object (read while the events
+        // are made): their pair in bodyObjects_, or NO_BODY_OBJECTS.
+        uint32_t bodyObjects;
         bool trigger;
         Phase phase;
+    };
+    static constexpr uint32_t NO_BODY_OBJECTS = ~0u;
+    struct BodyObjects {
+        GameObject* a;
+        GameObject* b;
     };
     // What a pair of colliders makes, whether or not their shapes touch.
     enum class PairKind : uint8_t { None, Trigger, Solid };
@@ -135,6 +149,7 @@ private:
     Rigidbody* BodyOf(Collider& c);
 
     void Integrate(float dt, Vector3 gravity);
+    void RefitIfRoomy();
     void SyncIfStale();
     void FillProxy(uint32_t index, Collider& c);
     int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
@@ -144,22 +159,22 @@ private:
     void BuildGrid();
     uint32_t Bucket(int cx, int cz) const;
     void GatherPairs();
-    // The contacts found in one range of buckets (ranges are searched in parallel).
+    // What one range of buckets is writing (ranges are searched in parallel).
     struct PairList {
-        std::vector<Contact> contacts;
+        PairBlock* block = nullptr;  // being filled
         std::vector<Solid> solids;
     };
-    void GatherRange(uint32_t firstBucket, uint32_t endBucket, PairList& out) const;
-    void TestEntries(uint32_t p, uint32_t from, uint32_t to, PairList& out) const;
-    void ConsiderPair(uint32_t i, uint32_t j, PairList& out) const;
+    PairBlock& TakeBlock(uint32_t range);  // safe from several ranges at once
+    void GatherRange(uint32_t range, uint32_t firstBucket, uint32_t endBucket, PairList& out);
+    void TestEntries(uint32_t range, uint32_t p, uint32_t from, uint32_t to, PairList& out);
+    void ConsiderPair(uint32_t range, uint32_t i, uint32_t j, PairList& out);
     void SortContacts(size_t lists);
     void Separate();
     void MakeEvents();
     // The hook bit a contact event of this kind and phase calls.
     static uint16_t HookOf(bool trigger, Phase phase);
     void Dispatch();
-    void PushEvent(Collider* a, Collider* b, Rigidbody* bodyA, Rigidbody* bodyB, bool trigger,
-                   Phase phase);
+    void PushEvent(const Proxy& a, const Proxy& b, bool trigger, Phase phase);
     void Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
                  Phase phase);
     // The proxy of a stamp, or -1 when its collider has left.
@@ -195,25 +210,50 @@ private:
     size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
     int buildsSinceCellSize_ = 0;
     bool stale_ = true;
+    // Steps in a row that the proxies had room for more than twice their number, and the
+    // most there were meanwhile.
+    struct PeakWatch {
+        int steps = 0;
+        size_t peak = 0;
+        bool Roomy(size_t used, size_t room);  // long enough to give the room back
+    };
+    PeakWatch colliderWatch_;
     bool stepping_ = false;
     uint64_t syncedBulkVersion_ = ~0ull;
     std::vector<uint32_t> displaced_;  // proxies with displaced set
     std::vector<uint32_t> added_;      // proxies of colliders registered since, not yet read
 
-    std::vector<Contact> contacts_;  // the last step's, by key
+    // The last step's contacts, by key, and whether each was a trigger pair; the step writes
+    // its own into the next pair and the two are swapped.
+    std::vector<uint64_t> lastKeys_, nextKeys_;
+    std::vector<uint8_t> lastTriggers_, nextTriggers_;
     // Stamps of the colliders that left the world since the last step: their pairs end
     // without exit calls, and most ended pairs end that way (a shot taken back on its hit).
     std::vector<uint32_t> left_;
-    std::vector<uint32_t> leftSet_;  // the same, hashed
-    std::vector<Contact> current_;
+    std::vector<uint32_t> leftSet_;     // the same, hashed
+    std::vector<Contact> current_;      // this step's, by key
     std::vector<uint32_t> groupStart_;  // putting current_ in order: contacts per proxy
     std::vector<Solid> solids_;
     std::vector<PairList> pairLists_;
+    std::vector<uint32_t> solidBase_;                     // each range's first solid in solids_
+    std::vector<std::unique_ptr<PairBlock>> pairBlocks_;  // the pool, kept between steps
+    size_t pairBlocksUsed_ = 0;
+    std::mutex pairBlocksMutex_;
     std::vector<uint32_t> rangeStart_;  // the first bucket of each range
     std::vector<Event> events_;
+    std::vector<BodyObjects> bodyObjects_;
     // Grid building: entries per bucket counted by each chunk of colliders, then where the
     // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
     std::vector<uint32_t> chunkCursor_;
+    // Grid building: what each chunk of colliders holds (cells, their rectangle, colliders
+    // per layer and big ones), then where its colliders go in byLayer_ and bigProxies_.
+    struct ChunkLayout {
+        size_t entries = 0;
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        uint32_t bigs = 0;
+        uint32_t layers[PhysicsSettings::LAYER_COUNT] = {};
+    };
+    std::vector<ChunkLayout> layouts_;
     std::vector<uint32_t> bucketPartStart_;  // grid building: first entry of each bucket range
     std::vector<uint32_t> byLayer_;          // grid building: proxies grouped by layer
     std::vector<float> halfWidths_;          // grid building: the cell size's median

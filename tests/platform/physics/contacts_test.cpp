@@ -350,9 +350,11 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
 }
 
 // The grid is built by as many chunks of colliders as there are threads: a crowd of several
-// chunks is told the same contacts, in the same order, on one thread, on three and on all.
+// chunks, on two layers and with a few colliders too big for the grid among them, is told the
+// same contacts, in the same order, on one thread, on three and on all; then again when half
+// of it has moved (the pairs that ended and began).
 TEST(ContactsThreads, ACrowdsContactsDoNotDependOnTheThreads) {
-    const auto crowdEnters = [](int threads) {
+    const auto crowdPairs = [](int threads) {
         PairLog::Log enters, exits;  // outlive the engine
         JobWorkers workers(threads);
         workers.Run([&] {
@@ -365,26 +367,82 @@ TEST(ContactsThreads, ACrowdsContactsDoNotDependOnTheThreads) {
                 seed = seed * 1664525u + 1013904223u;
                 return static_cast<float>(seed >> 8) / 16777216.0f;
             };
+            std::vector<GameObject*> objects;
             for (int i = 0; i < 7000; ++i) {
                 // A packed middle and a sparse edge: buckets from crowded to about one entry.
                 const float r = 60.0f * random01() * random01();
                 const float a = 6.2831853f * random01();
                 GameObject& go = scene.CreateObject("s");
                 go.transform().SetPosition({r * std::cos(a), 0.0f, r * std::sin(a)});
-                auto& c = go.AddComponent<SphereCollider>();
-                c.radius = 0.2f + 0.6f * random01();
-                c.isTrigger = true;
+                // Every fifth on a layer of its own (the buckets group their entries by
+                // layer), a few long bars tested against everything instead.
+                if (i % 5 == 0) go.SetLayer(3);
+                if (i % 1500 == 700) {
+                    auto& bar = go.AddComponent<BoxCollider>();
+                    bar.size = {80.0f, 1.0f, 3.0f};
+                    bar.isTrigger = true;
+                } else {
+                    auto& c = go.AddComponent<SphereCollider>();
+                    c.radius = 0.2f + 0.6f * random01();
+                    c.isTrigger = true;
+                }
                 testing::PhysicsFixture::AddBody(go, BodyKind::Kinematic);
                 go.AddComponent<PairLog>(i, &enters, &exits);
+                objects.push_back(&go);
+            }
+            engine.Tick(scene.time().fixedDeltaTime);
+            for (size_t i = 1; i < objects.size(); i += 2) {
+                Transform& t = objects[i]->transform();
+                t.SetPosition(t.Position() + Vector3{0.7f, 0.0f, 0.0f});
             }
             engine.Tick(scene.time().fixedDeltaTime);
         });
-        return enters;
+        return std::pair{enters, exits};
     };
-    const PairLog::Log one = crowdEnters(1);
-    ASSERT_GT(one.size(), 10000u);
-    EXPECT_EQ(crowdEnters(3), one);
-    EXPECT_EQ(crowdEnters(JobWorkers::DefaultCount()), one);
+    const auto one = crowdPairs(1);
+    ASSERT_GT(one.first.size(), 10000u);
+    ASSERT_GT(one.second.size(), 1000u);
+    EXPECT_EQ(crowdPairs(3), one);
+    EXPECT_EQ(crowdPairs(JobWorkers::DefaultCount()), one);
+}
+
+// A world far below its peak (a level's loading had every pooled copy enabled, touching each
+// other) gives its lists' room back after a while; the contacts it holds go on as they were,
+// and queries still see everything.
+TEST_F(Contacts, AWorldLongBelowItsPeakKeepsItsContactsAndQueries) {
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 6000; ++i) {
+        GameObject& go = scene().CreateObject("crowd");
+        go.transform().SetPosition(
+            {static_cast<float>(i % 80) * 0.8f, 0.0f, 20.0f + static_cast<float>(i / 80) * 0.8f});
+        go.AddComponent<SphereCollider>().isTrigger = true;
+        AddBody(go, BodyKind::Kinematic);
+        crowd.push_back(&go);
+    }
+    Sphere("a", {0, 0, 0}, 0.5f, true, BodyKind::Kinematic);
+    GameObject& b = Sphere("b", {0.8f, 0, 0}, 0.5f, false);
+    Sphere("c", {-40, 0, 0}, 0.5f, false);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerEnter:b", "b:TriggerEnter:a", "a:TriggerStay:b",
+                                      "b:TriggerStay:a"}));
+    ASSERT_GT(physics().ContactCount(), 10000);
+    for (GameObject* go : crowd)
+        go->SetActive(false);
+    constexpr int STEPS = 700;  // past the refit
+    Step(STEPS);
+    EXPECT_EQ(physics().ContactCount(), 1);
+    const Journal stays = TakeJournal();
+    ASSERT_EQ(stays.size(), 2u * STEPS);
+    for (size_t k = 0; k < stays.size(); k += 2) {
+        ASSERT_EQ(stays[k], "a:TriggerStay:b");
+        ASSERT_EQ(stays[k + 1], "b:TriggerStay:a");
+    }
+    const std::vector<Collider*> found = physics().OverlapSphere({-40, 0, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().Name(), "c");
+    b.transform().SetPosition({1.1f, 0, 0});
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a:TriggerExit:b", "b:TriggerExit:a"}));
 }
 
 // Leaving the world forgets the pair without exit calls; coming back starts with an enter.
