@@ -18,7 +18,10 @@ namespace dg {
 
 void DirectionJob::Execute(int index, TransformAccess& target) {
     if (!target.Valid()) return;
-    (*directions)[index] = (target.Position() - (*positions)[index]).Normalized();
+    // Nearly every slot aims at the craft, whose pose was read once before the job (nothing
+    // moves it meanwhile, so that read gives the bits each slot's own would).
+    const Vector3 at = target.Is(commonTarget) ? commonTargetPosition : target.Position();
+    (*directions)[index] = (at - (*positions)[index]).Normalized();
 }
 
 void MoveJob::Execute(int index, TransformAccess& handler) {
@@ -90,6 +93,10 @@ void MobMovingSystem::Update() {
     DirectionJob direction;
     direction.directions = &directions_;
     direction.positions = &positions_;
+    if (Transform* craft = playerTransform.get()) {
+        direction.commonTarget = craft;
+        direction.commonTargetPosition = craft->Position();
+    }
     JobHandle aimed = ScheduleParallelFor(targetAccessArray_, direction);
 
     MoveJob move;

@@ -1,5 +1,7 @@
 #include "platform/render/animator.h"
 
+#include <algorithm>
+
 namespace dg {
 
 template <typename T>
@@ -27,19 +29,37 @@ void Animator::Set(Params<T>& params, std::string_view name, T value) {
     params.emplace_back(std::string(name), value);
 }
 
+bool* Animator::FindTrigger(std::string_view name) {
+    for (InlineTrigger& t : triggers_) {
+        if (t.used && std::string_view(t.name, t.size) == name) return &t.pending;
+    }
+    return Find(moreTriggers_, name);
+}
+
 void Animator::SetTrigger(std::string_view name) {
-    Set(pendingTriggers_, name, true);
+    if (bool* pending = FindTrigger(name)) {
+        *pending = true;
+    } else if (auto free = std::find_if(triggers_.begin(), triggers_.end(),
+                                        [](const InlineTrigger& t) { return !t.used; });
+               free != triggers_.end() && name.size() <= InlineTrigger::MAX_NAME) {
+        std::copy(name.begin(), name.end(), free->name);
+        free->size = static_cast<uint8_t>(name.size());
+        free->used = true;
+        free->pending = true;
+    } else {
+        moreTriggers_.emplace_back(std::string(name), true);
+    }
     lastTrigger_.assign(name);
     ++triggerCount_;
     lastTriggerTime_ = time().timeSinceLevelLoad;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (bool* pending = Find(pendingTriggers_, name)) *pending = false;
+    if (bool* pending = FindTrigger(name)) *pending = false;
 }
 
 bool Animator::ConsumeTrigger(std::string_view name) {
-    bool* pending = Find(pendingTriggers_, name);
+    bool* pending = FindTrigger(name);
     if (!pending || !*pending) return false;
     *pending = false;
     return true;

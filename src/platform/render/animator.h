@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,9 +17,6 @@ class Animator : public Component {
     DG_COMPONENT(Animator)
     DG_LISTED(Animator)
 public:
-    // Room for the usual few triggers up front, so the first hit in play does not allocate.
-    Animator() { pendingTriggers_.reserve(4); }
-
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     // True once after each SetTrigger of that name (the trigger is used up by reading it).
@@ -44,7 +43,22 @@ private:
     template <typename T>
     static void Set(Params<T>& params, std::string_view name, T value);
 
-    Params<bool> pendingTriggers_;
+    // The triggers in use have short names and a body sets one or two, so the first few live
+    // in the animator itself: setting one in play allocates nothing, and a pooled body holds
+    // no heap block for triggers it may never see. Longer names and further triggers go to
+    // `moreTriggers_`.
+    struct InlineTrigger {
+        static constexpr size_t MAX_NAME = 13;
+        char name[MAX_NAME];
+        uint8_t size;
+        bool used;
+        bool pending;
+    };
+    static constexpr size_t INLINE_TRIGGERS = 2;
+    bool* FindTrigger(std::string_view name);
+
+    std::array<InlineTrigger, INLINE_TRIGGERS> triggers_{};
+    Params<bool> moreTriggers_;
     Params<bool> bools_;
     Params<float> floats_;
     std::string lastTrigger_;
