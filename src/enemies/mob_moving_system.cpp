@@ -144,8 +144,14 @@ void MobMovingSystem::GetHandlers(int count, std::vector<MobData>& handlers) {
     handlers.clear();
     // One block for the lot: growing it handler by handler cost several allocations a spawn.
     handlers.reserve(std::min(static_cast<size_t>(std::max(count, 0)), mobData_.size()));
-    for (const MobData& data : mobData_) {
+    // In a full crowd the few free handlers lie far apart, and each slot passed costs a trip
+    // to its handler: the handlers a few slots on are fetched while this one is read.
+    constexpr size_t AHEAD = 8;
+    const size_t slots = mobData_.size();
+    for (size_t i = 0; i < slots; ++i) {
         if (static_cast<int>(handlers.size()) >= count) break;
+        if (i + AHEAD < slots) __builtin_prefetch(&mobData_[i + AHEAD].mobHandler->idle);
+        const MobData& data = mobData_[i];
         if (!data.mobHandler->idle) continue;
         data.mobObject->SetActive(true);
         handlers.push_back(data);
