@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,8 @@ public:
     void ResetTrigger(std::string_view name);
     // True once after each SetTrigger of that name (the trigger is used up by reading it).
     bool ConsumeTrigger(std::string_view name);
-    const std::string& LastTrigger() const { return lastTrigger_; }
+    // Empty before the first SetTrigger.
+    std::string_view LastTrigger() const;
     int TriggerCount() const { return triggerCount_; }
     // Scene time of the last SetTrigger (seconds since load), negative before the first.
     double LastTriggerTime() const { return lastTriggerTime_; }
@@ -36,17 +38,11 @@ private:
     // exists (every hit sets a trigger) never allocates.
     template <typename T>
     using Params = std::vector<std::pair<std::string, T>>;
-    template <typename T>
-    static T* Find(Params<T>& params, std::string_view name);
-    template <typename T>
-    static const T* Find(const Params<T>& params, std::string_view name);
-    template <typename T>
-    static void Set(Params<T>& params, std::string_view name, T value);
 
-    // The triggers in use have short names and a body sets one or two, so the first few live
-    // in the animator itself: setting one in play allocates nothing, and a pooled body holds
-    // no heap block for triggers it may never see. Longer names and further triggers go to
-    // `moreTriggers_`.
+    // Every pooled mob body has an animator and sets one short trigger at most, so the first
+    // few triggers live in the animator itself (setting one in play allocates nothing) and
+    // the rest is a block made on first use: bools, floats (only the menus' animators have
+    // them), longer trigger names and triggers past the inline ones.
     struct InlineTrigger {
         static constexpr size_t MAX_NAME = 13;
         char name[MAX_NAME];
@@ -54,15 +50,23 @@ private:
         bool used;
         bool pending;
     };
-    static constexpr size_t INLINE_TRIGGERS = 2;
-    bool* FindTrigger(std::string_view name);
+    static constexpr int INLINE_TRIGGERS = 2;
+    struct More {
+        Params<bool> triggers;
+        Params<bool> bools;
+        Params<float> floats;
+    };
+    // A trigger's slot: the inline one, or INLINE_TRIGGERS + its place on More's list.
+    int TriggerSlot(std::string_view name) const;
+    int AddTrigger(std::string_view name);
+    bool& PendingAt(int slot);
+    std::string_view NameAt(int slot) const;
+    More& MoreParams();
 
     std::array<InlineTrigger, INLINE_TRIGGERS> triggers_{};
-    Params<bool> moreTriggers_;
-    Params<bool> bools_;
-    Params<float> floats_;
-    std::string lastTrigger_;
+    std::unique_ptr<More> more_;
     int triggerCount_ = 0;
+    int lastTrigger_ = -1;  // its slot, -1 before the first
     double lastTriggerTime_ = -1.0;
 };
 

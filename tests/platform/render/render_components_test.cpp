@@ -103,7 +103,9 @@ TEST_F(RenderComponentsTest, AnimatorKeepsEachTriggerApartPastItsInlineRoom) {
     const char* names[] = {"Res", "Reset", "", "ATriggerNameLongerThanAnyInUse", "Dash", "ResetX"};
     for (const char* name : names)
         animator.SetTrigger(name);
-    animator.SetTrigger("Reset");  // set again: still one trigger, consumed once
+    EXPECT_EQ(animator.LastTrigger(), "ResetX");
+    animator.SetBool("Reset", true);  // a bool of the same name is another parameter
+    animator.SetTrigger("Reset");     // set again: still one trigger, consumed once
     EXPECT_EQ(animator.TriggerCount(), 7);
     EXPECT_EQ(animator.LastTrigger(), "Reset");
     animator.ResetTrigger("Dash");
@@ -116,6 +118,7 @@ TEST_F(RenderComponentsTest, AnimatorKeepsEachTriggerApartPastItsInlineRoom) {
     animator.SetTrigger("ResetX");
     EXPECT_TRUE(animator.ConsumeTrigger("ResetX"));
     EXPECT_FALSE(animator.ConsumeTrigger("Reset"));
+    EXPECT_TRUE(animator.GetBool("Reset"));
 }
 
 }  // namespace
