@@ -13,7 +13,7 @@ void MobBehaviour::Initialize(float health, float damage, float experience) {
     health_ = health;
     damage_ = damage;
     experience_ = experience;
-    outlineColor_ = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    blinkAlpha_ = 1.0f;
     if (Outline* outline = GetComponent<Outline>()) outline->outlineColor = Color{0, 0, 0, 0};
     transform().SetLocalPosition(Vector3::Zero());
 }
@@ -27,16 +27,16 @@ void MobBehaviour::Blink() {
 Routine MobBehaviour::Blinks() {
     Outline* outline = GetComponent<Outline>();
     constexpr float SPEED = 8.0f;
-    outlineColor_.a = 0.0f;
+    blinkAlpha_ = 0.0f;
     // Unclamped on purpose: the last step may overshoot 1 or dip below 0.
-    while (outlineColor_.a < 1.0f) {
-        outlineColor_.a += time().deltaTime * SPEED;
-        if (outline) outline->outlineColor = outlineColor_;
+    while (blinkAlpha_ < 1.0f) {
+        blinkAlpha_ += time().deltaTime * SPEED;
+        if (outline) outline->outlineColor = Color{1.0f, 1.0f, 1.0f, blinkAlpha_};
         co_await NextFrame();
     }
-    while (outlineColor_.a > 0.0f) {
-        outlineColor_.a -= time().deltaTime * SPEED;
-        if (outline) outline->outlineColor = outlineColor_;
+    while (blinkAlpha_ > 0.0f) {
+        blinkAlpha_ -= time().deltaTime * SPEED;
+        if (outline) outline->outlineColor = Color{1.0f, 1.0f, 1.0f, blinkAlpha_};
         co_await NextFrame();
     }
 }

@@ -46,7 +46,8 @@ protected:
     float health_ = 0.0f;
     float damage_ = 0.0f;
     float experience_ = 0.0f;
-    Color outlineColor_ = Color::White();
+    // The blink's outline is white throughout: only its alpha is kept.
+    float blinkAlpha_ = 1.0f;
     RoutineHandle blinkRoutine_;
 
 private:

@@ -110,8 +110,9 @@ void MobHandler::SetPool(MobPool* pool) {
 }
 
 void MobHandler::UpdateCollider(float radius) {
-    if (!collider_) collider_ = GetComponent<SphereCollider>();
-    if (SphereCollider* collider = collider_.get()) collider->radius = radius;
+    // Looked up at each spawn rather than kept: a kept Ref would grow every handler by a
+    // heap block size, for a lookup among three components a few times a frame.
+    if (SphereCollider* collider = GetComponent<SphereCollider>()) collider->radius = radius;
 }
 
 }  // namespace dg

@@ -10,7 +10,6 @@
 namespace dg {
 
 class MobPool;
-class SphereCollider;
 
 // One of the fixed set of mob carriers moved by the MobMovingSystem. While busy it carries a
 // body (a child) and owns the mob's health, contact damage, hits, knock-back and death.
@@ -21,6 +20,14 @@ public:
 
     // True while no living mob is carried (the handler is free).
     bool idle = true;
+
+private:
+    // The body's UpdatesEachFrame, read once when it is set. Declared here, in the padding
+    // after `idle`: with it among the other private fields every handler took a larger heap
+    // block.
+    bool updatesBehaviour_ = false;
+
+public:
     Event<float, float> OnDamageCollected;  // (amount, remaining health), after every hit
     Event<> OnDestroyed;                    // after every death or silent removal
 
@@ -49,8 +56,6 @@ private:
     float cooldown_ = 0.0f;
     Ref<MobPool> pool_;
     Ref<MobBehaviour> behaviour_;
-    bool updatesBehaviour_ = false;  // the body's UpdatesEachFrame, read once when it is set
-    Ref<SphereCollider> collider_;
 };
 
 }  // namespace dg

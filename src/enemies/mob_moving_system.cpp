@@ -18,7 +18,10 @@ namespace dg {
 
 void DirectionJob::Execute(int index, TransformAccess& target) {
     if (!target.Valid()) return;
-    (*directions)[index] = (target.Position() - (*positions)[index]).Normalized();
+    // Nearly every slot aims at the craft, whose pose was read once before the job (nothing
+    // moves it meanwhile, so that read gives the bits each slot's own would).
+    const Vector3 at = target.Is(commonTarget) ? commonTargetPosition : target.Position();
+    (*directions)[index] = (at - (*positions)[index]).Normalized();
 }
 
 void MoveJob::Execute(int index, TransformAccess& handler) {
@@ -90,6 +93,10 @@ void MobMovingSystem::Update() {
     DirectionJob direction;
     direction.directions = &directions_;
     direction.positions = &positions_;
+    if (Transform* craft = playerTransform.get()) {
+        direction.commonTarget = craft;
+        direction.commonTargetPosition = craft->Position();
+    }
     JobHandle aimed = ScheduleParallelFor(targetAccessArray_, direction);
 
     MoveJob move;
@@ -137,8 +144,14 @@ void MobMovingSystem::GetHandlers(int count, std::vector<MobData>& handlers) {
     handlers.clear();
     // One block for the lot: growing it handler by handler cost several allocations a spawn.
     handlers.reserve(std::min(static_cast<size_t>(std::max(count, 0)), mobData_.size()));
-    for (const MobData& data : mobData_) {
+    // In a full crowd the few free handlers lie far apart, and each slot passed costs a trip
+    // to its handler: the handlers a few slots on are fetched while this one is read.
+    constexpr size_t AHEAD = 8;
+    const size_t slots = mobData_.size();
+    for (size_t i = 0; i < slots; ++i) {
         if (static_cast<int>(handlers.size()) >= count) break;
+        if (i + AHEAD < slots) __builtin_prefetch(&mobData_[i + AHEAD].mobHandler->idle);
+        const MobData& data = mobData_[i];
         if (!data.mobHandler->idle) continue;
         data.mobObject->SetActive(true);
         handlers.push_back(data);

@@ -26,6 +26,9 @@ struct MobData {
 struct DirectionJob {
     NativeArray<Vector3>* directions = nullptr;
     const NativeArray<Vector3>* positions = nullptr;
+    // The target most slots share, and its position read before the job.
+    const Transform* commonTarget = nullptr;
+    Vector3 commonTargetPosition{};
     void Execute(int index, TransformAccess& target);
 };
 

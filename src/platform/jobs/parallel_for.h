@@ -42,9 +42,14 @@ JobHandle ScheduleParallelFor(TransformAccessArray& transforms, Job& job,
                               JobHandle dependsOn = {}) {
     Complete(dependsOn);
     const int length = transforms.Length();
+    // The transforms lie apart in memory: the ones a few slots on are fetched while this one
+    // is worked on, or each slot would start by waiting for its transform.
+    constexpr int AHEAD = 4;
     tbb::parallel_for(tbb::blocked_range<int>(0, length, JOB_GRAIN_SIZE),
                       [&](const tbb::blocked_range<int>& range) {
                           for (int i = range.begin(); i != range.end(); ++i) {
+                              if (i + AHEAD < range.end())
+                                  __builtin_prefetch(transforms[i + AHEAD]);
                               TransformAccess access(transforms[i]);
                               job.Execute(i, access);
                           }

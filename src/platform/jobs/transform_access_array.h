@@ -22,6 +22,8 @@ public:
     explicit TransformAccess(Transform* transform) : t_(transform) {}
 
     bool Valid() const { return t_ != nullptr; }
+    // Whether this slot holds `transform` (a job may read a pose shared by many slots once).
+    bool Is(const Transform* transform) const { return t_ == transform; }
 
     Vector3 Position() const { return t_ ? t_->Position() : Vector3::Zero(); }
     void SetPosition(Vector3 world) {

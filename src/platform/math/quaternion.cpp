@@ -82,28 +82,14 @@ Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     return {n.x * s, n.y * s, n.z * s, Mathf::Cos(half)};
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
-    // Facing along the ground with the world's up (every mover, every frame) is a turn about y
-    // alone: its half angle comes from one root, the same quaternion the full basis gives.
-    if (forward.y == 0.0f && up.x == 0.0f && up.y == 1.0f && up.z == 0.0f) {
-        const float m = Mathf::Sqrt(forward.x * forward.x + forward.z * forward.z);
-        if (m <= 1e-5f) return Identity();
-        const float k = 1.0f / m;
-        const float sinA = forward.x * k, cosA = forward.z * k;
-        if (1.0f + 2.0f * cosA > 0.0f) {
-            const float w = Mathf::Sqrt(0.5f * (1.0f + cosA));
-            return {0.0f, 0.5f * sinA / w, 0.0f, w};
-        }
-        const float y = Mathf::Sqrt(0.5f * (1.0f - cosA));
-        return {0.0f, y, 0.0f, 0.5f * sinA / y};
-    }
+Quaternion detail::LookRotationFromBasis(Vector3 forward, Vector3 up) {
     const Vector3 f = forward.Normalized();
-    if (f == Vector3::Zero()) return Identity();
+    if (f == Vector3::Zero()) return Quaternion::Identity();
     // The usual up is already of unit length.
     const Vector3 n = up.SqrMagnitude() == 1.0f ? up : up.Normalized();
     Vector3 r = Vector3::Cross(n, f);
     const float rMag = r.Magnitude();
-    if (rMag <= 1e-5f) return FromToRotation(Vector3::Forward(), f);
+    if (rMag <= 1e-5f) return Quaternion::FromToRotation(Vector3::Forward(), f);
     r = r * (1.0f / rMag);
     const Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);

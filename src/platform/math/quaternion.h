@@ -55,6 +55,31 @@ struct Quaternion {
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 };
 
+namespace detail {
+// LookRotation off the ground plane or about another up: the full basis.
+Quaternion LookRotationFromBasis(Vector3 forward, Vector3 up);
+}  // namespace detail
+
+// Inline: every mover turns with it every frame, and out of line the few roots and divisions
+// could not overlap from one mover to the next.
+inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    // Facing along the ground with the world's up (every mover, every frame) is a turn about y
+    // alone: its half angle comes from one root, the same quaternion the full basis gives.
+    if (forward.y == 0.0f && up.x == 0.0f && up.y == 1.0f && up.z == 0.0f) {
+        const float m = Mathf::Sqrt(forward.x * forward.x + forward.z * forward.z);
+        if (m <= 1e-5f) return Identity();
+        const float k = 1.0f / m;
+        const float sinA = forward.x * k, cosA = forward.z * k;
+        if (1.0f + 2.0f * cosA > 0.0f) {
+            const float w = Mathf::Sqrt(0.5f * (1.0f + cosA));
+            return {0.0f, 0.5f * sinA / w, 0.0f, w};
+        }
+        const float y = Mathf::Sqrt(0.5f * (1.0f - cosA));
+        return {0.0f, y, 0.0f, 0.5f * sinA / y};
+    }
+    return detail::LookRotationFromBasis(forward, up);
+}
+
 // Hamilton product: a * b applies b first, then a.
 constexpr Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,

@@ -32,7 +32,7 @@ GameObject::~GameObject() {
 void GameObject::SetLayer(int layer) {
     layer = std::clamp(layer, 0, 31);
     if (layer == layer_) return;
-    layer_ = layer;
+    layer_ = static_cast<int8_t>(layer);
     transform_.Moved();  // physics queries cache layers with poses
 }
 

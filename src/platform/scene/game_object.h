@@ -93,7 +93,9 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool pendingBuild_ = false;  // made inside Scene::BeginBuild/EndBuild, callbacks held back
-    int layer_ = 0;
+    // 0 to 31, in the padding after the flags: a whole int took the object into the next size
+    // of heap block (crowds hold three objects per mob).
+    int8_t layer_ = 0;
     Scene* scene_;
     Transform transform_;
     Collider* firstCollider_ = nullptr;  // the registered ones, linked through the colliders

@@ -8,39 +8,7 @@
 
 namespace dg {
 
-namespace {
-float SafeInverse(float v) {
-    return v == 0.0f ? 0.0f : 1.0f / v;
-}
-Vector3 DivideSafe(Vector3 v, Vector3 by) {
-    return {v.x * SafeInverse(by.x), v.y * SafeInverse(by.y), v.z * SafeInverse(by.z)};
-}
-
-// Most transforms that hold others (pools, generators, the craft's body) are unrotated and
-// unscaled, and most leaves are unscaled: skipping the quaternion work for them halves the cost
-// of a world pose. The shortcuts give the same values as the full maths.
-bool IsIdentity(Quaternion q) {
-    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
-}
-bool IsOne(Vector3 s) {
-    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
-}
-Vector3 Turn(Quaternion q, Vector3 v) {
-    return IsIdentity(q) ? v : q * v;
-}
-Vector3 Unrotate(Quaternion q, Vector3 v) {
-    return IsIdentity(q) ? v : Quaternion::Inverse(q) * v;
-}
-Quaternion Compose(Quaternion parent, Quaternion local) {
-    return IsIdentity(parent) ? local : parent * local;
-}
-Vector3 ScaleBy(Vector3 s, Vector3 v) {
-    return IsOne(s) ? v : Vector3::Scale(s, v);
-}
-Vector3 UnscaleBy(Vector3 s, Vector3 v) {
-    return IsOne(s) ? v : DivideSafe(v, s);
-}
-}  // namespace
+using namespace detail::pose;
 
 const std::shared_ptr<LifeToken>& Transform::Token() const {
     return gameObject_->Token();
@@ -71,17 +39,9 @@ void Transform::StampSubtree() {
     stampAll(stampAll, *this);
 }
 
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
     Moved();
-}
-
-Quaternion Transform::Rotation() const {
-    return parent_ ? Compose(parent_->Rotation(), localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -89,20 +49,11 @@ void Transform::SetRotation(Quaternion world) {
     Moved();
 }
 
-Quaternion Transform::InverseRotationOf(const Transform& parent, Quaternion world) {
-    const Quaternion p = parent.Rotation();
-    return IsIdentity(p) ? world : Quaternion::Inverse(p) * world;
-}
-
 Vector3 Transform::EulerAngles() const {
     return Rotation().EulerAngles();
 }
 void Transform::SetEulerAngles(Vector3 degrees) {
     SetRotation(Quaternion::Euler(degrees));
-}
-
-Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -120,18 +71,19 @@ Vector3 Transform::Up() const {
     return Rotation() * Vector3::Up();
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + Turn(localRotation_, ScaleBy(localScale_, local));
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return UnscaleBy(localScale_, Unrotate(localRotation_, p - localPosition_));
-}
-
 Vector3 Transform::TransformDirection(Vector3 local) const {
     return Rotation() * local;
+}
+
+// Deep chains leave the inline forms through these, which recurse through them in turn.
+Vector3 Transform::InverseTransformPointFromRoot(Vector3 world) const {
+    return InverseTransformPoint(world);
+}
+Quaternion Transform::RotationFromRoot() const {
+    return Rotation();
+}
+Vector3 Transform::LossyScaleFromRoot() const {
+    return LossyScale();
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {

@@ -20,7 +20,9 @@ enum class Space { Self, World };
 // Local position is in the parent's space with the parent's scale included:
 // world = parent.position + parent.rotation * (parent.scale ⊙ local). World values are
 // computed from the chain of parents on every call (nothing is cached), so worker threads may
-// write distinct transforms as long as no one changes their parents meanwhile.
+// write distinct transforms as long as no one changes their parents meanwhile. The world reads
+// are inline: the crowd reads them tens of thousands of times a frame, and a call that hands
+// back a Vector3 or Quaternion passes it through memory, which costs more than the maths.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
@@ -110,6 +112,10 @@ private:
     void DetachFromParent();
     // The local rotation under `parent` that gives `world`.
     static Quaternion InverseRotationOf(const Transform& parent, Quaternion world);
+    // Out-of-line forms for the deeper levels of a chain (an inline form cannot recurse).
+    Vector3 InverseTransformPointFromRoot(Vector3 world) const;
+    Quaternion RotationFromRoot() const;
+    Vector3 LossyScaleFromRoot() const;
     // Tells the scene that this pose changed: the physics re-reads the colliders of the
     // transforms on the scene's moved list (and below them) before its next query.
     void Moved();
@@ -125,5 +131,77 @@ private:
     std::vector<Transform*> children_;
     uint64_t movedEpoch_ = 0;  // the scene's move epoch when this was last put on its list
 };
+
+namespace detail::pose {
+// Most transforms that hold others (pools, generators, the craft's body) are unrotated and
+// unscaled, and most leaves are unscaled: skipping the quaternion work for them halves the cost
+// of a world pose. The shortcuts give the same values as the full maths.
+inline bool IsIdentity(Quaternion q) {
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f;
+}
+inline bool IsOne(Vector3 s) {
+    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
+}
+inline float SafeInverse(float v) {
+    return v == 0.0f ? 0.0f : 1.0f / v;
+}
+inline Vector3 DivideSafe(Vector3 v, Vector3 by) {
+    return {v.x * SafeInverse(by.x), v.y * SafeInverse(by.y), v.z * SafeInverse(by.z)};
+}
+inline Vector3 Turn(Quaternion q, Vector3 v) {
+    return IsIdentity(q) ? v : q * v;
+}
+inline Vector3 Unrotate(Quaternion q, Vector3 v) {
+    return IsIdentity(q) ? v : Quaternion::Inverse(q) * v;
+}
+inline Quaternion Compose(Quaternion parent, Quaternion local) {
+    return IsIdentity(parent) ? local : parent * local;
+}
+inline Vector3 ScaleBy(Vector3 s, Vector3 v) {
+    return IsOne(s) ? v : Vector3::Scale(s, v);
+}
+inline Vector3 UnscaleBy(Vector3 s, Vector3 v) {
+    return IsOne(s) ? v : DivideSafe(v, s);
+}
+}  // namespace detail::pose
+
+// Points go up the chain in a loop: the steps, in the order, of applying each parent in turn.
+inline Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition_ +
+            detail::pose::Turn(t->localRotation_, detail::pose::ScaleBy(t->localScale_, p));
+    return p;
+}
+
+inline Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+// Rotations, scales and inverse points are worked out from the root down (a product rounds
+// differently in another order); a child of a root, most of the crowd, needs no call.
+inline Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 p = parent_ ? parent_->InverseTransformPointFromRoot(world) : world;
+    return detail::pose::UnscaleBy(localScale_,
+                                   detail::pose::Unrotate(localRotation_, p - localPosition_));
+}
+
+inline Quaternion Transform::Rotation() const {
+    if (!parent_) return localRotation_;
+    const Quaternion above =
+        parent_->parent_ ? parent_->RotationFromRoot() : parent_->localRotation_;
+    return detail::pose::Compose(above, localRotation_);
+}
+
+inline Quaternion Transform::InverseRotationOf(const Transform& parent, Quaternion world) {
+    const Quaternion p = parent.Rotation();
+    return detail::pose::IsIdentity(p) ? world : Quaternion::Inverse(p) * world;
+}
+
+inline Vector3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
+    const Vector3 above = parent_->parent_ ? parent_->LossyScaleFromRoot() : parent_->localScale_;
+    return Vector3::Scale(above, localScale_);
+}
 
 }  // namespace dg

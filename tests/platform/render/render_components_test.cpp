@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -92,6 +94,31 @@ TEST_F(RenderComponentsTest, AnimatorRecordsTriggersAndBools) {
     EXPECT_FALSE(animator.ConsumeTrigger("Shoot"));
     animator.ResetTrigger("Dash");
     EXPECT_FALSE(animator.ConsumeTrigger("Dash"));
+}
+
+// The first triggers are kept inside the animator, the rest (and long names) in a list: every
+// name must stay its own trigger wherever it is kept, a prefix of another one included.
+TEST_F(RenderComponentsTest, AnimatorKeepsEachTriggerApartPastItsInlineRoom) {
+    auto& animator = scene().CreateObject("Body").AddComponent<Animator>();
+    const char* names[] = {"Res", "Reset", "", "ATriggerNameLongerThanAnyInUse", "Dash", "ResetX"};
+    for (const char* name : names)
+        animator.SetTrigger(name);
+    EXPECT_EQ(animator.LastTrigger(), "ResetX");
+    animator.SetBool("Reset", true);  // a bool of the same name is another parameter
+    animator.SetTrigger("Reset");     // set again: still one trigger, consumed once
+    EXPECT_EQ(animator.TriggerCount(), 7);
+    EXPECT_EQ(animator.LastTrigger(), "Reset");
+    animator.ResetTrigger("Dash");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(animator.ConsumeTrigger(name), std::string_view(name) != "Dash");
+        EXPECT_FALSE(animator.ConsumeTrigger(name));
+    }
+    EXPECT_FALSE(animator.ConsumeTrigger("Unset"));
+    animator.SetTrigger("ResetX");
+    EXPECT_TRUE(animator.ConsumeTrigger("ResetX"));
+    EXPECT_FALSE(animator.ConsumeTrigger("Reset"));
+    EXPECT_TRUE(animator.GetBool("Reset"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
@@ -10,6 +12,14 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Quaternion's operator== is approximate.
+void ExpectSameBits(Quaternion a, Quaternion b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+    EXPECT_EQ(a.w, b.w);
 }
 
 struct TransformFixture : ::testing::Test {
@@ -35,6 +45,61 @@ TEST_F(TransformFixture, LocalPositionIsInTheParentsScaledRotatedSpace) {
     ExpectNear(child.Forward(), {1, 0, 0});
     child.SetPosition({10, 0, -4});
     ExpectNear(child.LocalPosition(), {2, 0, 0});
+}
+
+// World reads are worked out in loops and shortcuts, not a call per parent; they must give the
+// very bits of the root-first nesting (saved runs replay on them), at every depth.
+TEST_F(TransformFixture, WorldReadsGiveTheBitsOfTheRootFirstNesting) {
+    struct Level {
+        Vector3 position;
+        Vector3 euler;
+        Vector3 scale;
+    };
+    const Level levels[] = {{{10.3f, -1.7f, 0.9f}, {13, 71, -29}, {1.3f, 0.7f, 2.1f}},
+                            {{-0.41f, 2.2f, 5.5f}, {-47, 5, 88}, {0.9f, 1.1f, 0.6f}},
+                            {{3.3f, 0.01f, -7.7f}, {101, -33, 17}, {1.7f, 1.0f, 0.3f}}};
+    Transform* parent = nullptr;
+    std::vector<Transform*> chain;
+    for (const Level& l : levels) {
+        Transform& t = Make("t", parent).transform();
+        t.SetLocalPosition(l.position);
+        t.SetLocalEulerAngles(l.euler);
+        t.SetLocalScale(l.scale);
+        chain.push_back(&t);
+        parent = &t;
+    }
+    const Vector3 local{0.37f, -1.9f, 4.1f};
+    const Quaternion turn = Quaternion::Euler(7, -61, 140);
+    for (size_t depth = 1; depth <= chain.size(); ++depth) {
+        SCOPED_TRACE(depth);
+        Transform& leaf = *chain[depth - 1];
+        // The nesting written out: outermost parent first for rotation, scale and the inverse.
+        Vector3 point = local;
+        for (size_t i = depth; i-- > 0;) {
+            const Transform& t = *chain[i];
+            point = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), point);
+        }
+        Quaternion rotation = chain[0]->LocalRotation();
+        Vector3 scale = chain[0]->LocalScale();
+        Vector3 back = point;
+        for (size_t i = 0; i < depth; ++i) {
+            const Transform& t = *chain[i];
+            if (i > 0) rotation = rotation * t.LocalRotation();
+            if (i > 0) scale = Vector3::Scale(scale, t.LocalScale());
+            back = Quaternion::Inverse(t.LocalRotation()) * (back - t.LocalPosition());
+            const Vector3 s = t.LocalScale();
+            back = {back.x * (1.0f / s.x), back.y * (1.0f / s.y), back.z * (1.0f / s.z)};
+        }
+        EXPECT_EQ(leaf.TransformPoint(local), point);
+        EXPECT_EQ(leaf.InverseTransformPoint(point), back);
+        ExpectSameBits(leaf.Rotation(), rotation);
+        EXPECT_EQ(leaf.LossyScale(), scale);
+        Transform& child = Make("c", &leaf).transform();
+        child.SetLocalPosition(local);
+        EXPECT_EQ(child.Position(), point);
+        child.SetRotation(turn);
+        ExpectSameBits(child.LocalRotation(), Quaternion::Inverse(rotation) * turn);
+    }
 }
 
 TEST_F(TransformFixture, ReparentKeepsWorldPlacementOrLocalValues) {
