@@ -142,33 +142,34 @@ SeaParams SceneRenderer::Sea() const {
     return sea;
 }
 
-Matrix4x4 SceneRenderer::WorldMatrices::Of(const Transform& t) {
-    const Transform* p = t.Parent();
+namespace {
+
+// t's local pose on top of its parent's world matrix, which is kept in `kept` while the walk
+// meets children of the same parent in a row. The same product as
+// Transform::LocalToWorldMatrix, so the same bits.
+template <class ParentMatrix>
+Matrix4x4 OnParent(const Transform& t, const Transform*& kept, Matrix4x4& keptMatrix,
+                   const ParentMatrix& parentMatrix) {
     Matrix4x4 local;
     Trs(t.LocalPosition(), t.LocalRotation(), t.LocalScale(), local.m);
+    const Transform* p = t.Parent();
     if (!p) return local;
-    if (p != parent) {
-        parent = p;
-        parentMatrix = OfParent(*p);
+    if (p != kept) {
+        kept = p;
+        keptMatrix = parentMatrix(*p);
     }
-    // The same product as Transform::LocalToWorldMatrix, so the same bits.
     Matrix4x4 world;
-    MulAffine(parentMatrix.m, local.m, world.m);
+    MulAffine(keptMatrix.m, local.m, world.m);
     return world;
 }
 
-Matrix4x4 SceneRenderer::WorldMatrices::OfParent(const Transform& p) {
-    const Transform* a = p.Parent();
-    Matrix4x4 local;
-    Trs(p.LocalPosition(), p.LocalRotation(), p.LocalScale(), local.m);
-    if (!a) return local;
-    if (a != above) {
-        above = a;
-        aboveMatrix = a->LocalToWorldMatrix();
-    }
-    Matrix4x4 world;
-    MulAffine(aboveMatrix.m, local.m, world.m);
-    return world;
+}  // namespace
+
+Matrix4x4 SceneRenderer::WorldMatrices::Of(const Transform& t) {
+    return OnParent(t, parent, parentMatrix, [this](const Transform& p) {
+        return OnParent(p, above, aboveMatrix,
+                        [](const Transform& a) { return a.LocalToWorldMatrix(); });
+    });
 }
 
 namespace {

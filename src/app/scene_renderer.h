@@ -68,7 +68,6 @@ private:
     // that hang under one pool. One per thread of the walk.
     struct WorldMatrices {
         Matrix4x4 Of(const Transform& t);
-        Matrix4x4 OfParent(const Transform& parent);
 
         const Transform* parent = nullptr;
         Matrix4x4 parentMatrix;
