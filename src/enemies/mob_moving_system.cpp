@@ -90,22 +90,19 @@ void MobMovingSystem::StartMoving() {
 
 void MobMovingSystem::Update() {
     if (!generated_ || GameConfig::Pause(engine())) return;
-    DirectionJob direction;
-    direction.directions = &directions_;
-    direction.positions = &positions_;
+    AimAndMoveJob job;
+    job.aim.directions = &directions_;
+    job.aim.positions = &positions_;
     if (Transform* craft = playerTransform.get()) {
-        direction.commonTarget = craft;
-        direction.commonTargetPosition = craft->Position();
+        job.aim.commonTarget = craft;
+        job.aim.commonTargetPosition = craft->Position();
     }
-    JobHandle aimed = ScheduleParallelFor(targetAccessArray_, direction);
-
-    MoveJob move;
-    move.positions = &positions_;
-    move.directions = &directions_;
-    move.speeds = &speeds_;
-    move.deltaTime = time().deltaTime;
-    JobHandle moved = ScheduleParallelFor(transformAccessArray_, move, aimed);
-    Complete(moved);
+    job.move.positions = &positions_;
+    job.move.directions = &directions_;
+    job.move.speeds = &speeds_;
+    job.move.deltaTime = time().deltaTime;
+    job.targets = &targetAccessArray_;
+    Complete(ScheduleParallelFor(transformAccessArray_, job));
 }
 
 Routine MobMovingSystem::CheckObjectsClose(float timer) {

@@ -41,9 +41,23 @@ struct MoveJob {
     void Execute(int index, TransformAccess& handler);
 };
 
+// Aims then moves each handler, in one pass over the handlers: a slot's aim reads only its
+// own position and its target (the craft or none, never another handler), so doing both per
+// slot gives the bits of the two passes one after the other, at half the trips to memory.
+struct AimAndMoveJob {
+    DirectionJob aim;
+    MoveJob move;
+    const TransformAccessArray* targets = nullptr;
+    void Execute(int index, TransformAccess& handler) {
+        TransformAccess target((*targets)[index]);
+        aim.Execute(index, target);
+        move.Execute(index, handler);
+    }
+};
+
 // Moves every mob in one batched pass per frame: a fixed set of handlers (made once by the
-// handler generator) with their positions, directions and speeds in flat arrays, and two
-// parallel jobs per frame, direction then move. Every 0.3 s mobs that strayed outside the
+// handler generator) with their positions, directions and speeds in flat arrays, and one
+// parallel job per frame that aims and moves them. Every 0.3 s mobs that strayed outside the
 // active box around the craft are told so and put back on a ring around it.
 class MobMovingSystem : public Component {
     DG_COMPONENT(MobMovingSystem)
@@ -67,6 +81,8 @@ public:
     std::vector<MobData> GetHandlers(int count);
     void GetHandlers(int count, std::vector<MobData>& handlers);
     void ChangeMobSpeed(int index, float speed);
+    // The craft or nothing: a slot is aimed and moved in one go, so a target must never be
+    // one of the handlers.
     void ChangeMobTarget(int index, Transform* target);
     void ChangeMobDirection(int index, Vector3 direction);
     void SetMobDestroyedListener(const std::function<void()>& listener);
