@@ -329,5 +329,174 @@ TEST(TriggerRows, RowsAreToldAndFoundExactlyAsTwinColliders) {
     EXPECT_EQ(PlayScene(false, 4), twins);
 }
 
+// A collider "c" and one crowd row on it, met for a step; then the row changes, and what the
+// next step tells and what queries find is exactly what leaving or moving should give.
+struct RowsFixture : testing::PhysicsFixture {
+    RowsFixture() {
+        GameObject& c = scene().CreateObject("c");
+        auto& sphere = c.AddComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        recorder = &c.AddComponent<Recorder>(&journal);
+        rows = std::make_unique<TriggerRows>(physics(), CROWD, 4, &listener);
+        rows->SetCenter(0, {0.5f, 0, 0});
+        rows->SetRadius(0, 0.5f);
+        rows->Enable(0);
+    }
+    std::vector<std::string> Found() {
+        std::vector<PhysicsHit> hits;
+        physics().OverlapSphereHits({0, 0, 0}, 3.0f, ALL_LAYERS, hits);
+        std::vector<std::string> names;
+        for (const PhysicsHit& h : hits)
+            names.push_back(NameOf(h));
+        return names;
+    }
+    RowRecorder listener{&journal, {true, true, true, false}};
+    Recorder* recorder = nullptr;
+    std::unique_ptr<TriggerRows> rows;
+};
+
+using Rows = RowsFixture;
+
+// One case's own scene, for a table of cases.
+struct OneRowScene final : RowsFixture {
+    void TestBody() override {}
+};
+
+TEST(RowsLeaving, LeavingForgetsContactsWithoutExitAndMovingGivesOne) {
+    const Journal met = {"c:TriggerEnter:m0", "m0:TriggerEnter:c", "c:TriggerStay:m0",
+                         "m0:TriggerStay:c"};
+    struct Case {
+        const char* what;
+        void (*change)(RowsFixture&);
+        Journal told;
+        std::vector<std::string> found;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"disabled", [](RowsFixture& f) { f.rows->Disable(0); }, {}, {"c"}, 0},
+        {"disabled and enabled again: met anew",
+         [](RowsFixture& f) {
+             f.rows->Disable(0);
+             f.rows->Enable(0);
+         },
+         met,
+         {"c", "m0"},
+         1},
+        {"its block destroyed", [](RowsFixture& f) { f.rows.reset(); }, {}, {"c"}, 0},
+        {"a row written in place but never enabled",
+         [](RowsFixture& f) {
+             f.rows->Centers()[1] = {0, 0, 0};
+             f.rows->Radii()[1] = 1.0f;
+             f.rows->NoteRowsChanged();
+         },
+         {"c:TriggerStay:m0", "m0:TriggerStay:c"},
+         {"c", "m0"},
+         1},
+        {"moved away",
+         [](RowsFixture& f) {
+             f.rows->SetCenter(0, {9, 0, 0});
+         },
+         {"c:TriggerExit:m0", "m0:TriggerExit:c"},
+         {"c"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneRowScene f;
+        f.Step();
+        ASSERT_EQ(f.TakeJournal(), met);
+        c.change(f);
+        EXPECT_EQ(f.Found(), c.found);  // queries see the change before the step
+        f.Step();
+        EXPECT_EQ(f.TakeJournal(), c.told);
+        EXPECT_EQ(f.physics().RowCount(), c.rowsAfter);
+    }
+}
+
+TEST_F(Rows, CollidersOnlyQueriesAndRaysNeverFindRows) {
+    EXPECT_EQ(Found(), (std::vector<std::string>{"c", "m0"}));
+    EXPECT_EQ(physics().OverlapSphere({0.9f, 0, 0}, 0.2f), (std::vector<Collider*>{}));
+    EXPECT_EQ(physics().OverlapBox({0.9f, 0, 0}, {0.2f, 0.2f, 0.2f}).size(), 0u);
+    PhysicsHit buffer[4];
+    EXPECT_EQ(physics().OverlapSphereHitsNonAlloc({0.9f, 0, 0}, 0.2f, buffer), 1);
+    EXPECT_EQ(buffer[0], (PhysicsHit{nullptr, rows.get(), 0}));
+    EXPECT_EQ(physics().OverlapBoxHitsNonAlloc({0, 0, 0}, {2, 2, 2}, std::span(buffer, 1)), 1);
+    EXPECT_EQ(NameOf(buffer[0]), "c");  // a full buffer keeps the first in registration order
+    RaycastHit hit;
+    EXPECT_FALSE(physics().Raycast(Ray({3, 0, 0}, {-1, 0, 0}), hit, 2.2f));  // the row alone
+    EXPECT_TRUE(physics().Raycast(Ray({3, 0, 0}, {-1, 0, 0}), hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "c");
+}
+
+TEST_F(Rows, BadRowsAndLayersAreRejected) {
+    const uint32_t bad = rows->Capacity();
+    EXPECT_FALSE(rows->Enable(bad));
+    EXPECT_FALSE(rows->Disable(bad));
+    EXPECT_FALSE(rows->SetCenter(bad, {}));
+    EXPECT_FALSE(rows->SetRadius(bad, 1.0f));
+    EXPECT_FALSE(rows->Enabled(bad));
+    EXPECT_EQ(physics().RowCount(), 1);
+    EXPECT_EQ(rows->EnabledCount(), 1u);
+    // Enabling an enabled row keeps its place (and its contacts).
+    EXPECT_TRUE(rows->Enable(0));
+    EXPECT_EQ(physics().RowCount(), 1);
+    ::testing::internal::CaptureStderr();
+    TriggerRows offLayer(physics(), 40, 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("layer 40"), std::string::npos);
+    EXPECT_EQ(offLayer.Layer(), 0);
+}
+
+// A callback that destroys the block: the calls still to come that name it are dropped, the
+// others made (ASan sees any call into the gone block).
+class BlockBreaker : public Component {
+    DG_COMPONENT(BlockBreaker)
+public:
+    BlockBreaker(std::unique_ptr<TriggerRows>* rows, Journal* journal)
+        : rows_(rows), journal_(journal) {}
+    void OnRowTriggerEnter(TriggerRows& rows, uint32_t row) override {
+        journal_->push_back("breaker:TriggerEnter:" + RowName(rows, row));
+        rows_->reset();
+    }
+
+private:
+    std::unique_ptr<TriggerRows>* rows_;
+    Journal* journal_;
+};
+
+TEST_F(Rows, ABlockDestroyedByACallbackDropsTheCallsNamingIt) {
+    recorder->SetEnabled(false);
+    rows->SetCenter(1, {-0.5f, 0, 0});
+    rows->SetRadius(1, 0.5f);
+    rows->Enable(1);
+    recorder->gameObject().AddComponent<BlockBreaker>(&rows, &journal);
+    Sphere("d", {0, 0, 0.5f}, 0.5f, true, BodyKind::Kinematic);  // after both rows
+    Step();
+    EXPECT_EQ(rows, nullptr);
+    // c meets m0 first and destroys the block there (m0 and m1 meet d too); c and d still
+    // meet each other.
+    EXPECT_EQ(TakeJournal(),
+              (Journal{"breaker:TriggerEnter:m0", "d:TriggerEnter:c", "d:TriggerStay:c"}));
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"d:TriggerStay:c"}));
+    EXPECT_EQ(physics().RowCount(), 0);
+}
+
+TEST(RowsTeardown, AWorldGoneFirstLeavesItsBlocksDetached) {
+    std::unique_ptr<TriggerRows> rows;
+    {
+        Engine engine;
+        engine.RegisterScene("Rows", nullptr);
+        engine.LoadScene(0);
+        rows = std::make_unique<TriggerRows>(engine.ActiveScene()->physics(), CROWD, 2);
+        rows->Enable(0);
+        engine.Tick(engine.ActiveScene()->time().fixedDeltaTime);
+    }
+    EXPECT_FALSE(rows->Attached());
+    EXPECT_FALSE(rows->Enabled(0));
+    EXPECT_FALSE(rows->Enable(1));
+    EXPECT_TRUE(rows->SetCenter(0, {1, 2, 3}));  // its arrays are still the owner's
+    rows.reset();
+}
+
 }  // namespace
 }  // namespace dg
