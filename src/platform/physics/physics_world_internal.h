@@ -215,10 +215,13 @@ private:
     static uint16_t HookOf(const Proxy& a, const Proxy& b, bool trigger, Phase phase);
     void Dispatch();
     void PushEvent(uint32_t a, uint32_t b, bool trigger, Phase phase);
-    void PushRowEvent(uint32_t a, uint32_t b, Phase phase);
-    void Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
-                 Phase phase);
-    void DeliverRowSides(const RowSides& sides, Phase phase);
+    // The row paths are kept out of line, so the colliders' loops stay as small as they were
+    // (inlined, they cost the colliders' events a few percent).
+    [[gnu::noinline]] void PushRowEvent(uint32_t a, uint32_t b, Phase phase);
+    // Inlined into the dispatch loop, as the compiler did before the row paths came.
+    [[gnu::always_inline]] inline void Deliver(GameObject& own, GameObject* bodyObject,
+                                               Collider& other, bool trigger, Phase phase);
+    [[gnu::noinline]] void DeliverRowSides(const RowSides& sides, Phase phase);
     // A collider's side of a contact with a row, and a row's side (to its block's listener).
     void DeliverToCollider(GameObject& own, GameObject* bodyObject, const PhysicsHit& row,
                            Phase phase);
