@@ -448,8 +448,8 @@ void PhysicsWorld::Internal::RemoveBlock(TriggerRows& rows) {
     }
     if (stepping_) {
         for (RowSides& sides : rowSides_) {
-            if (sides.a.rows == &rows) sides.a.rows = nullptr;
-            if (sides.b.rows == &rows) sides.b.rows = nullptr;
+            if (sides.rowsA == &rows) sides.rowsA = nullptr;
+            if (sides.rowsB == &rows) sides.rowsB = nullptr;
         }
     }
     blocks_[static_cast<size_t>(rows.block_)] = nullptr;
@@ -1413,8 +1413,16 @@ void PhysicsWorld::Internal::PushRowEvent(uint32_t ia, uint32_t ib, Phase phase)
         GameObject* object = &p.body->gameObject();
         return object == &p.collider->gameObject() ? nullptr : object;
     };
+    GameObject* bodyObjectA = bodyObjectOf(a);
+    GameObject* bodyObjectB = bodyObjectOf(b);
+    uint32_t bodyObjects = NO_BODY_OBJECTS;
+    if (bodyObjectA || bodyObjectB) {
+        bodyObjects = static_cast<uint32_t>(bodyObjects_.size());
+        bodyObjects_.push_back({bodyObjectA, bodyObjectB});
+    }
+    const PhysicsHit hitA = HitOf(ia), hitB = HitOf(ib);
     const auto sides = static_cast<uint32_t>(rowSides_.size());
-    rowSides_.push_back({HitOf(ia), HitOf(ib), bodyObjectOf(a), bodyObjectOf(b)});
+    rowSides_.push_back({hitA.rows, hitB.rows, hitA.row, hitB.row, bodyObjects});
     events_.push_back({a.collider, b.collider, sides, true, phase, true});
 }
 
@@ -1460,7 +1468,7 @@ void PhysicsWorld::Internal::Dispatch() {
         }
         const Event& e = events[k];
         if (e.rows) {
-            DeliverRowSides(rowSides_[e.bodyObjects], e.phase);
+            DeliverRowSides(e);
             continue;
         }
         GameObject* bodyObjectA = nullptr;
@@ -1508,27 +1516,36 @@ void PhysicsWorld::Internal::Deliver(GameObject& own, GameObject* bodyObject, Co
 
 // The earlier side first, as any pair. A side whose block was destroyed by an earlier call is
 // gone, and so is every call that would name it.
-void PhysicsWorld::Internal::DeliverRowSides(const RowSides& sides, Phase phase) {
-    const auto live = [](const PhysicsHit& h) { return h.collider || h.rows; };
-    if (live(sides.a) && live(sides.b)) {
-        if (sides.a.rows) {
-            DeliverToRow(sides.a, sides.b, phase);
+void PhysicsWorld::Internal::DeliverRowSides(const Event& e) {
+    const RowSides& sides = rowSides_[e.bodyObjects];
+    GameObject* bodyObjectA = nullptr;
+    GameObject* bodyObjectB = nullptr;
+    if (sides.bodyObjects != NO_BODY_OBJECTS) {
+        bodyObjectA = bodyObjects_[sides.bodyObjects].a;
+        bodyObjectB = bodyObjects_[sides.bodyObjects].b;
+    }
+    const auto live = [&] { return (e.a || sides.rowsA) && (e.b || sides.rowsB); };
+    const auto hitA = [&] { return PhysicsHit{e.a, sides.rowsA, sides.rowA}; };
+    const auto hitB = [&] { return PhysicsHit{e.b, sides.rowsB, sides.rowB}; };
+    if (live()) {
+        if (e.a) {
+            DeliverToCollider(e.a->gameObject(), bodyObjectA, sides.rowsB, sides.rowB, e.phase);
         } else {
-            DeliverToCollider(sides.a.collider->gameObject(), sides.bodyObjectA, sides.b, phase);
+            DeliverToRow(hitA(), hitB(), e.phase);
         }
     }
-    if (live(sides.a) && live(sides.b)) {
-        if (sides.b.rows) {
-            DeliverToRow(sides.b, sides.a, phase);
+    if (live()) {
+        if (e.b) {
+            DeliverToCollider(e.b->gameObject(), bodyObjectB, sides.rowsA, sides.rowA, e.phase);
         } else {
-            DeliverToCollider(sides.b.collider->gameObject(), sides.bodyObjectB, sides.a, phase);
+            DeliverToRow(hitB(), hitA(), e.phase);
         }
     }
 }
 
-// `other` is a row's side, cleared if its block is destroyed by one of these calls.
 void PhysicsWorld::Internal::DeliverToCollider(GameObject& own, GameObject* bodyObject,
-                                               const PhysicsHit& other, Phase phase) {
+                                               TriggerRows* const& rows, uint32_t row,
+                                               Phase phase) {
     const uint16_t wanted = RowHookOf(phase);
     auto callAll = [&](GameObject& go) {
         if (!(go.hooks_ & wanted) || !go.activeInHierarchy_) return;
@@ -1538,16 +1555,16 @@ void PhysicsWorld::Internal::DeliverToCollider(GameObject& own, GameObject* body
             Component* c = components[i].get();
             if (!(c->hooks_ & wanted)) continue;
             if (!c->ActiveAndEnabled() || !c->IsAlive()) continue;
-            if (!other.rows) return;
+            if (!rows) return;
             switch (phase) {
                 case Phase::Enter:
-                    c->OnRowTriggerEnter(*other.rows, other.row);
+                    c->OnRowTriggerEnter(*rows, row);
                     break;
                 case Phase::Stay:
-                    c->OnRowTriggerStay(*other.rows, other.row);
+                    c->OnRowTriggerStay(*rows, row);
                     break;
                 case Phase::Exit:
-                    c->OnRowTriggerExit(*other.rows, other.row);
+                    c->OnRowTriggerExit(*rows, row);
                     break;
             }
         }

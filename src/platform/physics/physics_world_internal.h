@@ -170,12 +170,14 @@ private:
         GameObject* a;
         GameObject* b;
     };
-    // The two sides of an event with a row in it. A block destroyed during the dispatch has
-    // its rows' sides cleared (rows = nullptr), and calls naming them are dropped.
+    // The rows of an event with a row in it: a side whose collider is nullptr is row rowA of
+    // rowsA (or rowB of rowsB). A block destroyed during the dispatch has its sides cleared
+    // (rows nullptr), and the calls naming them are dropped.
     struct RowSides {
-        PhysicsHit a, b;
-        GameObject* bodyObjectA;
-        GameObject* bodyObjectB;
+        TriggerRows* rowsA;
+        TriggerRows* rowsB;
+        uint32_t rowA, rowB;
+        uint32_t bodyObjects;  // the colliders' bodies' objects, as in Event
     };
     // What a pair of colliders makes, whether or not their shapes touch.
     enum class PairKind : uint8_t { None, Trigger, Solid };
@@ -221,10 +223,11 @@ private:
     // Inlined into the dispatch loop, as the compiler did before the row paths came.
     [[gnu::always_inline]] inline void Deliver(GameObject& own, GameObject* bodyObject,
                                                Collider& other, bool trigger, Phase phase);
-    [[gnu::noinline]] void DeliverRowSides(const RowSides& sides, Phase phase);
-    // A collider's side of a contact with a row, and a row's side (to its block's listener).
-    void DeliverToCollider(GameObject& own, GameObject* bodyObject, const PhysicsHit& row,
-                           Phase phase);
+    [[gnu::noinline]] void DeliverRowSides(const Event& e);
+    // A collider's side of a contact with a row (`rows` is read before each call: a call may
+    // destroy the block), and a row's side (to its block's listener).
+    void DeliverToCollider(GameObject& own, GameObject* bodyObject, TriggerRows* const& rows,
+                           uint32_t row, Phase phase);
     static void DeliverToRow(const PhysicsHit& row, const PhysicsHit& other, Phase phase);
     PhysicsHit HitOf(uint32_t proxy) const;
     // The proxy of a stamp, or -1 when its collider has left.
