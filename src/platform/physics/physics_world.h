@@ -54,6 +54,9 @@ struct RaycastHit {
 // again whenever any transform of the scene was written since they were last read. Results
 // come in registration order of the colliders (rays: by distance, ties in registration
 // order). Ray casts do not hit a collider whose inside holds the ray's origin.
+//
+// Blocks of trigger spheres held as rows (TriggerRows) take part as twin trigger colliders on
+// kinematic bodies would; only the …Hits queries return them.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
