@@ -1,7 +1,9 @@
 // Physics step and queries. The contact scene (N sphere triggers on bodies drifting around a
 // cluster of 50 box triggers) is run side by side in Box2D 2.4 when it is available: both on
 // one thread (Box2D 2.4 has no other; ours is held to one worker) and for the same number of
-// steps, so the ratio compares the same work.
+// steps, so the ratio compares the same work. It is run a third time with the spheres as rows
+// of one TriggerRows block, moved by their owner: the same contacts, and the step's cost per
+// sphere (per_sphere) of reading rows instead of objects.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/trigger_rows.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
@@ -138,8 +141,92 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     state.counters["per_collider"] = benchmark::Counter(
         static_cast<double>(n + BOXES),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sphere"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ContactsStep_Driftgrid)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(STEPS)
+    ->Unit(benchmark::kMicrosecond);
+
+// The game's handlers' count, on the row side.
+class RowCounter : public TriggerRowsListener {
+public:
+    void OnRowEnter(TriggerRows&, uint32_t, const PhysicsHit&) override { ++enters; }
+    void OnRowStay(TriggerRows&, uint32_t, const PhysicsHit&) override { ++stays; }
+    void OnRowExit(TriggerRows&, uint32_t, const PhysicsHit&) override { ++exits; }
+    int64_t enters = 0, stays = 0, exits = 0;
+};
+
+// The same scene with the spheres as rows: the owner moves them (timed, as the bodies'
+// integration is above) and the step reads them from its arrays.
+void BM_ContactsStep_Rows(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.RegisterScene("bench", nullptr);
+    engine.LoadScene(0);
+    Scene& scene = *engine.ActiveScene();
+    for (int i = 0; i < BOXES; ++i) {
+        GameObject& go = scene.CreateObject("box");
+        go.transform().SetPosition(BoxPosition(i));
+        auto& box = go.AddComponent<BoxCollider>();
+        box.size = {2, 2, 2};
+        box.isTrigger = true;
+    }
+    PhysicsWorld& physics = scene.physics();
+    RowCounter counter;
+    TriggerRows rows(physics, 0, static_cast<uint32_t>(n), &counter);
+    std::vector<Vector3> velocity;
+    const std::span<Vector3> centers = rows.Centers();
+    const std::span<float> radii = rows.Radii();
+    uint32_t row = 0;
+    for (const Placement& p : Spheres(n)) {
+        centers[row] = {p.x, 0, p.z};
+        radii[row] = 0.5f;
+        velocity.push_back({p.vx, 0, p.vz});
+        rows.Enable(row++);
+    }
+    physics.SyncTransforms();
+    AllocStats before;
+    int64_t steadyAllocations = 0, peakContacts = 0;
+    int steps = 0;
+    JobWorkers one(1);
+    one.Run([&] {
+        before = CurrentAllocs();
+        for (auto _ : state) {
+            for (size_t i = 0; i < velocity.size(); ++i)
+                centers[i] += velocity[i] * STEP;
+            physics.Step(STEP);
+            peakContacts = std::max<int64_t>(peakContacts, physics.ContactCount());
+            if (steps == FLIP_EVERY) steadyAllocations = -CurrentAllocs().allocations;
+            if (steps == STEPS - 1) steadyAllocations += CurrentAllocs().allocations;
+            if (++steps % FLIP_EVERY == 0) {
+                state.PauseTiming();
+                for (Vector3& v : velocity)
+                    v = -v;
+                state.ResumeTiming();
+            }
+        }
+    });
+    state.counters["contacts/step"] = static_cast<double>(physics.ContactCount());
+    state.counters["B/contact"] =
+        peakContacts > 0
+            ? static_cast<double>(CurrentAllocs().liveBytes - before.liveBytes) / peakContacts
+            : 0.0;
+    state.counters["allocs/sway"] = static_cast<double>(steadyAllocations);
+    state.counters["stays/step"] =
+        benchmark::Counter(static_cast<double>(counter.stays), benchmark::Counter::kAvgIterations);
+    state.counters["per_collider"] = benchmark::Counter(
+        static_cast<double>(n + BOXES),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sphere"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContactsStep_Rows)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)

@@ -43,6 +43,8 @@ constexpr size_t FETCH_AHEAD = 6;
 constexpr int ROOMY_STEPS_BEFORE_REFIT = 600;
 // The grid is filled by at most this many chunks of colliders at once (one per thread).
 constexpr size_t GRID_CHUNKS = 16;
+// Rows written one at a time between two queries, past which they are all read again.
+constexpr size_t MOVED_ROWS_LIMIT = 4096;
 
 template <class Fn>
 void ForEachIndex(size_t n, Fn&& fn) {
@@ -352,11 +354,20 @@ PhysicsWorld::Internal::Internal(Scene& scene)
     : scene_(scene), settings_(scene.engine().physicsSettings()) {}
 
 PhysicsWorld::Internal::~Internal() {
-    for (Collider* c : colliders_) {
+    for (const Member& m : members_) {
+        Collider* c = m.collider;
         if (!c) continue;
         c->slot_ = -1;
         c->nextOnObject_ = nullptr;
         c->gameObject().firstCollider_ = nullptr;
+    }
+    // Blocks that outlive the world (a scene torn down world first) are left detached.
+    for (TriggerRows* rows : blocks_) {
+        if (!rows) continue;
+        rows->world_ = nullptr;
+        rows->block_ = -1;
+        rows->enabled_ = 0;
+        std::fill(rows->slots_.begin(), rows->slots_.end(), -1);
     }
     for (Rigidbody* b : bodies_) {
         if (b) b->slot_ = -1;
@@ -367,16 +378,16 @@ PhysicsWorld::Internal::~Internal() {
 // never comes twice nor leaves without having come.
 void PhysicsWorld::Internal::Register(Collider& c) {
     DG_ASSERT(c.slot_ < 0);
-    c.slot_ = static_cast<int>(colliders_.size());
+    c.slot_ = static_cast<int>(members_.size());
     c.stamp_ = nextStamp_++;
     c.cachedBodyKey_ = ~0ull;
-    colliders_.push_back(&c);
+    members_.push_back({&c, NO_BLOCK, 0});
     GameObject& owner = c.gameObject();
     c.nextOnObject_ = owner.firstCollider_;
     owner.firstCollider_ = &c;
     // Between steps a newcomer joins the proxies on the side, read by the next query; the
     // next step builds everything afresh.
-    if (!stale_ && proxies_.size() + 1 == colliders_.size()) {
+    if (!stale_ && proxies_.size() + 1 == members_.size()) {
         Proxy& p = proxies_.emplace_back();
         p.collider = &c;
         p.stamp = c.stamp_;
@@ -392,9 +403,9 @@ void PhysicsWorld::Internal::Register(Collider& c) {
 }
 
 void PhysicsWorld::Internal::Unregister(Collider& c) {
-    DG_ASSERT(c.slot_ >= 0 && colliders_[static_cast<size_t>(c.slot_)] == &c);
+    DG_ASSERT(c.slot_ >= 0 && members_[static_cast<size_t>(c.slot_)].collider == &c);
     const auto slot = static_cast<size_t>(c.slot_);
-    colliders_[slot] = nullptr;
+    members_[slot] = {nullptr, NO_BLOCK, 0};
     c.slot_ = -1;
     left_.push_back(c.stamp_);
     // Its proxy stays until the next step, hidden from queries.
@@ -413,7 +424,95 @@ void PhysicsWorld::Internal::Unregister(Collider& c) {
     DG_ASSERT(*link == &c);  // every registered collider is on its object's list
     *link = c.nextOnObject_;
     c.nextOnObject_ = nullptr;
-    ++colliderHoles_;
+    ++memberHoles_;
+}
+
+void PhysicsWorld::Internal::AddBlock(TriggerRows& rows) {
+    if (freeBlocks_.empty()) {
+        rows.block_ = static_cast<int32_t>(blocks_.size());
+        blocks_.push_back(&rows);
+        return;
+    }
+    rows.block_ = static_cast<int32_t>(freeBlocks_.back());
+    freeBlocks_.pop_back();
+    blocks_[static_cast<size_t>(rows.block_)] = &rows;
+}
+
+// Its rows leave as disabled ones do; no member names the block afterwards, so its place can
+// be taken by the next block at once. Events of a dispatch under way keep the block itself:
+// those are cleared, and the calls naming it dropped.
+void PhysicsWorld::Internal::RemoveBlock(TriggerRows& rows) {
+    DG_ASSERT(rows.block_ >= 0 && blocks_[static_cast<size_t>(rows.block_)] == &rows);
+    for (uint32_t row = 0; row < rows.Capacity() && rows.enabled_ > 0; ++row) {
+        if (rows.slots_[row] >= 0) Unregister(rows, row);
+    }
+    if (stepping_) {
+        for (RowSides& sides : rowSides_) {
+            if (sides.rowsA == &rows) sides.rowsA = nullptr;
+            if (sides.rowsB == &rows) sides.rowsB = nullptr;
+        }
+    }
+    blocks_[static_cast<size_t>(rows.block_)] = nullptr;
+    freeBlocks_.push_back(static_cast<uint32_t>(rows.block_));
+    rows.block_ = -1;
+    rows.world_ = nullptr;
+}
+
+// As a collider's OnEnable: the same stamps, the same newcomer's proxy on the side.
+void PhysicsWorld::Internal::Register(TriggerRows& rows, uint32_t row) {
+    DG_ASSERT(rows.block_ >= 0 && rows.slots_[row] < 0);
+    const uint32_t stamp = nextStamp_++;
+    const auto slot = static_cast<uint32_t>(members_.size());
+    rows.slots_[row] = static_cast<int32_t>(slot);
+    rows.stamps_[row] = stamp;
+    ++rows.enabled_;
+    ++rowCount_;
+    members_.push_back({nullptr, static_cast<uint32_t>(rows.block_), row});
+    if (!stale_ && proxies_.size() + 1 == members_.size()) {
+        Proxy& p = proxies_.emplace_back();
+        p.stamp = stamp;
+        p.flags = ROW;
+        ProxyRest& r = rest_.emplace_back();
+        r.displaced = true;
+        r.gone = false;
+        r.big = false;
+        stamps_.push_back(stamp);
+        added_.push_back(slot);
+    } else {
+        stale_ = true;
+    }
+}
+
+void PhysicsWorld::Internal::Unregister(TriggerRows& rows, uint32_t row) {
+    const auto slot = static_cast<size_t>(rows.slots_[row]);
+    DG_ASSERT(rows.slots_[row] >= 0 && members_[slot].block == static_cast<uint32_t>(rows.block_) &&
+              members_[slot].row == row);
+    members_[slot] = {nullptr, NO_BLOCK, 0};
+    rows.slots_[row] = -1;
+    --rows.enabled_;
+    --rowCount_;
+    const uint32_t stamp = rows.stamps_[row];
+    left_.push_back(stamp);
+    if (slot < proxies_.size() && proxies_[slot].stamp == stamp && (proxies_[slot].flags & ROW)) {
+        ProxyRest& r = rest_[slot];
+        if (!r.displaced) displaced_.push_back(static_cast<uint32_t>(slot));
+        r.displaced = true;
+        r.gone = true;
+    } else {
+        stale_ = true;
+    }
+    ++memberHoles_;
+}
+
+// Read again by the next query, as a transform written through its setters.
+void PhysicsWorld::Internal::NoteRowMoved(TriggerRows& rows, uint32_t row) {
+    if (stale_) return;  // the next query reads everything anyway
+    const auto slot = static_cast<uint32_t>(rows.slots_[row]);
+    if (slot >= proxies_.size() || movedRows_.size() >= MOVED_ROWS_LIMIT) {
+        stale_ = true;
+        return;
+    }
+    movedRows_.push_back(slot);
 }
 
 void PhysicsWorld::Internal::Register(Rigidbody& b) {
@@ -433,7 +532,7 @@ void PhysicsWorld::Internal::Unregister(Rigidbody& b) {
 }
 
 int PhysicsWorld::Internal::ColliderCount() const {
-    return static_cast<int>(colliders_.size()) - colliderHoles_;
+    return static_cast<int>(members_.size()) - memberHoles_ - static_cast<int>(rowCount_);
 }
 int PhysicsWorld::Internal::BodyCount() const {
     return static_cast<int>(bodies_.size()) - bodyHoles_;
@@ -489,7 +588,7 @@ void PhysicsWorld::Internal::RefitIfRoomy() {
         const size_t peak = colliderWatch_.peak;
         colliderWatch_ = {};
         const auto refit = [&](auto& list) { Refit(list, RoomFor(list.size(), colliders, peak)); };
-        refit(colliders_);
+        refit(members_);
         refit(bodies_);
         refit(bodyWork_);
         refit(proxies_);
@@ -564,11 +663,15 @@ void PhysicsWorld::Internal::SyncIfStale() {
     }
     for (uint32_t index : added_) {
         if (rest_[index].gone) continue;  // came and went between two queries
-        FillProxy(index, *proxies_[index].collider);
+        FillMember(index);
         PlaceProxy(index);
         displaced_.push_back(index);
     }
     added_.clear();
+    for (uint32_t index : movedRows_) {
+        if (!rest_[index].gone) RefreshProxy(index);
+    }
+    movedRows_.clear();
     RefreshMoved();
 }
 
@@ -595,7 +698,7 @@ void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
     const int layer = p.layer;
     const int cx0 = r.cx0, cz0 = r.cz0, cx1 = r.cx1, cz1 = r.cz1;
     const bool big = r.big;
-    FillProxy(index, *p.collider);
+    FillMember(index);
     const int64_t cells = PlaceProxy(index);
     if (r.displaced) return;   // tested on the side already, with what was just read
     if (big && r.big) return;  // tested against everything either way
@@ -644,39 +747,86 @@ void PhysicsWorld::Internal::FillProxy(uint32_t index, Collider& c) {
     }
 }
 
-void PhysicsWorld::Internal::Sync() {
-    if (colliderHoles_ > 0) {
-        std::erase(colliders_, nullptr);
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            colliders_[i]->slot_ = static_cast<int>(i);
-        colliderHoles_ = 0;
+// A row is read from its block's arrays: no object, transform or body to go through.
+void PhysicsWorld::Internal::FillRow(uint32_t index, const TriggerRows& rows, uint32_t row) {
+    Proxy& p = proxies_[index];
+    ProxyRest& r = rest_[index];
+    p.collider = nullptr;
+    p.body = nullptr;
+    p.stamp = rows.stamps_[row];
+    p.layer = static_cast<uint8_t>(rows.layer_);
+    p.hooks = 0;
+    if (rows.listener_) {
+        if (rows.phases_ & RowEnterPhase) p.hooks |= detail::RowTriggerEnterHook;
+        if (rows.phases_ & RowStayPhase) p.hooks |= detail::RowTriggerStayHook;
+        if (rows.phases_ & RowExitPhase) p.hooks |= detail::RowTriggerExitHook;
     }
-    GrowTo(proxies_, colliders_.size());
-    GrowTo(rest_, colliders_.size());
-    GrowTo(stamps_, colliders_.size());
-    GrowTo(halfWidths_, colliders_.size());
+    p.flags = TRIGGER | SPHERE | ROW;
+    r.shape = WorldShape{};
+    r.shape.center = rows.centers_[row];
+    r.shape.radius = rows.radii_[row];
+    p.bounds = r.shape.ComputeBounds();
+    p.center = r.shape.center;
+    p.radius = r.shape.radius;
+}
+
+void PhysicsWorld::Internal::FillMember(uint32_t index) {
+    const Member& m = members_[index];
+    if (m.block != NO_BLOCK) {
+        FillRow(index, *blocks_[m.block], m.row);
+    } else {
+        FillProxy(index, *m.collider);
+    }
+}
+
+void PhysicsWorld::Internal::Sync() {
+    if (memberHoles_ > 0) {
+        std::erase_if(members_, [](const Member& m) { return !m.collider && m.block == NO_BLOCK; });
+        for (size_t i = 0; i < members_.size(); ++i) {
+            const Member& m = members_[i];
+            if (m.collider) {
+                m.collider->slot_ = static_cast<int>(i);
+            } else {
+                blocks_[m.block]->slots_[m.row] = static_cast<int32_t>(i);
+            }
+        }
+        memberHoles_ = 0;
+    }
+    GrowTo(proxies_, members_.size());
+    GrowTo(rest_, members_.size());
+    GrowTo(stamps_, members_.size());
+    GrowTo(halfWidths_, members_.size());
     // Placed in the grid's cells as they are; the grid places everything again in the rare
     // build that changes the cell size.
-    const size_t count = colliders_.size();
+    const size_t count = members_.size();
     ForEachIndex(count, [&](size_t i) {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
         // must be here before the pointers in it can be followed).
         // The objects span several lines each: what FillProxy reads of them is fetched whole
         // (a collider, its object's hooks and layer through its transform, the body's flags).
+        // Rows lie in their block's arrays, read in order: nothing to fetch for them.
         if (i + 2 * FETCH_AHEAD < count) {
-            const auto* ahead = reinterpret_cast<const char*>(colliders_[i + 2 * FETCH_AHEAD]);
-            FetchBytes(ahead, ahead + sizeof(SphereCollider));
+            if (const Collider* collider = members_[i + 2 * FETCH_AHEAD].collider) {
+                const auto* ahead = reinterpret_cast<const char*>(collider);
+                FetchBytes(ahead, ahead + sizeof(SphereCollider));
+            }
         }
         if (i + FETCH_AHEAD < count) {
-            const Collider* ahead = colliders_[i + FETCH_AHEAD];
-            const GameObject& object = ahead->gameObject();
-            FetchBytes(&object.hooks_, &object.transform() + 1);
-            if (const Rigidbody* body = ahead->cachedBody_)
-                FetchBytes(body, &body->isKinematic + 1);
+            if (const Collider* ahead = members_[i + FETCH_AHEAD].collider) {
+                const GameObject& object = ahead->gameObject();
+                FetchBytes(&object.hooks_, &object.transform() + 1);
+                if (const Rigidbody* body = ahead->cachedBody_)
+                    FetchBytes(body, &body->isKinematic + 1);
+            }
         }
         const auto index = static_cast<uint32_t>(i);
-        FillProxy(index, *colliders_[i]);
+        const Member& m = members_[i];
+        if (m.block != NO_BLOCK) {
+            FillRow(index, *blocks_[m.block], m.row);
+        } else {
+            FillProxy(index, *m.collider);
+        }
         PlaceProxy(index);
         const Proxy& p = proxies_[i];
         stamps_[i] = p.stamp;
@@ -687,6 +837,7 @@ void PhysicsWorld::Internal::Sync() {
     });
     displaced_.clear();
     added_.clear();
+    movedRows_.clear();
     BuildGrid();
     detail::ScenePoses::ForgetMoved(scene_);
     syncedBulkVersion_ = detail::ScenePoses::BulkPoseVersion(scene_);
@@ -1030,8 +1181,9 @@ void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t fr
 // entries whose layers never collide, the same matrix asked once per run).
 PhysicsWorld::Internal::PairKind PhysicsWorld::Internal::KindOf(const Proxy& a, const Proxy& b,
                                                                 const PhysicsSettings& settings) {
-    if (a.body == b.body) return PairKind::None;  // one body's own colliders, or two static ones
     const uint8_t flags = a.flags | b.flags;
+    // One body's own colliders, or two static ones; a row is on a body of its own.
+    if (a.body == b.body && !(flags & ROW)) return PairKind::None;
     // A trigger on either side reports; two solids need one of them simulated.
     if (!(flags & (TRIGGER | DYNAMIC))) return PairKind::None;
     if (!settings.LayersCollide(a.layer, b.layer)) return PairKind::None;
@@ -1129,11 +1281,30 @@ uint16_t PhysicsWorld::Internal::HookOf(bool trigger, Phase phase) {
     return trigger ? detail::TriggerExitHook : detail::CollisionExitHook;
 }
 
+uint16_t PhysicsWorld::Internal::RowHookOf(Phase phase) {
+    switch (phase) {
+        case Phase::Enter:
+            return detail::RowTriggerEnterHook;
+        case Phase::Stay:
+            return detail::RowTriggerStayHook;
+        case Phase::Exit:
+            break;
+    }
+    return detail::RowTriggerExitHook;
+}
+
+// A pair with a row calls the row hooks on its collider side, and a row's own hooks say
+// which phases its block's listener takes.
+uint16_t PhysicsWorld::Internal::HookOf(const Proxy& a, const Proxy& b, bool trigger, Phase phase) {
+    return ((a.flags | b.flags) & ROW) ? RowHookOf(phase) : HookOf(trigger, phase);
+}
+
 // Events that no component on either side takes are not made: a crowd of triggers touching
 // each other mostly has one hook (stay) to call, if any.
 void PhysicsWorld::Internal::MakeEvents() {
     events_.clear();
     bodyObjects_.clear();
+    rowSides_.clear();
     // Asked for nearly every ended pair: a small open-addressed set (stamps are never 0).
     size_t slots = 16;
     while (slots < 2 * left_.size())
@@ -1164,15 +1335,15 @@ void PhysicsWorld::Internal::MakeEvents() {
         DG_ASSERT(ia >= 0 && ib >= 0);
         const Proxy& a = proxies_[static_cast<size_t>(ia)];
         const Proxy& b = proxies_[static_cast<size_t>(ib)];
-        if ((a.hooks | b.hooks) & HookOf(trigger, Phase::Exit))
-            PushEvent(a, b, trigger, Phase::Exit);
+        if ((a.hooks | b.hooks) & HookOf(a, b, trigger, Phase::Exit))
+            PushEvent(static_cast<uint32_t>(ia), static_cast<uint32_t>(ib), trigger, Phase::Exit);
     };
     auto eventOf = [&](const Contact& c, bool trigger, Phase phase) {
         const Proxy& a = proxies_[c.a];
         const Proxy& b = proxies_[c.b];
         const auto hooks = static_cast<uint16_t>(a.hooks | b.hooks);
         auto add = [&](Phase ph) {
-            if (hooks & HookOf(trigger, ph)) PushEvent(a, b, trigger, ph);
+            if (hooks & HookOf(a, b, trigger, ph)) PushEvent(c.a, c.b, trigger, ph);
         };
         add(phase);
         // Stay comes on every step of an overlap, its first one too.
@@ -1209,7 +1380,10 @@ void PhysicsWorld::Internal::MakeEvents() {
     left_.clear();
 }
 
-void PhysicsWorld::Internal::PushEvent(const Proxy& a, const Proxy& b, bool trigger, Phase phase) {
+void PhysicsWorld::Internal::PushEvent(uint32_t ia, uint32_t ib, bool trigger, Phase phase) {
+    const Proxy& a = proxies_[ia];
+    const Proxy& b = proxies_[ib];
+    if ((a.flags | b.flags) & ROW) return PushRowEvent(ia, ib, phase);
     // A body on another object is called too; the others' objects are the colliders' own.
     GameObject* bodyObjectA = a.body ? &a.body->gameObject() : nullptr;
     GameObject* bodyObjectB = b.body ? &b.body->gameObject() : nullptr;
@@ -1220,7 +1394,36 @@ void PhysicsWorld::Internal::PushEvent(const Proxy& a, const Proxy& b, bool trig
         bodyObjects = static_cast<uint32_t>(bodyObjects_.size());
         bodyObjects_.push_back({bodyObjectA, bodyObjectB});
     }
-    events_.push_back({a.collider, b.collider, bodyObjects, trigger, phase});
+    events_.push_back({a.collider, b.collider, bodyObjects, trigger, phase, false});
+}
+
+// Made right after a sync: every proxy's member is at its index.
+PhysicsHit PhysicsWorld::Internal::HitOf(uint32_t proxy) const {
+    const Member& m = members_[proxy];
+    if (m.block == NO_BLOCK) return {m.collider, nullptr, 0};
+    return {nullptr, blocks_[m.block], m.row};
+}
+
+void PhysicsWorld::Internal::PushRowEvent(uint32_t ia, uint32_t ib, Phase phase) {
+    const Proxy& a = proxies_[ia];
+    const Proxy& b = proxies_[ib];
+    // A collider's body on another object is called too, as in any trigger pair.
+    const auto bodyObjectOf = [](const Proxy& p) -> GameObject* {
+        if (!p.collider || !p.body) return nullptr;
+        GameObject* object = &p.body->gameObject();
+        return object == &p.collider->gameObject() ? nullptr : object;
+    };
+    GameObject* bodyObjectA = bodyObjectOf(a);
+    GameObject* bodyObjectB = bodyObjectOf(b);
+    uint32_t bodyObjects = NO_BODY_OBJECTS;
+    if (bodyObjectA || bodyObjectB) {
+        bodyObjects = static_cast<uint32_t>(bodyObjects_.size());
+        bodyObjects_.push_back({bodyObjectA, bodyObjectB});
+    }
+    const PhysicsHit hitA = HitOf(ia), hitB = HitOf(ib);
+    const auto sides = static_cast<uint32_t>(rowSides_.size());
+    rowSides_.push_back({hitA.rows, hitB.rows, hitA.row, hitB.row, bodyObjects});
+    events_.push_back({a.collider, b.collider, sides, true, phase, true});
 }
 
 void PhysicsWorld::Internal::Dispatch() {
@@ -1232,11 +1435,18 @@ void PhysicsWorld::Internal::Dispatch() {
     // objects' lists of components and the components are fetched in turn, each once the
     // one before should be here.
     constexpr size_t AHEAD = 4;
-    const auto fetchList = [](const GameObject& go) { __builtin_prefetch(go.components_.data()); };
-    const auto fetchComponents = [](const GameObject& go) {
-        const auto& list = go.components_;
-        for (size_t c = 0; c < list.size() && c < 4; ++c)
-            __builtin_prefetch(list[c].get());
+    // (A row's side has no collider: nothing to fetch.)
+    const auto fetchObject = [](const Collider* c) {
+        if (c) __builtin_prefetch(&c->gameObject());
+    };
+    const auto fetchList = [](const Collider* c) {
+        if (c) __builtin_prefetch(c->gameObject().components_.data());
+    };
+    const auto fetchComponents = [](const Collider* c) {
+        if (!c) return;
+        const auto& list = c->gameObject().components_;
+        for (size_t i = 0; i < list.size() && i < 4; ++i)
+            __builtin_prefetch(list[i].get());
     };
     const size_t count = events.size();
     for (size_t k = 0; k < count; ++k) {
@@ -1245,18 +1455,22 @@ void PhysicsWorld::Internal::Dispatch() {
             __builtin_prefetch(events[k + 4 * AHEAD].b);
         }
         if (k + 3 * AHEAD < count) {
-            __builtin_prefetch(&events[k + 3 * AHEAD].a->gameObject());
-            __builtin_prefetch(&events[k + 3 * AHEAD].b->gameObject());
+            fetchObject(events[k + 3 * AHEAD].a);
+            fetchObject(events[k + 3 * AHEAD].b);
         }
         if (k + 2 * AHEAD < count) {
-            fetchList(events[k + 2 * AHEAD].a->gameObject());
-            fetchList(events[k + 2 * AHEAD].b->gameObject());
+            fetchList(events[k + 2 * AHEAD].a);
+            fetchList(events[k + 2 * AHEAD].b);
         }
         if (k + AHEAD < count) {
-            fetchComponents(events[k + AHEAD].a->gameObject());
-            fetchComponents(events[k + AHEAD].b->gameObject());
+            fetchComponents(events[k + AHEAD].a);
+            fetchComponents(events[k + AHEAD].b);
         }
         const Event& e = events[k];
+        if (e.rows) {
+            DeliverRowSides(e);
+            continue;
+        }
         GameObject* bodyObjectA = nullptr;
         GameObject* bodyObjectB = nullptr;
         if (e.bodyObjects != NO_BODY_OBJECTS) {
@@ -1298,6 +1512,86 @@ void PhysicsWorld::Internal::Deliver(GameObject& own, GameObject* bodyObject, Co
     };
     callAll(own);
     if (bodyObject) callAll(*bodyObject);
+}
+
+// The earlier side first, as any pair. A side whose block was destroyed by an earlier call is
+// gone, and so is every call that would name it.
+void PhysicsWorld::Internal::DeliverRowSides(const Event& e) {
+    const RowSides& sides = rowSides_[e.bodyObjects];
+    GameObject* bodyObjectA = nullptr;
+    GameObject* bodyObjectB = nullptr;
+    if (sides.bodyObjects != NO_BODY_OBJECTS) {
+        bodyObjectA = bodyObjects_[sides.bodyObjects].a;
+        bodyObjectB = bodyObjects_[sides.bodyObjects].b;
+    }
+    const auto live = [&] { return (e.a || sides.rowsA) && (e.b || sides.rowsB); };
+    const auto hitA = [&] { return PhysicsHit{e.a, sides.rowsA, sides.rowA}; };
+    const auto hitB = [&] { return PhysicsHit{e.b, sides.rowsB, sides.rowB}; };
+    if (live()) {
+        if (e.a) {
+            DeliverToCollider(e.a->gameObject(), bodyObjectA, sides.rowsB, sides.rowB, e.phase);
+        } else {
+            DeliverToRow(hitA(), hitB(), e.phase);
+        }
+    }
+    if (live()) {
+        if (e.b) {
+            DeliverToCollider(e.b->gameObject(), bodyObjectB, sides.rowsA, sides.rowA, e.phase);
+        } else {
+            DeliverToRow(hitB(), hitA(), e.phase);
+        }
+    }
+}
+
+void PhysicsWorld::Internal::DeliverToCollider(GameObject& own, GameObject* bodyObject,
+                                               TriggerRows* const& rows, uint32_t row,
+                                               Phase phase) {
+    const uint16_t wanted = RowHookOf(phase);
+    auto callAll = [&](GameObject& go) {
+        if (!(go.hooks_ & wanted) || !go.activeInHierarchy_) return;
+        const auto& components = go.components_;
+        const size_t count = components.size();
+        for (size_t i = 0; i < count && i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!(c->hooks_ & wanted)) continue;
+            if (!c->ActiveAndEnabled() || !c->IsAlive()) continue;
+            if (!rows) return;
+            switch (phase) {
+                case Phase::Enter:
+                    c->OnRowTriggerEnter(*rows, row);
+                    break;
+                case Phase::Stay:
+                    c->OnRowTriggerStay(*rows, row);
+                    break;
+                case Phase::Exit:
+                    c->OnRowTriggerExit(*rows, row);
+                    break;
+            }
+        }
+    };
+    callAll(own);
+    if (bodyObject) callAll(*bodyObject);
+}
+
+// A row has no component to skip: its block's listener is called as long as the block lives
+// (a row disabled earlier in the dispatch still hears of this step's contact, as the
+// components of a disabled collider's object do).
+void PhysicsWorld::Internal::DeliverToRow(const PhysicsHit& row, const PhysicsHit& other,
+                                          Phase phase) {
+    TriggerRows& rows = *row.rows;
+    TriggerRowsListener* listener = rows.listener_;
+    if (!listener) return;
+    switch (phase) {
+        case Phase::Enter:
+            if (rows.phases_ & RowEnterPhase) listener->OnRowEnter(rows, row.row, other);
+            break;
+        case Phase::Stay:
+            if (rows.phases_ & RowStayPhase) listener->OnRowStay(rows, row.row, other);
+            break;
+        case Phase::Exit:
+            if (rows.phases_ & RowExitPhase) listener->OnRowExit(rows, row.row, other);
+            break;
+    }
 }
 
 // --- queries --------------------------------------------------------------------------------
@@ -1345,7 +1639,7 @@ void PhysicsWorld::Internal::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
     }
 }
 
-void PhysicsWorld::Internal::OverlapShape(const WorldShape& query, int32_t mask,
+void PhysicsWorld::Internal::OverlapShape(const WorldShape& query, int32_t mask, bool withRows,
                                           std::vector<uint32_t>& out) {
     out.clear();
     SyncIfStale();
@@ -1353,6 +1647,7 @@ void PhysicsWorld::Internal::OverlapShape(const WorldShape& query, int32_t mask,
     VisitCandidates(qb.min, qb.max, [&](uint32_t i) {
         const Proxy& p = proxies_[i];
         if (!qb.Intersects(p.bounds) || !LayerMask::Contains(mask, p.layer)) return;
+        if (!withRows && (p.flags & ROW)) return;
         if (!Overlap(query, rest_[i].shape)) return;
         out.push_back(i);
     });
@@ -1394,7 +1689,7 @@ void PhysicsWorld::Internal::OverlapSphere(Vector3 center, float radius, int32_t
                                            std::vector<Collider*>& results) {
     results.clear();
     if (!(radius >= 0.0f)) return;
-    OverlapShape(SphereQuery(center, radius), mask, queryHits_);
+    OverlapShape(SphereQuery(center, radius), mask, false, queryHits_);
     for (uint32_t i : queryHits_)
         results.push_back(proxies_[i].collider);
 }
@@ -1402,7 +1697,7 @@ void PhysicsWorld::Internal::OverlapSphere(Vector3 center, float radius, int32_t
 int PhysicsWorld::Internal::OverlapSphereNonAlloc(Vector3 center, float radius,
                                                   std::span<Collider*> results, int32_t mask) {
     if (!(radius >= 0.0f)) return 0;
-    OverlapShape(SphereQuery(center, radius), mask, queryHits_);
+    OverlapShape(SphereQuery(center, radius), mask, false, queryHits_);
     const size_t count = std::min(queryHits_.size(), results.size());
     for (size_t k = 0; k < count; ++k)
         results[k] = proxies_[queryHits_[k]].collider;
@@ -1412,7 +1707,7 @@ int PhysicsWorld::Internal::OverlapSphereNonAlloc(Vector3 center, float radius,
 std::vector<Collider*> PhysicsWorld::Internal::OverlapBox(Vector3 center, Vector3 halfExtents,
                                                           Quaternion orientation, int32_t mask) {
     std::vector<Collider*> result;
-    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, queryHits_);
+    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, false, queryHits_);
     result.reserve(queryHits_.size());
     for (uint32_t i : queryHits_)
         result.push_back(proxies_[i].collider);
@@ -1422,14 +1717,60 @@ std::vector<Collider*> PhysicsWorld::Internal::OverlapBox(Vector3 center, Vector
 int PhysicsWorld::Internal::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
                                                std::span<Collider*> results, Quaternion orientation,
                                                int32_t mask) {
-    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, queryHits_);
+    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, false, queryHits_);
     const size_t count = std::min(queryHits_.size(), results.size());
     for (size_t k = 0; k < count; ++k)
         results[k] = proxies_[queryHits_[k]].collider;
     return static_cast<int>(count);
 }
 
-// Rays are rare (a tap, a look): every collider's bounds are tested, no grid walk.
+// Between steps every proxy that is not gone has its member at its index.
+void PhysicsWorld::Internal::HitsOf(const std::vector<uint32_t>& proxies,
+                                    std::vector<PhysicsHit>& results) const {
+    for (uint32_t i : proxies)
+        results.push_back(HitOf(i));
+}
+
+int PhysicsWorld::Internal::HitsOf(const std::vector<uint32_t>& proxies,
+                                   std::span<PhysicsHit> results) const {
+    const size_t count = std::min(proxies.size(), results.size());
+    for (size_t k = 0; k < count; ++k)
+        results[k] = HitOf(proxies[k]);
+    return static_cast<int>(count);
+}
+
+void PhysicsWorld::Internal::OverlapSphereHits(Vector3 center, float radius, int32_t mask,
+                                               std::vector<PhysicsHit>& results) {
+    results.clear();
+    if (!(radius >= 0.0f)) return;
+    OverlapShape(SphereQuery(center, radius), mask, true, queryHits_);
+    HitsOf(queryHits_, results);
+}
+
+int PhysicsWorld::Internal::OverlapSphereHitsNonAlloc(Vector3 center, float radius,
+                                                      std::span<PhysicsHit> results, int32_t mask) {
+    if (!(radius >= 0.0f)) return 0;
+    OverlapShape(SphereQuery(center, radius), mask, true, queryHits_);
+    return HitsOf(queryHits_, results);
+}
+
+void PhysicsWorld::Internal::OverlapBoxHits(Vector3 center, Vector3 halfExtents,
+                                            Quaternion orientation, int32_t mask,
+                                            std::vector<PhysicsHit>& results) {
+    results.clear();
+    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, true, queryHits_);
+    HitsOf(queryHits_, results);
+}
+
+int PhysicsWorld::Internal::OverlapBoxHitsNonAlloc(Vector3 center, Vector3 halfExtents,
+                                                   std::span<PhysicsHit> results,
+                                                   Quaternion orientation, int32_t mask) {
+    OverlapShape(BoxQuery(center, halfExtents, orientation), mask, true, queryHits_);
+    return HitsOf(queryHits_, results);
+}
+
+// Rays are rare (a tap, a look): every collider's bounds are tested, no grid walk. Rows are
+// not hit (a ray's hit names a collider).
 std::vector<RaycastHit> PhysicsWorld::Internal::RaycastAll(const Ray& ray, float maxDistance,
                                                            int32_t mask) {
     std::vector<RaycastHit> hits;
@@ -1438,7 +1779,7 @@ std::vector<RaycastHit> PhysicsWorld::Internal::RaycastAll(const Ray& ray, float
     std::vector<std::pair<RaycastHit, uint32_t>> found;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
-        if (rest_[i].gone || !LayerMask::Contains(mask, p.layer)) continue;
+        if (rest_[i].gone || (p.flags & ROW) || !LayerMask::Contains(mask, p.layer)) continue;
         if (!RayBounds(ray, p.bounds, maxDistance)) continue;
         RaycastHit hit;
         if (!RayShape(ray, rest_[i].shape, maxDistance, hit)) continue;
@@ -1471,6 +1812,25 @@ void PhysicsWorld::Register(Rigidbody& b) {
 }
 void PhysicsWorld::Unregister(Rigidbody& b) {
     internal_->Unregister(b);
+}
+
+void PhysicsWorld::AddBlock(TriggerRows& rows) {
+    internal_->AddBlock(rows);
+}
+void PhysicsWorld::RemoveBlock(TriggerRows& rows) {
+    internal_->RemoveBlock(rows);
+}
+void PhysicsWorld::Register(TriggerRows& rows, uint32_t row) {
+    internal_->Register(rows, row);
+}
+void PhysicsWorld::Unregister(TriggerRows& rows, uint32_t row) {
+    internal_->Unregister(rows, row);
+}
+void PhysicsWorld::NoteRowMoved(TriggerRows& rows, uint32_t row) {
+    internal_->NoteRowMoved(rows, row);
+}
+void PhysicsWorld::NoteRowsChanged() {
+    internal_->NoteRowsChanged();
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -1508,6 +1868,23 @@ int PhysicsWorld::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents,
                                      int32_t mask) {
     return internal_->OverlapBoxNonAlloc(center, halfExtents, results, orientation, mask);
 }
+void PhysicsWorld::OverlapSphereHits(Vector3 center, float radius, int32_t mask,
+                                     std::vector<PhysicsHit>& results) {
+    internal_->OverlapSphereHits(center, radius, mask, results);
+}
+int PhysicsWorld::OverlapSphereHitsNonAlloc(Vector3 center, float radius,
+                                            std::span<PhysicsHit> results, int32_t mask) {
+    return internal_->OverlapSphereHitsNonAlloc(center, radius, results, mask);
+}
+void PhysicsWorld::OverlapBoxHits(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                  int32_t mask, std::vector<PhysicsHit>& results) {
+    internal_->OverlapBoxHits(center, halfExtents, orientation, mask, results);
+}
+int PhysicsWorld::OverlapBoxHitsNonAlloc(Vector3 center, Vector3 halfExtents,
+                                         std::span<PhysicsHit> results, Quaternion orientation,
+                                         int32_t mask) {
+    return internal_->OverlapBoxHitsNonAlloc(center, halfExtents, results, orientation, mask);
+}
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int32_t mask) {
     return internal_->RaycastAll(ray, maxDistance, mask);
 }
@@ -1523,6 +1900,9 @@ int PhysicsWorld::ColliderCount() const {
 }
 int PhysicsWorld::BodyCount() const {
     return internal_->BodyCount();
+}
+int PhysicsWorld::RowCount() const {
+    return internal_->RowCount();
 }
 int PhysicsWorld::ContactCount() const {
     return internal_->ContactCount();

@@ -11,6 +11,7 @@
 #include "platform/math/vector3.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_settings.h"
+#include "platform/physics/trigger_rows.h"
 
 namespace dg {
 
@@ -53,6 +54,9 @@ struct RaycastHit {
 // again whenever any transform of the scene was written since they were last read. Results
 // come in registration order of the colliders (rays: by distance, ties in registration
 // order). Ray casts do not hit a collider whose inside holds the ray's origin.
+//
+// Blocks of trigger spheres held as rows (TriggerRows) take part as twin trigger colliders on
+// kinematic bodies would; only the …Hits queries return them.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -88,6 +92,19 @@ public:
     int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
                            Quaternion orientation = Quaternion::Identity(),
                            int32_t mask = ALL_LAYERS);
+    // The same overlaps finding rows too (TriggerRows), colliders and rows together in
+    // registration order, into `results` (emptied first; its capacity is reused) or from the
+    // front of a caller's buffer (returns how many, as the NonAlloc forms).
+    void OverlapSphereHits(Vector3 center, float radius, int32_t mask,
+                           std::vector<PhysicsHit>& results);
+    int OverlapSphereHitsNonAlloc(Vector3 center, float radius, std::span<PhysicsHit> results,
+                                  int32_t mask = ALL_LAYERS);
+    void OverlapBoxHits(Vector3 center, Vector3 halfExtents, Quaternion orientation, int32_t mask,
+                        std::vector<PhysicsHit>& results);
+    int OverlapBoxHitsNonAlloc(Vector3 center, Vector3 halfExtents, std::span<PhysicsHit> results,
+                               Quaternion orientation = Quaternion::Identity(),
+                               int32_t mask = ALL_LAYERS);
+    // Rays find colliders only.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::INF,
                  int32_t mask = ALL_LAYERS);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::INF,
@@ -96,18 +113,27 @@ public:
     // --- state, for tests and benchmarks ---------------------------------------------------
     int ColliderCount() const;
     int BodyCount() const;
+    // Enabled rows of all blocks.
+    int RowCount() const;
     // Contacts found by the last step (trigger and collision).
     int ContactCount() const;
 
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class TriggerRows;
     class Internal;  // the colliders, bodies, grid and contacts: physics_world_internal.h
 
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(Rigidbody& b);
     void Unregister(Rigidbody& b);
+    void AddBlock(TriggerRows& rows);
+    void RemoveBlock(TriggerRows& rows);
+    void Register(TriggerRows& rows, uint32_t row);
+    void Unregister(TriggerRows& rows, uint32_t row);
+    void NoteRowMoved(TriggerRows& rows, uint32_t row);
+    void NoteRowsChanged();
 
     std::unique_ptr<Internal> internal_;
 };

@@ -35,6 +35,12 @@ public:
     void Unregister(Collider& c);
     void Register(Rigidbody& b);
     void Unregister(Rigidbody& b);
+    void AddBlock(TriggerRows& rows);
+    void RemoveBlock(TriggerRows& rows);
+    void Register(TriggerRows& rows, uint32_t row);
+    void Unregister(TriggerRows& rows, uint32_t row);
+    void NoteRowMoved(TriggerRows& rows, uint32_t row);
+    void NoteRowsChanged() { stale_ = true; }
 
     void Step(float dt, Vector3 gravity);
     void Sync();
@@ -49,9 +55,19 @@ public:
     int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
                            Quaternion orientation, int32_t mask);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int32_t mask);
+    // Colliders and rows; rows are found only through these.
+    void OverlapSphereHits(Vector3 center, float radius, int32_t mask,
+                           std::vector<PhysicsHit>& results);
+    int OverlapSphereHitsNonAlloc(Vector3 center, float radius, std::span<PhysicsHit> results,
+                                  int32_t mask);
+    void OverlapBoxHits(Vector3 center, Vector3 halfExtents, Quaternion orientation, int32_t mask,
+                        std::vector<PhysicsHit>& results);
+    int OverlapBoxHitsNonAlloc(Vector3 center, Vector3 halfExtents, std::span<PhysicsHit> results,
+                               Quaternion orientation, int32_t mask);
 
     int ColliderCount() const;
     int BodyCount() const;
+    int RowCount() const { return static_cast<int>(rowCount_); }
     int ContactCount() const { return static_cast<int>(lastKeys_.size()); }
 
 private:
@@ -62,14 +78,24 @@ private:
         Bounds bounds;
         Vector3 center;  // spheres; boxes are tested with the whole shape
         float radius;
-        Collider* collider;
+        Collider* collider;  // nullptr for a row (read its member)
         Rigidbody* body;
         uint32_t stamp;
         uint16_t hooks;  // the hooks overridden on its object and its body's object
         uint8_t layer;
-        uint8_t flags;  // TRIGGER, DYNAMIC (has a body that is simulated), SPHERE
+        uint8_t flags;  // TRIGGER, DYNAMIC (has a body that is simulated), SPHERE, ROW
     };
-    static constexpr uint8_t TRIGGER = 1, DYNAMIC = 2, SPHERE = 4;
+    // A row is a trigger sphere with a body of its own, which it has no pointer for: ROW says
+    // its null body is not shared with a static collider's.
+    static constexpr uint8_t TRIGGER = 1, DYNAMIC = 2, SPHERE = 4, ROW = 8;
+    // One registered collider or row, in registration order (a proxy's index is its
+    // member's once a sync has read them). A hole has neither.
+    struct Member {
+        Collider* collider;
+        uint32_t block;  // a row: its block in blocks_; NO_BLOCK for a collider or a hole
+        uint32_t row;
+    };
+    static constexpr uint32_t NO_BLOCK = ~0u;
     struct ProxyRest {
         WorldShape shape;
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
@@ -136,11 +162,22 @@ private:
         uint32_t bodyObjects;
         bool trigger;
         Phase phase;
+        // A side is a row (its collider is then nullptr): bodyObjects is in rowSides_.
+        bool rows;
     };
     static constexpr uint32_t NO_BODY_OBJECTS = ~0u;
     struct BodyObjects {
         GameObject* a;
         GameObject* b;
+    };
+    // The rows of an event with a row in it: a side whose collider is nullptr is row rowA of
+    // rowsA (or rowB of rowsB). A block destroyed during the dispatch has its sides cleared
+    // (rows nullptr), and the calls naming them are dropped.
+    struct RowSides {
+        TriggerRows* rowsA;
+        TriggerRows* rowsB;
+        uint32_t rowA, rowB;
+        uint32_t bodyObjects;  // the colliders' bodies' objects, as in Event
     };
     // What a pair of colliders makes, whether or not their shapes touch.
     enum class PairKind : uint8_t { None, Trigger, Solid };
@@ -152,6 +189,8 @@ private:
     void RefitIfRoomy();
     void SyncIfStale();
     void FillProxy(uint32_t index, Collider& c);
+    void FillRow(uint32_t index, const TriggerRows& rows, uint32_t row);
+    void FillMember(uint32_t index);
     int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
     void RefreshMoved();
     void RefreshSubtree(const Transform& t);
@@ -173,25 +212,46 @@ private:
     void MakeEvents();
     // The hook bit a contact event of this kind and phase calls.
     static uint16_t HookOf(bool trigger, Phase phase);
+    static uint16_t RowHookOf(Phase phase);
+    // The hook bit a contact event of this pair calls (a pair with a row: the row hooks).
+    static uint16_t HookOf(const Proxy& a, const Proxy& b, bool trigger, Phase phase);
     void Dispatch();
-    void PushEvent(const Proxy& a, const Proxy& b, bool trigger, Phase phase);
-    void Deliver(GameObject& own, GameObject* bodyObject, Collider& other, bool trigger,
-                 Phase phase);
+    void PushEvent(uint32_t a, uint32_t b, bool trigger, Phase phase);
+    // The row paths are kept out of line, so the colliders' loops stay as small as they were
+    // (inlined, they cost the colliders' events a few percent).
+    [[gnu::noinline]] void PushRowEvent(uint32_t a, uint32_t b, Phase phase);
+    // Inlined into the dispatch loop, as the compiler did before the row paths came.
+    [[gnu::always_inline]] inline void Deliver(GameObject& own, GameObject* bodyObject,
+                                               Collider& other, bool trigger, Phase phase);
+    [[gnu::noinline]] void DeliverRowSides(const Event& e);
+    // A collider's side of a contact with a row (`rows` is read before each call: a call may
+    // destroy the block), and a row's side (to its block's listener).
+    void DeliverToCollider(GameObject& own, GameObject* bodyObject, TriggerRows* const& rows,
+                           uint32_t row, Phase phase);
+    static void DeliverToRow(const PhysicsHit& row, const PhysicsHit& other, Phase phase);
+    PhysicsHit HitOf(uint32_t proxy) const;
     // The proxy of a stamp, or -1 when its collider has left.
     int64_t FindByStamp(uint32_t stamp) const;
 
     // Calls fn(proxyIndex) once for each proxy whose cells meet the x–z box [lo, hi].
     template <class Fn>
     void VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn);
-    void OverlapShape(const WorldShape& query, int32_t mask, std::vector<uint32_t>& out);
+    // Proxies met by the shape, rows among them only when asked.
+    void OverlapShape(const WorldShape& query, int32_t mask, bool withRows,
+                      std::vector<uint32_t>& out);
+    void HitsOf(const std::vector<uint32_t>& proxies, std::vector<PhysicsHit>& results) const;
+    int HitsOf(const std::vector<uint32_t>& proxies, std::span<PhysicsHit> results) const;
 
     Scene& scene_;
     const PhysicsSettings& settings_;
 
-    std::vector<Collider*> colliders_;  // registration order; holes are nullptr
+    std::vector<Member> members_;       // colliders and rows, registration order, with holes
+    std::vector<TriggerRows*> blocks_;  // the blocks made on this world; holes are nullptr
+    std::vector<uint32_t> freeBlocks_;  // holes of blocks_
+    uint32_t rowCount_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::vector<uint8_t> bodyWork_;  // integrating: the bodies that move this step
-    int colliderHoles_ = 0, bodyHoles_ = 0;
+    int memberHoles_ = 0, bodyHoles_ = 0;
     uint32_t nextStamp_ = 1;
 
     // What the last sync saw.
@@ -222,6 +282,7 @@ private:
     uint64_t syncedBulkVersion_ = ~0ull;
     std::vector<uint32_t> displaced_;  // proxies with displaced set
     std::vector<uint32_t> added_;      // proxies of colliders registered since, not yet read
+    std::vector<uint32_t> movedRows_;  // proxies of rows written by SetCenter/SetRadius since
 
     // The last step's contacts, by key, and whether each was a trigger pair; the step writes
     // its own into the next pair and the two are swapped.
@@ -242,6 +303,7 @@ private:
     std::vector<uint32_t> rangeStart_;  // the first bucket of each range
     std::vector<Event> events_;
     std::vector<BodyObjects> bodyObjects_;
+    std::vector<RowSides> rowSides_;
     // Grid building: entries per bucket counted by each chunk of colliders, then where the
     // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
     std::vector<uint32_t> chunkCursor_;

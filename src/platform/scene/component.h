@@ -15,6 +15,7 @@ class Transform;
 class Scene;
 class Engine;
 class Collider;
+class TriggerRows;
 class RoutineScheduler;
 
 // Gives a component its class name as text (used by analytics and settings keys, so it must
@@ -98,6 +99,11 @@ public:
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionStay(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
+    // Trigger contacts with a row of a block of trigger spheres (TriggerRows), which has no
+    // collider to name: the block and the row.
+    virtual void OnRowTriggerEnter(TriggerRows& /*rows*/, uint32_t /*row*/) {}
+    virtual void OnRowTriggerStay(TriggerRows& /*rows*/, uint32_t /*row*/) {}
+    virtual void OnRowTriggerExit(TriggerRows& /*rows*/, uint32_t /*row*/) {}
 
 private:
     friend class GameObject;
@@ -130,6 +136,9 @@ enum HookBits : uint16_t {
     CollisionEnterHook = 64,
     CollisionStayHook = 128,
     CollisionExitHook = 256,
+    RowTriggerEnterHook = 512,
+    RowTriggerStayHook = 1024,
+    RowTriggerExitHook = 2048,
 };
 
 template <class T>
@@ -156,6 +165,15 @@ constexpr uint16_t HookMask() {
               CollisionStayHook);
     overrides(std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>,
               CollisionExitHook);
+    overrides(
+        std::is_same_v<decltype(&T::OnRowTriggerEnter), decltype(&Component::OnRowTriggerEnter)>,
+        RowTriggerEnterHook);
+    overrides(
+        std::is_same_v<decltype(&T::OnRowTriggerStay), decltype(&Component::OnRowTriggerStay)>,
+        RowTriggerStayHook);
+    overrides(
+        std::is_same_v<decltype(&T::OnRowTriggerExit), decltype(&Component::OnRowTriggerExit)>,
+        RowTriggerExitHook);
     return mask;
 }
 }  // namespace detail
