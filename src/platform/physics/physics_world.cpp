@@ -45,6 +45,8 @@ constexpr int ROOMY_STEPS_BEFORE_REFIT = 600;
 constexpr size_t GRID_CHUNKS = 16;
 // Rows written one at a time between two queries, past which they are all read again.
 constexpr size_t MOVED_ROWS_LIMIT = 4096;
+// How many colliders ahead the grid's fill fetches the places their entries will go.
+constexpr size_t GRID_FETCH_AHEAD = 16;
 
 template <class Fn>
 void ForEachIndex(size_t n, Fn&& fn) {
@@ -95,6 +97,40 @@ void FetchBytes(const void* from, const void* to) {
         __builtin_prefetch(p);
     __builtin_prefetch(end - 1);
 }
+
+// Fetches the cache line at p, to be written: owned at once, not shared first and then taken
+// over at the store (PREFETCHW is a no-op where it is not known; the build targets plain
+// x86-64, where __builtin_prefetch(p, 1) gives a prefetch for reading).
+void FetchForWriting(const void* p) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 1);
+#endif
+}
+
+// The bucket of each cell of a collider, from its first cell (cx, cz) and the steps (dx, dz)
+// from there, while the grid is built. Laid out row by row, every such cell is inside the
+// rectangle (it is theirs): one step along x is the next bucket, one along z a row further.
+struct DenseCells {
+    int x0, z0;
+    uint32_t width;
+    uint32_t First(int cx, int cz) const {
+        return static_cast<uint32_t>(cz - z0) * width + static_cast<uint32_t>(cx - x0);
+    }
+    uint32_t At(uint32_t first, int, int, int dx, int dz) const {
+        return first + static_cast<uint32_t>(dz) * width + static_cast<uint32_t>(dx);
+    }
+};
+// Hashed, each cell is hashed on its own.
+template <class Map>
+struct HashedCellsOf {
+    Map map;
+    uint32_t First(int cx, int cz) const { return map.Bucket(cx, cz); }
+    uint32_t At(uint32_t, int cx, int cz, int dx, int dz) const {
+        return map.Bucket(cx + dx, cz + dz);
+    }
+};
 
 // Calls fn(part) for each of a few parts of a pass, each a task of its own; one part runs on
 // the calling thread.
@@ -595,7 +631,8 @@ void PhysicsWorld::Internal::RefitIfRoomy() {
         refit(rest_);
         refit(stamps_);
         refit(halfWidths_);
-        refit(byLayer_);
+        refit(gridSources_);
+        refit(firstEntries_);
         refit(groupStart_);
         refit(grid_);
         refit(gridBounds_);
@@ -705,7 +742,7 @@ void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
     const bool sameCells = r.cx0 == cx0 && r.cz0 == cz0 && r.cx1 == cx1 && r.cz1 == cz1;
     if (!big && !r.big && sameCells && cells == 1 && layer == p.layer) {
         // Still in its cell: the entry takes the new bounds.
-        gridBounds_[r.entry] = EntryBounds(p.bounds);
+        gridBounds_[firstEntries_[index]] = EntryBounds(p.bounds);
         return;
     }
     r.displaced = true;
@@ -844,17 +881,21 @@ void PhysicsWorld::Internal::Sync() {
     stale_ = false;
 }
 
-uint32_t PhysicsWorld::Internal::Bucket(int cx, int cz) const {
-    if (denseWidth_ > 0) {
-        const int64_t x = static_cast<int64_t>(cx) - denseX0_;
-        const int64_t z = static_cast<int64_t>(cz) - denseZ0_;
+uint32_t PhysicsWorld::Internal::CellMap::Bucket(int cx, int cz) const {
+    if (width > 0) {
+        const int64_t x = static_cast<int64_t>(cx) - x0;
+        const int64_t z = static_cast<int64_t>(cz) - z0;
         // Cells outside the populated rectangle share one empty bucket past the end.
-        if (x < 0 || z < 0 || x >= denseWidth_ || z >= denseDepth_) return bucketMask_;
-        return static_cast<uint32_t>(z * denseWidth_ + x);
+        if (x < 0 || z < 0 || x >= width || z >= depth) return mask;
+        return static_cast<uint32_t>(z * width + x);
     }
     uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
     h ^= h >> 15;
-    return h & bucketMask_;
+    return h & mask;
+}
+
+uint32_t PhysicsWorld::Internal::Bucket(int cx, int cz) const {
+    return cellMap_.Bucket(cx, cz);
 }
 
 void PhysicsWorld::Internal::BuildGrid() {
@@ -894,11 +935,11 @@ void PhysicsWorld::Internal::BuildGrid() {
         out = {};
         for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
             const ProxyRest& p = rest_[i];
-            ++out.layers[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1)];
             if (p.big) {
                 ++out.bigs;
                 continue;
             }
+            ++out.layers[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1)];
             out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
                                                (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
             if (out.x1 < out.x0) {
@@ -937,55 +978,77 @@ void PhysicsWorld::Internal::BuildGrid() {
     const int64_t depth = static_cast<int64_t>(z1) - z0 + 1;
     size_t buckets = 16;
     if (x1 >= x0 && width * depth <= std::max<int64_t>(4096, 4 * static_cast<int64_t>(entries))) {
-        denseX0_ = x0, denseZ0_ = z0;
-        denseWidth_ = width, denseDepth_ = depth;
         buckets = static_cast<size_t>(width * depth) + 1;  // + the empty outside bucket
-        bucketMask_ = static_cast<uint32_t>(buckets - 1);
+        cellMap_ = {static_cast<uint32_t>(buckets - 1), x0, z0, width, depth};
     } else {
-        denseWidth_ = denseDepth_ = 0;
         while (buckets < entries * 2)
             buckets <<= 1;
-        bucketMask_ = static_cast<uint32_t>(buckets - 1);
+        cellMap_ = {static_cast<uint32_t>(buckets - 1), 0, 0, 0, 0};
     }
     // Grouped by layer, so each bucket holds its entries grouped by layer and the pair loop
     // can skip whole groups whose layers never touch (a crowd of mobs on one layer is not
-    // tested against itself, pair by pair); the big ones listed in order.
+    // tested against itself, pair by pair); the big ones listed in order. What the entries
+    // need of each collider is copied into its place in the groups, so the counting and the
+    // fill below read one small record in a row each, not the proxies in the groups' order.
     for (int l = 0; l < PhysicsSettings::LAYER_COUNT; ++l)
         layerStart[l + 1] += layerStart[l];
-    GrowTo(byLayer_, n);
+    const size_t sources = n - bigs;
+    GrowTo(gridSources_, sources);
     bigProxies_.resize(bigs);
     ForEachPart(chunks, [&](size_t c) {
         ChunkLayout& chunk = layouts_[c];
+        GridSource* out = gridSources_.data();
         for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
-            const int layer = std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1);
-            byLayer_[layerStart[layer] + chunk.layers[layer]++] = static_cast<uint32_t>(i);
-            if (rest_[i].big) bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);
+            const ProxyRest& r = rest_[i];
+            if (r.big) {
+                bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);
+                continue;
+            }
+            const Proxy& p = proxies_[i];
+            const int layer = std::min<int>(p.layer, PhysicsSettings::LAYER_COUNT - 1);
+            // Not big: at most 32 cells, so each side spans less than 256.
+            out[layerStart[layer] + chunk.layers[layer]++] = {EntryBounds(p.bounds),
+                                                              r.cx0,
+                                                              r.cz0,
+                                                              static_cast<uint32_t>(i),
+                                                              p.layer,
+                                                              static_cast<uint8_t>(r.cx1 - r.cx0),
+                                                              static_cast<uint8_t>(r.cz1 - r.cz0)};
         }
     });
-    // A counting sort of the entries by bucket, in parallel over chunks of byLayer_: each
+    // A counting sort of the entries by bucket, in parallel over chunks of the records: each
     // chunk counts its own entries per bucket, and its entries of a bucket go after those of
     // the chunks before it. The grid is the same whatever the number of chunks, so there is
     // one per thread: each clears its own counts, and the counts are summed up in ranges of
     // buckets in parallel, so a sparse grid (about one entry per bucket) is not built alone.
     chunkCursor_.resize(chunks * buckets);
-    const auto forEachChunk = [&](auto&& fn) {
-        ForEachPart(chunks, [&](size_t c) {
-            uint32_t* cursor = chunkCursor_.data() + c * buckets;
-            for (size_t k = n * c / chunks, end = n * (c + 1) / chunks; k < end; ++k)
-                fn(byLayer_[k], cursor);
-        });
+    const auto chunkSources = [&](size_t c) {
+        return std::span(gridSources_.data() + sources * c / chunks,
+                         gridSources_.data() + sources * (c + 1) / chunks);
+    };
+    // Each pass over the records comes in two forms, for cells laid out row by row and hashed.
+    const auto withCells = [&](auto&& pass) {
+        if (cellMap_.width > 0) {
+            pass(DenseCells{cellMap_.x0, cellMap_.z0, static_cast<uint32_t>(cellMap_.width)});
+        } else {
+            pass(HashedCellsOf<CellMap>{cellMap_});
+        }
     };
     ForEachPart(chunks, [&](size_t c) {
         uint32_t* count = chunkCursor_.data() + c * buckets;
         std::fill(count, count + buckets, 0u);
-        for (size_t k = n * c / chunks, end = n * (c + 1) / chunks; k < end; ++k) {
-            const ProxyRest& p = rest_[byLayer_[k]];
-            if (p.big) continue;
-            for (int cx = p.cx0; cx <= p.cx1; ++cx) {
-                for (int cz = p.cz0; cz <= p.cz1; ++cz)
-                    ++count[Bucket(cx, cz)];
+        withCells([&](const auto cells) {
+            for (const GridSource& s : chunkSources(c)) {
+                const uint32_t first = cells.First(s.cx0, s.cz0);
+                ++count[first];
+                if ((s.spanX | s.spanZ) == 0) continue;  // most colliders: one cell
+                for (int dx = 0; dx <= s.spanX; ++dx) {
+                    for (int dz = 0; dz <= s.spanZ; ++dz) {
+                        if ((dx | dz) != 0) ++count[cells.At(first, s.cx0, s.cz0, dx, dz)];
+                    }
+                }
             }
-        }
+        });
     });
     // Bucket by bucket, chunk by chunk: a range's first entry is where the ranges before it
     // end, so each range of buckets is turned from counts into cursors on its own.
@@ -1023,21 +1086,42 @@ void PhysicsWorld::Internal::BuildGrid() {
     DG_ASSERT(next == entries);  // the chunks counted every cell of every collider
     GrowTo(grid_, entries);
     GrowTo(gridBounds_, entries);
-    forEachChunk([&](uint32_t i, uint32_t* cursor) {
-        ProxyRest& p = rest_[i];
-        if (p.big) return;
-        const GridBounds box = EntryBounds(proxies_[i].bounds);
-        const auto layer = proxies_[i].layer;
-        p.entry = cursor[Bucket(p.cx0, p.cz0)];
-        for (int cx = p.cx0; cx <= p.cx1; ++cx) {
-            for (int cz = p.cz0; cz <= p.cz1; ++cz) {
-                const uint32_t e = cursor[Bucket(cx, cz)]++;
-                const auto first = static_cast<uint8_t>((cx == p.cx0 ? FIRST_COLUMN : 0) |
-                                                        (cz == p.cz0 ? FIRST_ROW : 0));
-                grid_[e] = {cx, cz, i, layer, first};
-                gridBounds_[e] = box;
+    GrowTo(firstEntries_, n);
+    // The entries land at scattered places of two large lists, mostly not in cache: the
+    // places of the records a few on are fetched (for writing) meanwhile.
+    ForEachPart(chunks, [&](size_t c) {
+        uint32_t* cursor = chunkCursor_.data() + c * buckets;
+        GridEntry* grid = grid_.data();
+        GridBounds* bounds = gridBounds_.data();
+        uint32_t* firstEntries = firstEntries_.data();
+        const std::span<const GridSource> list = chunkSources(c);
+        withCells([&](const auto cells) {
+            for (size_t k = 0; k < list.size(); ++k) {
+                if (k + GRID_FETCH_AHEAD < list.size()) {
+                    const GridSource& ahead = list[k + GRID_FETCH_AHEAD];
+                    const uint32_t place = cursor[cells.First(ahead.cx0, ahead.cz0)];
+                    FetchForWriting(grid + place);
+                    FetchForWriting(bounds + place);
+                }
+                const GridSource s = list[k];
+                const uint32_t firstBucket = cells.First(s.cx0, s.cz0);
+                const uint32_t firstEntry = cursor[firstBucket]++;
+                firstEntries[s.proxy] = firstEntry;
+                grid[firstEntry] = {s.cx0, s.cz0, s.proxy, s.layer, FIRST_COLUMN | FIRST_ROW};
+                bounds[firstEntry] = s.box;
+                if ((s.spanX | s.spanZ) == 0) continue;
+                for (int dx = 0; dx <= s.spanX; ++dx) {
+                    for (int dz = 0; dz <= s.spanZ; ++dz) {
+                        if ((dx | dz) == 0) continue;
+                        const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
+                        const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
+                                                                (dz == 0 ? FIRST_ROW : 0));
+                        grid[e] = {s.cx0 + dx, s.cz0 + dz, s.proxy, s.layer, first};
+                        bounds[e] = s.box;
+                    }
+                }
             }
-        }
+        });
     });
 }
 

@@ -99,7 +99,6 @@ private:
     struct ProxyRest {
         WorldShape shape;
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
-        uint32_t entry;          // a proxy in one cell: its grid entry
         bool big;                // too many cells: tested against everything instead
         // Moved off its grid entries since the grid was built (queries test it on the side).
         bool displaced;
@@ -261,10 +260,20 @@ private:
     std::vector<uint32_t> stamps_;  // the proxies' stamps, in the same (ascending) order
     std::vector<GridEntry> grid_;
     std::vector<GridBounds> gridBounds_;
+    // Each proxy's entry in its first cell (a proxy in one cell is updated there in place).
+    // Kept apart from the proxies: the fill writes it in the groups' order, and a small list
+    // stays in cache where the proxies' lines would be fetched and taken over one by one.
+    std::vector<uint32_t> firstEntries_;
     std::vector<uint32_t> bucketStart_;
-    uint32_t bucketMask_ = 0;  // hashed: bucket count - 1; dense: the empty outside bucket
-    int denseX0_ = 0, denseZ0_ = 0;
-    int64_t denseWidth_ = 0, denseDepth_ = 0;  // 0: hashed cells
+    // Which bucket a cell goes to. The passes over the grid copy it into a local first: read
+    // through `this`, its fields would be loaded again after every store into the grid.
+    struct CellMap {
+        uint32_t mask = 0;  // hashed: bucket count - 1; dense: the empty outside bucket
+        int x0 = 0, z0 = 0;
+        int64_t width = 0, depth = 0;  // 0: hashed cells
+        uint32_t Bucket(int cx, int cz) const;
+    };
+    CellMap cellMap_;
     float cellSize_ = 1.0f;
     static constexpr int CELL_SIZE_REFRESH = 50;  // grid builds between two medians at most
     size_t cellSizeCount_ = 0;                    // colliders when the median was last taken
@@ -307,8 +316,18 @@ private:
     // Grid building: entries per bucket counted by each chunk of colliders, then where the
     // chunk's next entry of each bucket goes (chunk-major: [chunk * buckets + bucket]).
     std::vector<uint32_t> chunkCursor_;
+    // Grid building: what the entries of a collider in the grid need (its bounds in the
+    // entries' form, first cell and how many more it spans on each axis), grouped by layer.
+    struct GridSource {
+        GridBounds box;
+        int cx0, cz0;
+        uint32_t proxy;
+        uint8_t layer;
+        uint8_t spanX, spanZ;  // cells past the first: at most 31 in a collider that is not big
+    };
+    std::vector<GridSource> gridSources_;
     // Grid building: what each chunk of colliders holds (cells, their rectangle, colliders
-    // per layer and big ones), then where its colliders go in byLayer_ and bigProxies_.
+    // per layer and big ones), then where its colliders go in gridSources_ and bigProxies_.
     struct ChunkLayout {
         size_t entries = 0;
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -317,7 +336,6 @@ private:
     };
     std::vector<ChunkLayout> layouts_;
     std::vector<uint32_t> bucketPartStart_;  // grid building: first entry of each bucket range
-    std::vector<uint32_t> byLayer_;          // grid building: proxies grouped by layer
     std::vector<float> halfWidths_;          // grid building: the cell size's median
     std::vector<uint32_t> queryHits_;        // proxies found by the last overlap query
     std::vector<Rigidbody*> separated_;      // bodies pushed apart in this step

@@ -349,6 +349,46 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
     EXPECT_EQ(exits, ended);
 }
 
+// Two crowds far apart make the grid hash its cells instead of laying them out row by row (a
+// rectangle around both would be almost all empty): the spheres spanning two and four cells,
+// on two layers, still find exactly the overlapping pairs, each once, in registration order.
+TEST_F(Contacts, TwoCrowdsFarApartFindEveryOverlapOnce) {
+    constexpr int COUNT = 1200;
+    PairLog::Log enters, exits;
+    std::vector<Vector3> at;
+    std::vector<float> radius;
+    uint32_t seed = 4242;
+    auto random01 = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < COUNT; ++i) {
+        const float apart = i % 2 == 0 ? 0.0f : 20000.0f;
+        at.push_back({apart + 25.0f * random01(), 0.0f, -apart + 25.0f * random01()});
+        radius.push_back(0.2f + 0.8f * random01());
+        GameObject& go = scene().CreateObject("s");
+        if (i % 3 == 0) go.SetLayer(3);
+        go.transform().SetPosition(at.back());
+        auto& c = go.AddComponent<SphereCollider>();
+        c.radius = radius.back();
+        c.isTrigger = true;
+        AddBody(go, BodyKind::Kinematic);
+        go.AddComponent<PairLog>(i, &enters, &exits);
+    }
+    Step();
+    PairLog::Log expected;
+    for (int i = 0; i < COUNT; ++i) {
+        for (int j = i + 1; j < COUNT; ++j) {
+            if (Vector3::Distance(at[i], at[j]) > radius[i] + radius[j]) continue;
+            expected.push_back({i, j});
+            expected.push_back({j, i});
+        }
+    }
+    ASSERT_GT(expected.size(), 2000u);
+    EXPECT_EQ(enters, expected);
+    EXPECT_TRUE(exits.empty());
+}
+
 // The grid is built by as many chunks of colliders as there are threads: a crowd of several
 // chunks, on two layers and with a few colliders too big for the grid among them, is told the
 // same contacts, in the same order, on one thread, on three and on all; then again when half
