@@ -180,6 +180,8 @@ constexpr float HIDDEN = -1.0f;
 
 // How many list entries the walk reads ahead: far enough to cover a fetch from memory.
 constexpr size_t AHEAD = 8;
+// A transform's first fields: its parent pointer and local pose.
+constexpr size_t POSE_BYTES = sizeof(Transform*) + 2 * sizeof(Vector3) + sizeof(Quaternion);
 
 void Prefetch(const void* at, size_t bytes) {
     const char* p = static_cast<const char*>(at);
@@ -187,10 +189,33 @@ void Prefetch(const void* at, size_t bytes) {
         __builtin_prefetch(p + line);
 }
 
+// The lines of a transform's parent pointer and local pose, which may cross a line.
+void PrefetchPose(const Transform& t) {
+    const char* p = reinterpret_cast<const char*>(&t);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + POSE_BYTES - 1);
+}
+
 // What a shape reads of its object: the note and the transform's local pose.
 void PrefetchObject(const GameObject& o) {
     __builtin_prefetch(&o);
-    Prefetch(&o.transform(), 64);
+    PrefetchPose(o.transform());
+}
+
+// A shape's world matrix also reads its parent's pose: for a mob's body that is its handler,
+// one per body, so never the one kept from the shape before. Its address is known once the
+// object's transform has come in.
+void PrefetchParent(const GameObject& o) {
+    if (const Transform* parent = o.transform().Parent()) PrefetchPose(*parent);
+}
+
+// What a shape's world matrix reads, for the entry 3, 2 and 1 AHEAD of `i` on a list: the
+// component, then its object (its address is in the component), then the parent's pose.
+template <class List>
+void PrefetchShapes(const List& list, size_t i, size_t end) {
+    if (i + 3 * AHEAD < end) Prefetch(&list[i + 3 * AHEAD], sizeof(list[i]));
+    if (i + 2 * AHEAD < end) PrefetchObject(list[i + 2 * AHEAD].gameObject());
+    if (i + AHEAD < end) PrefetchParent(list[i + AHEAD].gameObject());
 }
 
 // Sets the note of `root` and everything active below it by `mark` (old note -> new note).
@@ -425,8 +450,7 @@ void SceneRenderer::WalkLists(Scene& scene, InstanceBatches& batches, uint16_t r
         WorldMatrices world;
         const auto [mb, me] = part(first, last, meshes.size());
         for (size_t i = mb; i < me; ++i) {
-            if (i + 2 * AHEAD < me) Prefetch(&meshes[i + 2 * AHEAD], sizeof(MeshRenderer));
-            if (i + AHEAD < me) PrefetchObject(meshes[i + AHEAD].gameObject());
+            PrefetchShapes(meshes, i, me);
             const MeshRenderer& mr = meshes[i];
             const float glow = mr.gameObject().Note(round);
             if (glow < 0.0f || !Drawn(mr.shape)) continue;
@@ -439,8 +463,7 @@ void SceneRenderer::WalkLists(Scene& scene, InstanceBatches& batches, uint16_t r
         }
         const auto [sb, se] = part(first, last, sets.size());
         for (size_t i = sb; i < se; ++i) {
-            if (i + 2 * AHEAD < se) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
-            if (i + AHEAD < se) PrefetchObject(sets[i + AHEAD].gameObject());
+            PrefetchShapes(sets, i, se);
             const MeshSet& set = sets[i];
             const float glow = setGlow(set);
             if (glow < 0.0f) continue;
