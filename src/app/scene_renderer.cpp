@@ -318,7 +318,7 @@ bool Drawn(RenderShape shape) {
     return static_cast<int>(shape) < MESH_KIND_COUNT;
 }
 
-// The glow a trigger leaves on its object, `age` seconds after it.
+// How long a trigger lights its object (seconds), fading from its start.
 constexpr double TRIGGER_GLOW_SECONDS = 0.2;
 
 bool Glowing(const Animator& a, double sceneTime) {
@@ -382,17 +382,31 @@ void SceneRenderer::WalkLists(Scene& scene, InstanceBatches& batches, uint16_t r
             if (mr.gameObject().Note(round) < 0.0f || !Drawn(mr.shape)) continue;
             ++slice.meshes.count[BatchOf(mr.shape, mr.EffectiveColor())];
         }
+        // A crowd's bodies of one kind lie together on the list and share their shapes: a
+        // run of drawn sets with the same shapes is counted once, times its length.
         slice.sets.count.fill(0);
+        const std::vector<MeshSetShape>* runShapes = nullptr;
+        uint32_t run = 0;
+        const auto endRun = [&] {
+            if (run == 0) return;
+            for (const MeshSetShape& shape : *runShapes) {
+                if (Drawn(shape.shape)) slice.sets.count[BatchOf(shape.shape, shape.color)] += run;
+            }
+            run = 0;
+        };
         const auto [sb, se] = part(first, last, sets.size());
         for (size_t i = sb; i < se; ++i) {
             if (i + 2 * AHEAD < se) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
             if (i + AHEAD < se) __builtin_prefetch(&sets[i + AHEAD].gameObject());
             const MeshSet& set = sets[i];
             if (setGlow(set) < 0.0f) continue;
-            for (const MeshSetShape& shape : *set.shapes) {
-                if (Drawn(shape.shape)) ++slice.sets.count[BatchOf(shape.shape, shape.color)];
+            if (set.shapes.get() != runShapes) {
+                endRun();
+                runShapes = set.shapes.get();
             }
+            ++run;
         }
+        endRun();
     });
 
     // Then, on this thread, the notes in list order: an outline lights its object's shapes
