@@ -246,8 +246,8 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
             }
             // Lit outlines and glowing triggers over several slices of their lists, some
             // outlines dark, some past full strength.
-            if (i % 4 == 1)
-                body.AddComponent<Outline>().outlineColor.a = i % 8 == 1 ? 0.0f : 0.001f * float(i);
+            if (i % 2 == 1)
+                body.AddComponent<Outline>().outlineColor.a = i % 4 == 1 ? 0.0f : 0.001f * float(i);
             if (i % 3 == 1) triggers.push_back(&body.AddComponent<Animator>());
         }
     }
