@@ -1,4 +1,5 @@
-// The CPU side of one drawn frame with N live mobs (500 to 50,000) on W job threads (1 or 2):
+// The CPU side of one drawn frame with N live mobs (500 to 50,000) on W job threads (1, 2 or
+// all):
 // the scene renderer's walk of the frame world's scene (frame_world.h) into the per-mesh
 // instance arrays the GPU would be handed, the see-through ones sorted; no OpenGL. Between two
 // measured draws the world plays one frame (not timed), so each draw meets a fresh frame and caches
@@ -26,9 +27,10 @@ namespace dg::bench {
 namespace {
 
 constexpr int MOB_COUNTS[] = {500, 2000, 10000, 20000, 50000};
-constexpr int WORKER_COUNTS[] = {1, 2};
+constexpr int WORKER_COUNTS[] = {1, 2, 0};  // 0: all threads
 // The game's rig looks at the craft from above and behind; so does the benchmark's camera.
 constexpr Vector3 EYE_OFFSET{0.0f, 30.0f, -18.0f};
+constexpr int DRAWS = 120;  // per run
 
 // The draw's own thread's CPU time: on a shared machine the wall clock also counts the time
 // the thread waited for a core.
@@ -36,6 +38,10 @@ double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+int Workers(int arg) {
+    return arg > 0 ? arg : JobWorkers::DefaultCount();
 }
 
 std::map<std::string, double>& Notes() {
@@ -88,7 +94,7 @@ void BM_Draw(benchmark::State& state) {
     double cpuSeconds = 0.0;
     // The whole process held to W threads, as on a machine of W cores: the sets' walk is
     // spread over them, and idle workers beyond them would only take the draw's cores.
-    JobWorkers held(workers);
+    JobWorkers held(Workers(workers));
     held.Run([&] {
         for (auto _ : state) {
             state.PauseTiming();
@@ -118,8 +124,8 @@ void BM_Draw(benchmark::State& state) {
 BENCHMARK(BM_Draw)
     ->ArgNames({"mobs", "workers"})
     ->ArgsProduct({{MOB_COUNTS[0], MOB_COUNTS[1], MOB_COUNTS[2], MOB_COUNTS[3], MOB_COUNTS[4]},
-                   {WORKER_COUNTS[0], WORKER_COUNTS[1]}})
-    ->Iterations(120)
+                   {WORKER_COUNTS[0], WORKER_COUNTS[1], WORKER_COUNTS[2]}})
+    ->Iterations(DRAWS)
     ->Unit(benchmark::kMicrosecond);
 
 double Lookup(const std::map<std::string, double>& m, const std::string& key) {
@@ -147,11 +153,35 @@ void PrintDraw(const std::map<std::string, double>& secondsByRun) {
                 header = true;
             }
             const double cpu = Lookup(Notes(), "cpu/" + run);
-            std::printf("%7d %3d %10.1f %10.1f %10.1f %11.0f %12.2f\n", n, workers, s * 1e6,
-                        cpu * 1e6, s * 1e9 / n, Lookup(Notes(), "instances/" + run),
+            std::printf("%7d %3d %10.1f %10.1f %10.1f %11.0f %12.2f\n", n, Workers(workers),
+                        s * 1e6, cpu * 1e6, s * 1e9 / n, Lookup(Notes(), "instances/" + run),
                         Lookup(Notes(), "allocs/" + run));
         }
     }
+}
+
+std::vector<FrameRow> DrawRows(const std::map<std::string, double>& secondsByRun) {
+    std::vector<FrameRow> rows;
+    for (int n : MOB_COUNTS) {
+        for (int workers : WORKER_COUNTS) {
+            const std::string run = std::to_string(n) + "/" + std::to_string(workers);
+            const double s = Lookup(secondsByRun, "BM_Draw/mobs:" + std::to_string(n) +
+                                                      "/workers:" + std::to_string(workers));
+            if (s < 0) continue;
+            FrameRow row;
+            row.benchmark = "BM_Draw";
+            row.mobs = n;
+            row.workers = Workers(workers);
+            row.usPerFrame = s * 1e6;
+            row.nsPerMob = s * 1e9 / n;
+            row.allocsPerFrame = Lookup(Notes(), "allocs/" + run);
+            row.allocations = static_cast<int64_t>(row.allocsPerFrame * DRAWS + 0.5);
+            row.respawnsPerFrame = -1.0;
+            row.heapPerMob = -1.0;
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 }  // namespace dg::bench

@@ -104,9 +104,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     dg::bench::PrintContacts(reporter.results);
     dg::bench::PrintJobs(reporter.results);
-    const std::vector<dg::bench::FrameRow> rows = dg::bench::FrameRows(reporter.results);
+    std::vector<dg::bench::FrameRow> rows = dg::bench::FrameRows(reporter.results);
     dg::bench::PrintFrame(rows);
     dg::bench::PrintDraw(reporter.results);
+    for (const dg::bench::FrameRow& row : dg::bench::DrawRows(reporter.results))
+        rows.push_back(row);
     if (!csv.empty()) {
         std::string error;
         if (!dg::bench::WriteFrameCsv(csv, rows, note, error)) {

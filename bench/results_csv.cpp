@@ -95,12 +95,12 @@ bool WriteFrameCsv(const std::filesystem::path& path, const std::vector<FrameRow
     out << "date,machine,benchmark,N,workers,us_per_frame,ns_per_mob,ratio_to_floor,floor_us,"
            "allocations,allocs_per_frame,respawns_per_frame,heap_per_mob,notes\n";
     for (const FrameRow& row : rows) {
-        out << date << ',' << machine << ",BM_Frame," << row.mobs << ',' << row.workers << ','
-            << Number(row.usPerFrame, "%.1f") << ',' << Number(row.nsPerMob, "%.1f") << ','
-            << Number(row.ratio, "%.3f") << ',' << Number(row.floorUs, "%.1f") << ','
-            << row.allocations << ',' << Number(row.allocsPerFrame, "%.4f") << ','
-            << Number(row.respawnsPerFrame, "%.2f") << ',' << Number(row.heapPerMob, "%.0f") << ','
-            << Field(notes) << '\n';
+        out << date << ',' << machine << ',' << row.benchmark << ',' << row.mobs << ','
+            << row.workers << ',' << Number(row.usPerFrame, "%.1f") << ','
+            << Number(row.nsPerMob, "%.1f") << ',' << Number(row.ratio, "%.3f") << ','
+            << Number(row.floorUs, "%.1f") << ',' << row.allocations << ','
+            << Number(row.allocsPerFrame, "%.4f") << ',' << Number(row.respawnsPerFrame, "%.2f")
+            << ',' << Number(row.heapPerMob, "%.0f") << ',' << Field(notes) << '\n';
     }
     out.flush();
     if (!out) {

@@ -180,6 +180,8 @@ constexpr float HIDDEN = -1.0f;
 
 // How many list entries the walk reads ahead: far enough to cover a fetch from memory.
 constexpr size_t AHEAD = 8;
+// A transform's first fields: its parent pointer and local pose.
+constexpr size_t POSE_BYTES = sizeof(Transform*) + 2 * sizeof(Vector3) + sizeof(Quaternion);
 
 void Prefetch(const void* at, size_t bytes) {
     const char* p = static_cast<const char*>(at);
@@ -187,10 +189,33 @@ void Prefetch(const void* at, size_t bytes) {
         __builtin_prefetch(p + line);
 }
 
+// The lines of a transform's parent pointer and local pose, which may cross a line.
+void PrefetchPose(const Transform& t) {
+    const char* p = reinterpret_cast<const char*>(&t);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + POSE_BYTES - 1);
+}
+
 // What a shape reads of its object: the note and the transform's local pose.
 void PrefetchObject(const GameObject& o) {
     __builtin_prefetch(&o);
-    Prefetch(&o.transform(), 64);
+    PrefetchPose(o.transform());
+}
+
+// A shape's world matrix also reads its parent's pose: for a mob's body that is its handler,
+// one per body, so never the one kept from the shape before. Its address is known once the
+// object's transform has come in.
+void PrefetchParent(const GameObject& o) {
+    if (const Transform* parent = o.transform().Parent()) PrefetchPose(*parent);
+}
+
+// What a shape's world matrix reads, for the entry 3, 2 and 1 AHEAD of `i` on a list: the
+// component, then its object (its address is in the component), then the parent's pose.
+template <class List>
+void PrefetchShapes(const List& list, size_t i, size_t end) {
+    if (i + 3 * AHEAD < end) Prefetch(&list[i + 3 * AHEAD], sizeof(list[i]));
+    if (i + 2 * AHEAD < end) PrefetchObject(list[i + 2 * AHEAD].gameObject());
+    if (i + AHEAD < end) PrefetchParent(list[i + AHEAD].gameObject());
 }
 
 // Sets the note of `root` and everything active below it by `mark` (old note -> new note).
@@ -222,46 +247,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     scene.OrderListed<Animator>();
     scene.OrderListed<MeshRenderer>();
     scene.OrderListed<MeshSet>();
-    // An outline lights its object's shapes and its children's: the strongest one above wins.
-    const auto outlines = scene.Listed<Outline>();
-    for (size_t i = 0; i < outlines.size(); ++i) {
-        if (i + AHEAD < outlines.size()) Prefetch(&outlines[i + AHEAD], sizeof(Outline));
-        const Outline& o = outlines[i];
-        const float strength = o.Strength();
-        if (strength <= 0.0f || o.gameObject().Note(round) < 0.0f) continue;
-        MarkSubtree(o.gameObject(), round, [strength](float note) {
-            return note < 0.0f ? note : std::max(note, strength);
-        });
-    }
-    // A brief glow on each trigger: enough to see a mob shoot or a boss dash. Its object
-    // only, not its children.
-    const auto animators = scene.Listed<Animator>();
-    for (size_t i = 0; i < animators.size(); ++i) {
-        if (i + AHEAD < animators.size()) Prefetch(&animators[i + AHEAD], sizeof(Animator));
-        const Animator& a = animators[i];
-        const double age = sceneTime_ - a.LastTriggerTime();
-        if (a.LastTriggerTime() < 0.0 || age >= 0.2) continue;
-        GameObject& o = a.gameObject();
-        const float note = o.Note(round);
-        if (note >= 0.0f) o.SetNote(round, std::max(note, 0.35f * float(1.0 - age / 0.2)));
-    }
-
-    const auto meshes = scene.Listed<MeshRenderer>();
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        if (i + 2 * AHEAD < meshes.size()) Prefetch(&meshes[i + 2 * AHEAD], sizeof(MeshRenderer));
-        if (i + AHEAD < meshes.size()) PrefetchObject(meshes[i + AHEAD].gameObject());
-        const MeshRenderer& mr = meshes[i];
-        const float glow = mr.gameObject().Note(round);
-        if (glow < 0.0f) continue;
-        float* model =
-            batches.Add(ToMesh(mr.shape), mr.EffectiveColor(), std::max(mr.emissive, glow));
-        if (!model) continue;
-        const Matrix4x4 world = world_.Of(mr.transform());
-        Matrix4x4 shape;
-        Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
-        MulAffine(world.m, shape.m, model);
-    }
-    WalkSets(scene, batches, round);
+    WalkLists(scene, batches, round);
     const auto sprites = scene.Listed<SpriteRenderer>();
     for (size_t i = 0; i < sprites.size(); ++i) {
         const SpriteRenderer& sr = sprites[i];
@@ -322,75 +308,185 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
 
 namespace {
 
-// Sets per slice of the walk: a set costs a few hundred nanoseconds, so a slice is worth
-// handing to another worker.
-constexpr size_t SETS_PER_SLICE = 512;
-
 // A shape's batch among a slice's counts: see-through ones after the opaque ones of its kind.
-size_t BatchOf(const MeshSetShape& shape) {
-    return 2 * static_cast<size_t>(shape.shape) + (shape.color.a < 1.0f ? 1 : 0);
+size_t BatchOf(RenderShape shape, Color color) {
+    return 2 * static_cast<size_t>(shape) + (color.a < 1.0f ? 1 : 0);
+}
+
+// A shape of a kind out of range draws nothing (as InstanceBatches::Add).
+bool Drawn(RenderShape shape) {
+    return static_cast<int>(shape) < MESH_KIND_COUNT;
+}
+
+// How long a trigger lights its object (seconds), fading from its start.
+constexpr double TRIGGER_GLOW_SECONDS = 0.2;
+
+bool Glowing(const Animator& a, double sceneTime) {
+    return a.LastTriggerTime() >= 0.0 && sceneTime - a.LastTriggerTime() < TRIGGER_GLOW_SECONDS;
 }
 
 }  // namespace
 
-void SceneRenderer::WalkSets(Scene& scene, InstanceBatches& batches, uint16_t round) {
+void SceneRenderer::WalkLists(Scene& scene, InstanceBatches& batches, uint16_t round) {
+    const auto outlines = scene.Listed<Outline>();
+    const auto animators = scene.Listed<Animator>();
+    const auto meshes = scene.Listed<MeshRenderer>();
     const auto sets = scene.Listed<MeshSet>();
-    const size_t slices = (sets.size() + SETS_PER_SLICE - 1) / SETS_PER_SLICE;
-    if (setSlices_.size() < slices) setSlices_.resize(slices);
+    const size_t longest =
+        std::max({outlines.size(), animators.size(), meshes.size(), sets.size()});
+    const size_t slices = (longest + PER_SLICE - 1) / PER_SLICE;
+    if (slices_.size() < slices) slices_.resize(slices);
+    // Runs work(slice, begin, end) for every slice of the walk; begin and end clamped to a
+    // list give the slice's part of it.
     const auto forEachSlice = [&](const auto& work) {
-        tbb::parallel_for(
-            tbb::blocked_range<size_t>(0, slices, 1), [&](const tbb::blocked_range<size_t>& range) {
-                for (size_t s = range.begin(); s != range.end(); ++s)
-                    work(s, s * SETS_PER_SLICE, std::min(sets.size(), (s + 1) * SETS_PER_SLICE));
-            });
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, slices, 1),
+                          [&](const tbb::blocked_range<size_t>& range) {
+                              for (size_t s = range.begin(); s != range.end(); ++s)
+                                  work(slices_[s], s * PER_SLICE, (s + 1) * PER_SLICE);
+                          });
     };
-    // A hidden object's set draws nothing; a shape of a kind out of range neither (as Add).
-    const auto glowOf = [&](const MeshSet& set) {
+    const auto part = [](size_t begin, size_t end, size_t size) {
+        return std::pair{std::min(begin, size), std::min(end, size)};
+    };
+    // A hidden object's set draws nothing, nor a set without shapes.
+    const auto setGlow = [&](const MeshSet& set) {
         return set.shapes ? set.gameObject().Note(round) : -1.0f;
     };
-    // First what each slice adds to each batch ...
-    forEachSlice([&](size_t s, size_t begin, size_t end) {
-        SetSlice& slice = setSlices_[s];
-        slice.count.fill(0);
-        for (size_t i = begin; i < end; ++i) {
-            if (i + AHEAD < end) PrefetchObject(sets[i + AHEAD].gameObject());
-            const MeshSet& set = sets[i];
-            if (glowOf(set) < 0.0f) continue;
-            for (const MeshSetShape& shape : *set.shapes) {
-                if (static_cast<int>(shape.shape) < MESH_KIND_COUNT) ++slice.count[BatchOf(shape)];
-            }
+
+    // First, on the workers, what each slice has to do: its lit outlines and glowing
+    // triggers, and what its renderers and sets add to each batch. Only interface trees are
+    // noted yet, and neither outlines nor triggers change whether an object is hidden, so
+    // each is decided here as the passes in list order below would.
+    forEachSlice([&](Slice& slice, size_t first, size_t last) {
+        slice.lit = 0;
+        const auto [ob, oe] = part(first, last, outlines.size());
+        for (size_t i = ob; i < oe; ++i) {
+            if (i + AHEAD < oe) Prefetch(&outlines[i + AHEAD], sizeof(Outline));
+            const Outline& o = outlines[i];
+            if (o.Strength() <= 0.0f || o.gameObject().Note(round) < 0.0f) continue;
+            slice.litOutlines[slice.lit++] = static_cast<uint16_t>(i - ob);
         }
+        slice.glowing = 0;
+        const auto [ab, ae] = part(first, last, animators.size());
+        for (size_t i = ab; i < ae; ++i) {
+            if (i + AHEAD < ae) Prefetch(&animators[i + AHEAD], sizeof(Animator));
+            if (Glowing(animators[i], sceneTime_))
+                slice.glowingAnimators[slice.glowing++] = static_cast<uint16_t>(i - ab);
+        }
+        slice.meshes.count.fill(0);
+        const auto [mb, me] = part(first, last, meshes.size());
+        for (size_t i = mb; i < me; ++i) {
+            if (i + 2 * AHEAD < me) Prefetch(&meshes[i + 2 * AHEAD], sizeof(MeshRenderer));
+            if (i + AHEAD < me) __builtin_prefetch(&meshes[i + AHEAD].gameObject());
+            const MeshRenderer& mr = meshes[i];
+            if (mr.gameObject().Note(round) < 0.0f || !Drawn(mr.shape)) continue;
+            ++slice.meshes.count[BatchOf(mr.shape, mr.EffectiveColor())];
+        }
+        // A crowd's bodies of one kind lie together on the list and share their shapes: a
+        // run of drawn sets with the same shapes is counted once, times its length.
+        slice.sets.count.fill(0);
+        const std::vector<MeshSetShape>* runShapes = nullptr;
+        uint32_t run = 0;
+        const auto endRun = [&] {
+            if (run == 0) return;
+            for (const MeshSetShape& shape : *runShapes) {
+                if (Drawn(shape.shape)) slice.sets.count[BatchOf(shape.shape, shape.color)] += run;
+            }
+            run = 0;
+        };
+        const auto [sb, se] = part(first, last, sets.size());
+        for (size_t i = sb; i < se; ++i) {
+            if (i + 2 * AHEAD < se) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
+            if (i + AHEAD < se) __builtin_prefetch(&sets[i + AHEAD].gameObject());
+            const MeshSet& set = sets[i];
+            if (setGlow(set) < 0.0f) continue;
+            if (set.shapes.get() != runShapes) {
+                endRun();
+                runShapes = set.shapes.get();
+            }
+            ++run;
+        }
+        endRun();
     });
-    // ... then where its instances go: after the slices before it, in list order ...
-    for (size_t b = 0; b < 2 * MESH_KIND_COUNT; ++b) {
+
+    // Then, on this thread, the notes in list order: an outline lights its object's shapes
+    // and its children's (the strongest one above wins) ...
+    for (size_t s = 0; s < slices; ++s) {
+        const Slice& slice = slices_[s];
+        for (size_t k = 0; k < slice.lit; ++k) {
+            const Outline& o = outlines[s * PER_SLICE + slice.litOutlines[k]];
+            const float strength = o.Strength();
+            MarkSubtree(o.gameObject(), round, [strength](float note) {
+                return note < 0.0f ? note : std::max(note, strength);
+            });
+        }
+    }
+    // ... and a brief glow on each trigger, enough to see a mob shoot or a boss dash: its
+    // object only, not its children.
+    for (size_t s = 0; s < slices; ++s) {
+        const Slice& slice = slices_[s];
+        for (size_t k = 0; k < slice.glowing; ++k) {
+            const Animator& a = animators[s * PER_SLICE + slice.glowingAnimators[k]];
+            const double age = sceneTime_ - a.LastTriggerTime();
+            GameObject& o = a.gameObject();
+            const float note = o.Note(round);
+            if (note >= 0.0f)
+                o.SetNote(round, std::max(note, 0.35f * float(1.0 - age / TRIGGER_GLOW_SECONDS)));
+        }
+    }
+    // Where each slice's instances go: the renderers' after what the batch holds, slice by
+    // slice, then the sets' the same way, as one thread walking the lists would add them.
+    for (size_t b = 0; b < BATCHES; ++b) {
         const MeshKind kind = static_cast<MeshKind>(b / 2);
         const bool seeThrough = b % 2 == 1;
         size_t at = batches.Size(kind, seeThrough);
         for (size_t s = 0; s < slices; ++s) {
-            setSlices_[s].next[b] = static_cast<uint32_t>(at);
-            at += setSlices_[s].count[b];
+            slices_[s].meshes.next[b] = static_cast<uint32_t>(at);
+            at += slices_[s].meshes.count[b];
+        }
+        for (size_t s = 0; s < slices; ++s) {
+            slices_[s].sets.next[b] = static_cast<uint32_t>(at);
+            at += slices_[s].sets.count[b];
         }
         batches.Grow(kind, seeThrough, at);
     }
-    // ... and each slice writes them there: one world matrix per set, then each shape's
-    // precomputed sub-pose.
-    forEachSlice([&](size_t s, size_t begin, size_t end) {
-        SetSlice& slice = setSlices_[s];
+    // Last, on the workers, each slice writes its instances there: a renderer's world
+    // matrix and sub-pose, a set's world matrix once and then each shape's precomputed
+    // sub-pose.
+    const auto put = [&](Counts& counts, RenderShape shape, Color color, float emissive) {
+        const size_t b = BatchOf(shape, color);
+        const uint32_t index = counts.next[b]++;
+        MeshInstance& instance = batches.At(ToMesh(shape), b % 2 == 1, index);
+        InstanceBatches::Fill(instance, color, emissive, index);
+        return instance.model;
+    };
+    forEachSlice([&](Slice& slice, size_t first, size_t last) {
         WorldMatrices world;
-        for (size_t i = begin; i < end; ++i) {
-            if (i + 2 * AHEAD < end) Prefetch(&sets[i + 2 * AHEAD], sizeof(MeshSet));
-            if (i + AHEAD < end) PrefetchObject(sets[i + AHEAD].gameObject());
+        const auto [mb, me] = part(first, last, meshes.size());
+        for (size_t i = mb; i < me; ++i) {
+            PrefetchShapes(meshes, i, me);
+            const MeshRenderer& mr = meshes[i];
+            const float glow = mr.gameObject().Note(round);
+            if (glow < 0.0f || !Drawn(mr.shape)) continue;
+            float* model =
+                put(slice.meshes, mr.shape, mr.EffectiveColor(), std::max(mr.emissive, glow));
+            const Matrix4x4 m = world.Of(mr.transform());
+            Matrix4x4 shape;
+            Trs(mr.localOffset, mr.localRotation, mr.localScale, shape.m);
+            MulAffine(m.m, shape.m, model);
+        }
+        const auto [sb, se] = part(first, last, sets.size());
+        for (size_t i = sb; i < se; ++i) {
+            PrefetchShapes(sets, i, se);
             const MeshSet& set = sets[i];
-            const float glow = glowOf(set);
+            const float glow = setGlow(set);
             if (glow < 0.0f) continue;
             const Matrix4x4 m = world.Of(set.transform());
             for (const MeshSetShape& shape : *set.shapes) {
-                if (static_cast<int>(shape.shape) >= MESH_KIND_COUNT) continue;
-                const size_t b = BatchOf(shape);
-                const uint32_t index = slice.next[b]++;
-                MeshInstance& instance = batches.At(ToMesh(shape.shape), b % 2 == 1, index);
-                InstanceBatches::Fill(instance, shape.color, std::max(shape.emissive, glow), index);
-                MulAffine(m.m, shape.pose.m, instance.model);
+                if (!Drawn(shape.shape)) continue;
+                float* model =
+                    put(slice.sets, shape.shape, shape.color, std::max(shape.emissive, glow));
+                MulAffine(m.m, shape.pose.m, model);
             }
         }
     });

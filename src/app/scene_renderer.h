@@ -59,9 +59,11 @@ private:
     FrameParams BeginFrame(Scene* scene, DrawableSize framebuffer, const ScreenMapping& mapping,
                            float time);
     void Walk(Scene& scene, InstanceBatches& batches);
-    // The sets' part of the walk, in slices of the list spread over the job workers; the
-    // instances come out in the order of the list, as one thread would add them.
-    void WalkSets(Scene& scene, InstanceBatches& batches, uint16_t round);
+    // The crowd's part of the walk (outlines, animators, renderers and sets: one or more of
+    // each per body), in slices of the lists spread over the job workers; the notes come out
+    // as the lists' order gives them and the instances in that order, as one thread would
+    // add them.
+    void WalkLists(Scene& scene, InstanceBatches& batches, uint16_t round);
 
     // Object-to-world matrices, with the last parent's and its own parent's kept: the parts of
     // one object come one after another on the lists, and a crowd's bodies hang under handlers
@@ -74,15 +76,30 @@ private:
         const Transform* above = nullptr;
         Matrix4x4 aboveMatrix;
     };
-    // A slice of the sets' list: how many instances it adds to each batch (see-through or not,
-    // by mesh kind), then where in the batch its next one goes.
-    struct SetSlice {
-        std::array<uint32_t, 2 * MESH_KIND_COUNT> count;
-        std::array<uint32_t, 2 * MESH_KIND_COUNT> next;
+
+    // Entries of each list in one slice of the walk: a set costs a few hundred nanoseconds,
+    // so a slice is worth handing to another worker.
+    static constexpr size_t PER_SLICE = 512;
+    static constexpr size_t BATCHES = 2 * MESH_KIND_COUNT;
+    // How many instances a slice adds to each batch (see-through or not, by mesh kind), then
+    // where in the batch its next one goes.
+    struct Counts {
+        std::array<uint32_t, BATCHES> count;
+        std::array<uint32_t, BATCHES> next;
+    };
+    // One slice of the lists: the same range of each. Its lit outlines and glowing animators
+    // by place in the range, fixed room for all: no list to grow while the walk runs.
+    struct Slice {
+        std::array<uint16_t, PER_SLICE> litOutlines;
+        std::array<uint16_t, PER_SLICE> glowingAnimators;
+        size_t lit = 0;
+        size_t glowing = 0;
+        Counts meshes;
+        Counts sets;
     };
 
     WorldMatrices world_;
-    std::vector<SetSlice> setSlices_;
+    std::vector<Slice> slices_;
     const Camera* camera_ = nullptr;
     double sceneTime_ = 0.0;
     std::vector<Label> labels_;

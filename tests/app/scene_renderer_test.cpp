@@ -196,9 +196,9 @@ TEST(SceneRendererLists, SubmitTheInstancesTheHierarchyWalkDid) {
 
 // A set draws exactly what one MeshRenderer per shape drew on the same object: each body
 // below has a twin built the old way at the same pose (under a turned and scaled parent, an
-// outlined one, a trigger's glow, a parent switched off, the set disabled, an interface tree),
-// so every instance comes out twice, bit for bit; and the walk still matches the reference
-// after bodies die and come back in another order.
+// outlined one, outlines of its own, a trigger's glow, a parent switched off, the set disabled, an
+// interface tree), so every instance comes out twice, bit for bit; and the walk still matches the
+// reference after bodies die and come back in another order.
 TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
     Engine engine;
     engine.RegisterScene("S", nullptr);
@@ -244,7 +244,11 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
                                                 Vector3{0.0f, 0.18f, 0.0f})
                     .emissive = 0.35f;
             }
-            if (i % 7 == 3) triggers.push_back(&body.AddComponent<Animator>());
+            // Lit outlines and glowing triggers over several slices of their lists, some
+            // outlines dark, some past full strength.
+            if (i % 2 == 1)
+                body.AddComponent<Outline>().outlineColor.a = i % 4 == 1 ? 0.0f : 0.001f * float(i);
+            if (i % 3 == 1) triggers.push_back(&body.AddComponent<Animator>());
         }
     }
     off.SetActive(false);
