@@ -231,11 +231,20 @@ bool BulletSystem::Retire(int index) {
     return true;
 }
 
+bool BulletSystem::RetireRow(const TriggerRows& rows, uint32_t row) {
+    return HoldsRow(rows, row) && Retire(static_cast<int>(row));
+}
+
+bool BulletSystem::HoldsRow(const TriggerRows& rows, uint32_t row) const {
+    const int index = static_cast<int>(row);
+    return Flying(index) && blocks_[layers_[At(index)]].get() == &rows;
+}
+
 // The first step of any overlap ends the shot. A shot retired earlier in the same dispatch
 // has no more hits to give (its record may even fly again on another layer).
 void BulletSystem::OnRowStay(TriggerRows& rows, uint32_t row, const PhysicsHit& other) {
+    if (!HoldsRow(rows, row)) return;
     const int index = static_cast<int>(row);
-    if (!Flying(index) || layers_[At(index)] != rows.Layer()) return;
     const size_t i = At(index);
     if (other.collider) {
         GameObject& hit = other.collider->gameObject();

@@ -75,6 +75,9 @@ public:
     // Ends a shot: frees its record, sends its visual home and takes its row out of contacts.
     // False (nothing changes) for a record not in flight or out of range.
     bool Retire(int index);
+    // Retire for the shot a block's row holds: refused (false) when that record no longer
+    // flies in this block (retired, or fired again on another layer, earlier in a dispatch).
+    bool RetireRow(const TriggerRows& rows, uint32_t row);
     // The free record with the lowest index, or -1 when every record is in flight.
     int FreeRecord() const;
 
@@ -106,7 +109,8 @@ private:
     T Get(const std::vector<T>& values, int index) const {
         return InRange(index) ? values[At(index)] : T{};
     }
-    TriggerRows* BlockOf(int layer);      // made on the layer's first shot
+    TriggerRows* BlockOf(int layer);                             // made on the layer's first shot
+    bool HoldsRow(const TriggerRows& rows, uint32_t row) const;  // its record flies there
     TriggerRows* FlyingBlock(int index);  // null for an idle record (or after OnDestroy)
     void Taken(int index);
     void Freed(int index);

@@ -36,10 +36,10 @@ void Guard::OnTriggerEnter(Collider& other) {
     }
 }
 
-// A shot already retired by its own hit in this step is left alone (Retire refuses it).
+// A shot already retired by its own hit in this step is left alone (RetireRow refuses it).
 void Guard::OnRowTriggerEnter(TriggerRows& rows, uint32_t row) {
     if (GameConfig::Pause(engine())) return;
-    if (BulletSystem* shots = BulletSystem::Owner(rows)) shots->Retire(static_cast<int>(row));
+    if (BulletSystem* shots = BulletSystem::Owner(rows)) shots->RetireRow(rows, row);
 }
 
 }  // namespace dg

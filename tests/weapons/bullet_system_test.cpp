@@ -197,6 +197,12 @@ TEST_F(Bullets, ARecordFliesInTheBlockOfItsLayerOnly) {
     EXPECT_EQ(bullets->LayerOf(0), GameLayers::PLAYER_BULLETS);
     EXPECT_TRUE(bullets->RowsOf(GameLayers::PLAYER_BULLETS)->Enabled(0));
     EXPECT_FALSE(bullets->RowsOf(GameLayers::MOB_BULLETS)->Enabled(0));
+    // A late call naming the old block leaves the new shot alone.
+    EXPECT_FALSE(bullets->RetireRow(*bullets->RowsOf(GameLayers::MOB_BULLETS), 0));
+    EXPECT_TRUE(bullets->Flying(0));
+    EXPECT_TRUE(bullets->RetireRow(*bullets->RowsOf(GameLayers::PLAYER_BULLETS), 0));
+    EXPECT_FALSE(bullets->RetireRow(*bullets->RowsOf(GameLayers::PLAYER_BULLETS), 0));
+    ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
     // A layer out of range fires nothing and takes no visual.
     BulletPool& pool = Pool(PLAIN);
     const int idle = pool.IdleCount();
