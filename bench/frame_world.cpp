@@ -196,17 +196,9 @@ void FrameWorld::BuildWeapons() {
 
     GameObject& records = s.CreateObject("BulletRecords");
     records.SetActive(false);
-    ObjectsGenerator& generator = records.AddComponent<ObjectsGenerator>();
-    generator.objectsToSpawn = {{&weapons_.BulletRecordTemplate(), 1}};
-    generator.countObjects = BULLET_RECORDS;
-    generator.parent = &records.transform();
+    bullets_ = &records.AddComponent<BulletSystem>();
+    bullets_->records = BULLET_RECORDS;
     records.SetActive(true);
-
-    GameObject& system = s.CreateObject("BulletSystem");
-    system.SetActive(false);
-    bullets_ = &system.AddComponent<BulletSystem>();
-    bullets_->handlersGenerator = &generator;
-    system.SetActive(true);
     s.FlushStarts();
 }
 

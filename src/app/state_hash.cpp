@@ -15,7 +15,6 @@
 #include "progression/experience_object.h"
 #include "ship/base_module.h"
 #include "ship/main_module.h"
-#include "weapons/bullet_handler.h"
 #include "weapons/bullet_system.h"
 
 namespace dg {
@@ -90,11 +89,10 @@ uint64_t HashGameState(Scene& scene) {
         }
     }
     if (BulletSystem* bullets = scene.FindObjectOfType<BulletSystem>()) {
-        for (const BulletData& bullet : bullets->Bullets()) {
-            const BulletHandler* handler = bullet.bulletHandler.get();
-            if (!handler || handler->idle || !bullet.bulletTransform) continue;
-            h.Int(bullet.index);
-            h.Point(bullet.bulletTransform->Position());
+        for (int i = 0; i < bullets->Capacity(); ++i) {
+            if (!bullets->Flying(i)) continue;
+            h.Int(i);
+            h.Point(bullets->PositionOf(i));
         }
     }
     for (BossBullet* shot : scene.FindObjectsOfType<BossBullet>()) {

@@ -163,13 +163,9 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
 }
 
 // The fixed set of bullet records and the system that moves them.
-void AddBulletSystem(Scene& scene, const WeaponPrefabs& weapons, const GameCapacities& caps) {
+void AddBulletSystem(Scene& scene, const GameCapacities& caps) {
     GameObject& records = Dormant(scene, "BulletRecords");
-    auto& generator = records.AddComponent<ObjectsGenerator>();
-    generator.objectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
-    generator.countObjects = caps.bulletRecords;
-    generator.parent = &records.transform();
-    records.AddComponent<BulletSystem>().handlersGenerator = &generator;
+    records.AddComponent<BulletSystem>().records = caps.bulletRecords;
     records.SetActive(true);
 }
 
@@ -367,7 +363,7 @@ bool AssembleGameScene(Scene& scene, const GameContent& content, std::string& er
     if (LoseStatisticsPanel* statistics = ui.loseStatisticsPanel.get())
         statistics->kindTitles = content.cards.titles;
     AddPools(scene, prefabs, *content.weapons, capacities);
-    AddBulletSystem(scene, *content.weapons, capacities);
+    AddBulletSystem(scene, capacities);
 
     GameObject& wallet = scene.CreateObject("Currency");
     auto& currency = wallet.AddComponent<CurrencySystem>();

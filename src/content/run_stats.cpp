@@ -57,16 +57,14 @@ void RunStats::LateUpdate() {
     // A record that went from free to flying since the last look is one shot; only the
     // player's records count (mobs shoot through the same system).
     if (BulletSystem* bullets = bullets_.get()) {
-        const std::vector<BulletData>& records = bullets->Bullets();
-        inFlight_.resize(records.size(), false);
-        for (size_t i = 0; i < records.size(); ++i) {
-            const BulletHandler* handler = records[i].bulletHandler.get();
-            const bool flying = handler && !handler->idle;
-            if (flying && !inFlight_[i] &&
-                handler->gameObject().Layer() == GameLayers::PLAYER_BULLETS) {
+        const int records = bullets->Capacity();
+        inFlight_.resize(static_cast<size_t>(records), false);
+        for (int i = 0; i < records; ++i) {
+            const bool flying = bullets->Flying(i);
+            const auto at = static_cast<size_t>(i);
+            if (flying && !inFlight_[at] && bullets->LayerOf(i) == GameLayers::PLAYER_BULLETS)
                 ++shots_;
-            }
-            inFlight_[i] = flying;
+            inFlight_[at] = flying;
         }
     }
 }

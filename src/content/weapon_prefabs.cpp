@@ -21,7 +21,6 @@
 #include "weapons/aircraft.h"
 #include "weapons/aircraft_module.h"
 #include "weapons/aoe_bullet.h"
-#include "weapons/bullet_handler.h"
 #include "weapons/flame_thrower_module.h"
 #include "weapons/force_field_module.h"
 #include "weapons/forward_turret_module.h"
@@ -124,16 +123,6 @@ Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file) {
 
 WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, WeaponTuning tuning)
     : units_(std::move(units)), tuning_(tuning) {
-    record_ = std::make_unique<Prefab>("BulletRecord", [](Scene& scene) -> GameObject& {
-        GameObject& go = scene.CreateObject("BulletRecord");
-        go.SetLayer(GameLayers::PLAYER_BULLETS);
-        auto& trigger = go.AddComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 0.35f;
-        go.AddComponent<BulletHandler>();
-        return go;
-    });
-
     // Visuals in pool-index order. Shapes point along +z, the way a record flies.
     enum class Kind { Plain, Area, Rocket };
     struct Look {

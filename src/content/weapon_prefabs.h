@@ -35,7 +35,7 @@ struct WeaponTuning {
 WeaponTuning ReadWeaponTuning(const AssetReader& root);
 Result<WeaponTuning> LoadWeaponTuning(const std::filesystem::path& file);
 
-// The templates of the weapons side: the bullet record, one bullet visual per pool index,
+// The templates of the weapons side: one bullet visual per pool index,
 // the gun modules (each with its soldiers, level looks and upgrade unit, the rows copied
 // from the unit table), the guard, aircraft and force field carriers, the force field's glow
 // and the shooting mob (its shots from `balance`). Shapes are simple
@@ -56,7 +56,6 @@ public:
     WeaponPrefabs(const WeaponPrefabs&) = delete;
     WeaponPrefabs& operator=(const WeaponPrefabs&) = delete;
 
-    const Prefab& BulletRecordTemplate() const { return *record_; }
     // The visual of a BulletPoolManager index (0..5); null past the last.
     const Prefab* BulletVisual(int poolIndex) const;
     // A gun module by kind identifier; null when there is none.
@@ -69,7 +68,7 @@ public:
 private:
     UnitLevelTable units_;
     WeaponTuning tuning_;
-    std::unique_ptr<Prefab> record_, shootingMob_, fieldGlow_;
+    std::unique_ptr<Prefab> shootingMob_, fieldGlow_;
     std::vector<std::unique_ptr<Prefab>> visuals_;
     std::vector<std::unique_ptr<Prefab>> modules_;
 };

@@ -24,18 +24,28 @@ void MobHandler::LateUpdate() {
     if (MobBehaviour* body = behaviour_.get()) body->UpdateBehaviour(time().deltaTime);
 }
 
-void MobHandler::OnTriggerStay(Collider& other) {
-    if (GameConfig::Pause(engine())) return;
+MobBehaviour* MobHandler::ContactHits() {
+    if (GameConfig::Pause(engine())) return nullptr;
     cooldown_ -= time().fixedDeltaTime;
     // The cooldown first: it stops most calls, and the body is a trip to memory.
-    if (cooldown_ > 0.0f || idle) return;
+    if (cooldown_ > 0.0f || idle) return nullptr;
     MobBehaviour* body = behaviour_.get();
-    if (!body) return;
+    if (!body) return nullptr;
     cooldown_ = contactCooldown;
+    return body;
+}
+
+void MobHandler::OnTriggerStay(Collider& other) {
+    MobBehaviour* body = ContactHits();
+    if (!body) return;
     // A contact that is not a module spends the cooldown without damage.
     if (BaseModule* module = other.gameObject().GetComponent<BaseModule>()) {
         module->DecreaseHealth(Mathf::TruncToInt(body->Damage()));
     }
+}
+
+void MobHandler::OnRowTriggerStay(TriggerRows& /*rows*/, uint32_t /*row*/) {
+    ContactHits();
 }
 
 void MobHandler::DecreaseHealth(float amount, std::string_view source) {

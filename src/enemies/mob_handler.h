@@ -36,6 +36,8 @@ public:
 
     void LateUpdate() override;
     void OnTriggerStay(Collider& other) override;
+    // A shot's contact spends the cooldown too, without damage.
+    void OnRowTriggerStay(TriggerRows& rows, uint32_t row) override;
 
     // A hit from a weapon or bonus; ignored while the handler is free.
     // `source`: the kind of module that dealt it, for the run's tally (empty: nobody's).
@@ -50,6 +52,8 @@ public:
     void UpdateCollider(float radius);
 
 private:
+    // Counts a contact step down; the body that may hit now, or none.
+    MobBehaviour* ContactHits();
     void ReturnBody();
 
     float health_ = 0.0f;

@@ -2,150 +2,265 @@
 
 #include <bit>
 
-#include "enemies/objects_generator.h"
-#include "platform/assert.h"
+#include "enemies/mob_handler.h"
 #include "platform/jobs/parallel_for.h"
+#include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "services/game_config.h"
+#include "ship/base_module.h"
+#include "weapons/bullet_behaviour.h"
+#include "weapons/bullet_pool.h"
 #include "weapons/bullet_pool_manager.h"
 
 namespace dg {
 
-void BulletMoveJob::Execute(int index, TransformAccess& transform) {
-    const Vector3 v = (*directions)[index];
-    const Vector3 p = transform.Position() + v * deltaTime;
-    transform.SetPosition(p);
-    transform.SetRotation(Quaternion::LookRotation(v, Vector3::Up()));
-    (*positions)[index] = p;
+namespace {
+
+// A point as a child of `parent` holds it: set as a world position, read back from the local
+// one. Shots are hashed, paired and drawn at the read-back value, so it must be this one.
+Vector3 Placed(const Transform& parent, Vector3 world, Vector3& local) {
+    local = parent.InverseTransformPoint(world);
+    return parent.TransformPoint(local);
 }
 
-void BulletSystem::Awake() {
-    bulletData_.clear();
-    freeRecords_.clear();
-    freeCount_ = 0;
-    if (ObjectsGenerator* generator = handlersGenerator.get()) {
-        generator->OnObjectCreated.Add([this](GameObject& bullet) { BulletCreated(bullet); });
-        generator->OnFinished.Add([this] { StartMoving(); });
-    }
+}  // namespace
+
+void BulletMoveJob::Execute(int index, TransformAccess& visual) {
+    const auto i = static_cast<size_t>(index);
+    if (idle[i]) return;
+    const Vector3 v = velocities[i];
+    Vector3 local;
+    const Vector3 p = Placed(*parent, positions[i] + v * deltaTime, local);
+    positions[i] = p;
+    centers[layers[i]][i] = p;
+    visual.SetLocalPosition(local);
+    visual.SetRotation(Quaternion::LookRotation(v, Vector3::Up()));
 }
 
 void BulletSystem::Start() {
-    if (ObjectsGenerator* generator = handlersGenerator.get()) generator->GenerateByIndex(false, 0);
-}
-
-void BulletSystem::BulletCreated(GameObject& bullet) {
-    BulletHandler* handler = bullet.GetComponent<BulletHandler>();
-    if (!handler) return;  // not a record: nothing to fly
-    const int index = static_cast<int>(bulletData_.size());
-    bulletData_.push_back({&bullet.transform(), handler, index});
-    handler->SetRecord(this, index);
-    handler->idle = true;
-    RecordFreed(index);
-    bullet.SetActive(false);
-}
-
-void BulletSystem::StartMoving() {
-    const int n = static_cast<int>(bulletData_.size());
-    transformAccessArray_ = TransformAccessArray(n);
-    for (const BulletData& data : bulletData_)
-        transformAccessArray_.Add(data.bulletTransform.get());
-    directions_ = NativeArray<Vector3>(n);
-    positions_ = NativeArray<Vector3>(n);
+    const size_t n = records > 0 ? static_cast<size_t>(records) : 0;
+    positions_.assign(n, Vector3::Zero());
+    velocities_.assign(n, Vector3::Zero());
+    directions_.assign(n, Vector3::Zero());
+    damage_.assign(n, 0.0f);
+    knockback_.assign(n, 0.0f);
+    range_.assign(n, 0.0f);
+    timer_.assign(n, 0.0f);
+    idle_.assign(n, 1);
+    layers_.assign(n, 0);
+    sources_.assign(n, "");
+    visuals_.assign(n, {});
+    pools_.assign(n, {});
+    visualTransforms_ = TransformAccessArray(records);
+    for (size_t i = 0; i < n; ++i)
+        visualTransforms_.Add(nullptr);
+    freeRecords_.assign((n + 63) / 64, 0);
+    freeCount_ = 0;
+    for (int i = 0; i < records; ++i)
+        Freed(i);
     StartRoutine(CheckTimes());
     generated_ = true;
 }
 
 void BulletSystem::Update() {
     if (!generated_ || GameConfig::Pause(engine())) return;
-    BulletMoveJob job{&positions_, &directions_, time().deltaTime};
-    Complete(ScheduleParallelFor(transformAccessArray_, job));
+    BulletMoveJob job{positions_.data(), velocities_.data(), idle_.data(), layers_.data(), {},
+                      &transform(),      time().deltaTime};
+    for (size_t layer = 0; layer < blocks_.size(); ++layer) {
+        if (blocks_[layer]) job.centers[layer] = blocks_[layer]->Centers().data();
+    }
+    Complete(ScheduleParallelFor(visualTransforms_, job));
+    // Queries between steps see the shots where the job put them, as they saw the records.
+    for (const std::unique_ptr<TriggerRows>& block : blocks_) {
+        if (block) block->NoteRowsChanged();
+    }
+}
+
+// A shot leaves the contacts with its system's object and comes back with it, in record order
+// (the order the records' objects came back in).
+void BulletSystem::OnEnable() {
+    if (!generated_) return;
+    for (int i = 0; i < Capacity(); ++i) {
+        if (TriggerRows* rows = FlyingBlock(i)) rows->Enable(static_cast<uint32_t>(i));
+    }
+}
+
+void BulletSystem::OnDisable() {
+    if (!generated_) return;
+    for (int i = 0; i < Capacity(); ++i) {
+        if (TriggerRows* rows = FlyingBlock(i)) rows->Disable(static_cast<uint32_t>(i));
+    }
 }
 
 void BulletSystem::OnDestroy() {
-    if (!generated_) return;
-    positions_.Dispose();
-    directions_.Dispose();
-    transformAccessArray_.Dispose();
+    for (std::unique_ptr<TriggerRows>& block : blocks_)
+        block.reset();
+    visualTransforms_.Dispose();
+    generated_ = false;
 }
 
 Routine BulletSystem::CheckTimes() {
     const Wait wait(AGE_PERIOD);  // one wait, reused by every pass
     while (true) {
-        for (const BulletData& data : bulletData_) {
-            if (BulletHandler* handler = data.bulletHandler.get()) handler->DecreaseTimer(AGE_STEP);
+        // Idle records age too; firing sets their life back.
+        for (int i = 0; i < Capacity(); ++i) {
+            float& timer = timer_[At(i)];
+            timer -= AGE_STEP;
+            if (timer <= 0.0f && !idle_[At(i)]) Retire(i);
         }
         co_await wait;
     }
 }
 
-BulletData* BulletSystem::GetBullet() {
-    if (!generated_) return nullptr;
-    for (size_t w = 0; w < freeRecords_.size(); ++w) {
-        while (freeRecords_[w] != 0) {
-            const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(freeRecords_[w]));
-            BulletData& data = bulletData_[i];
-            BulletHandler* handler = data.bulletHandler.get();
-            if (handler && handler->idle) return &data;
-            freeRecords_[w] &= ~(uint64_t{1} << (i % 64));  // gone or taken behind our back
-            --freeCount_;
-        }
+TriggerRows* BulletSystem::BlockOf(int layer) {
+    std::unique_ptr<TriggerRows>& block = blocks_[static_cast<size_t>(layer)];
+    if (!block) {
+        block = std::make_unique<TriggerRows>(
+            scene().physics(), layer, static_cast<uint32_t>(Capacity()), this, RowStayPhase);
+        for (float& r : block->Radii())
+            r = RADIUS;
     }
-    return nullptr;
+    return block.get();
 }
 
-void BulletSystem::RecordTaken(int index) {
-    DG_ASSERT(index >= 0);  // a handler knows its system only together with its record
-    if (index < 0) return;
-    const size_t w = static_cast<size_t>(index) / 64;
+TriggerRows* BulletSystem::FlyingBlock(int index) {
+    return Flying(index) ? blocks_[layers_[At(index)]].get() : nullptr;
+}
+
+const TriggerRows* BulletSystem::RowsOf(int layer) const {
+    if (layer < 0 || layer >= PhysicsSettings::LAYER_COUNT) return nullptr;
+    return blocks_[static_cast<size_t>(layer)].get();
+}
+
+BulletSystem* BulletSystem::Owner(const TriggerRows& rows) {
+    return dynamic_cast<BulletSystem*>(rows.Listener());
+}
+
+BulletBehaviour* BulletSystem::VisualOf(int index) const {
+    return InRange(index) ? visuals_[At(index)].get() : nullptr;
+}
+
+int BulletSystem::FreeRecord() const {
+    for (size_t w = 0; w < freeRecords_.size(); ++w) {
+        if (freeRecords_[w] != 0)
+            return static_cast<int>(w * 64 +
+                                    static_cast<size_t>(std::countr_zero(freeRecords_[w])));
+    }
+    return -1;
+}
+
+void BulletSystem::Taken(int index) {
     const uint64_t bit = uint64_t{1} << (index % 64);
-    if (w >= freeRecords_.size() || !(freeRecords_[w] & bit)) return;
-    freeRecords_[w] &= ~bit;
+    uint64_t& word = freeRecords_[At(index) / 64];
+    if (!(word & bit)) return;
+    word &= ~bit;
     --freeCount_;
 }
 
-void BulletSystem::RecordFreed(int index) {
-    DG_ASSERT(index >= 0);
-    if (index < 0) return;
-    const size_t w = static_cast<size_t>(index) / 64;
-    if (w >= freeRecords_.size()) freeRecords_.resize(w + 1, 0);
+void BulletSystem::Freed(int index) {
     const uint64_t bit = uint64_t{1} << (index % 64);
-    if (freeRecords_[w] & bit) return;
-    freeRecords_[w] |= bit;
+    uint64_t& word = freeRecords_[At(index) / 64];
+    if (word & bit) return;
+    word |= bit;
     ++freeCount_;
 }
 
-void BulletSystem::SetBulletParams(Vector3 direction, Vector3 position, float speed, int index) {
-    DG_ASSERT(index >= 0 && index < directions_.Length());  // records are made with the arrays
-    if (index < 0 || index >= directions_.Length()) return;
-    directions_[index] = direction * speed;
-    positions_[index] = position;
-}
-
 bool BulletSystem::Fire(const BulletShot& shot) {
+    if (!generated_ || shot.layer < 0 || shot.layer >= PhysicsSettings::LAYER_COUNT) return false;
     BulletPoolManager* manager = scene().Service<BulletPoolManager>();
     BulletPool* pool = manager ? manager->GetPool(shot.pool) : nullptr;
     if (!pool) return false;
     BulletBehaviour* visual = pool->Pop();
     if (!visual) return false;
-    BulletData* record = GetBullet();
-    if (!record) {
+    const int index = FreeRecord();
+    if (index < 0) {
         // Every record is in flight: the popped visual must not be lost to the pool.
         pool->Push(visual);
         return false;
     }
-    BulletHandler& handler = *record->bulletHandler;
-    Transform& body = *record->bulletTransform;
-    handler.Initialize(shot.direction, shot.damage, shot.knockback, shot.range, shot.layer);
-    handler.SetSource(shot.source);
-    body.SetPosition(shot.muzzle);
-    visual->transform().SetParent(&body, false);
-    visual->transform().SetLocalPosition(Vector3::Zero());
-    visual->transform().SetLocalRotation(Quaternion::Identity());
-    handler.SetBehaviour(visual, pool);
-    SetBulletParams(shot.direction, shot.muzzle, shot.speed, record->index);
+    const size_t i = At(index);
+    idle_[i] = 0;
+    Taken(index);
+    directions_[i] = shot.direction;
+    damage_[i] = shot.damage;
+    knockback_[i] = shot.knockback;
+    range_[i] = shot.range;
+    timer_[i] = LIFE;
+    layers_[i] = static_cast<uint8_t>(shot.layer);
+    sources_[i] = shot.source ? shot.source : "";
+    Vector3 local;
+    positions_[i] = Placed(transform(), shot.muzzle, local);
+    velocities_[i] = shot.direction * shot.speed;
+    // Enabled here, in the firing order: its stamp orders its contacts.
+    TriggerRows& rows = *BlockOf(shot.layer);
+    rows.SetCenter(static_cast<uint32_t>(index), positions_[i]);
+    rows.Enable(static_cast<uint32_t>(index));
+
+    Transform& look = visual->transform();
+    look.SetParent(&transform(), false);
+    look.SetLocalPosition(local);
+    look.SetRotation(Quaternion::LookRotation(velocities_[i], Vector3::Up()));
+    visuals_[i] = visual;
+    pools_[i] = pool;
+    visualTransforms_.Set(index, &look);
     return true;
+}
+
+bool BulletSystem::Retire(int index) {
+    if (!Flying(index)) return false;
+    const size_t i = At(index);
+    idle_[i] = 1;
+    Freed(index);
+    BulletBehaviour* visual = visuals_[i].get();
+    BulletPool* pool = pools_[i].get();
+    if (visual) {
+        // Home at the pool's origin, as a pooled copy waits.
+        if (pool) visual->transform().SetParent(&pool->transform(), false);
+        visual->transform().SetLocalPosition(Vector3::Zero());
+        visual->transform().SetLocalRotation(Quaternion::Identity());
+        visual->gameObject().SetActive(false);
+        if (pool) pool->Push(visual);
+    }
+    visuals_[i].reset();
+    pools_[i].reset();
+    visualTransforms_.Set(index, nullptr);
+    if (TriggerRows* rows = blocks_[layers_[i]].get()) rows->Disable(static_cast<uint32_t>(index));
+    return true;
+}
+
+bool BulletSystem::RetireRow(const TriggerRows& rows, uint32_t row) {
+    return HoldsRow(rows, row) && Retire(static_cast<int>(row));
+}
+
+bool BulletSystem::HoldsRow(const TriggerRows& rows, uint32_t row) const {
+    const int index = static_cast<int>(row);
+    return Flying(index) && blocks_[layers_[At(index)]].get() == &rows;
+}
+
+// The first step of any overlap ends the shot. A shot retired earlier in the same dispatch
+// has no more hits to give (its record may even fly again on another layer).
+void BulletSystem::OnRowStay(TriggerRows& rows, uint32_t row, const PhysicsHit& other) {
+    if (!HoldsRow(rows, row)) return;
+    const int index = static_cast<int>(row);
+    const size_t i = At(index);
+    if (other.collider) {
+        GameObject& hit = other.collider->gameObject();
+        const float damage = damage_[i];
+        if (BaseModule* module = hit.GetComponent<BaseModule>()) {
+            module->DecreaseHealth(Mathf::TruncToInt(damage));
+        } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
+            const char* source = sources_[i];
+            mob->DecreaseHealth(damage, source);
+            directions_[i].y = 0.0f;
+            mob->KnockBack(directions_[i] * knockback_[i]);
+            if (BulletBehaviour* visual = visuals_[i].get())
+                visual->TouchMob(damage, range_[i], true, source);
+        }
+    }
+    Retire(index);
 }
 
 }  // namespace dg

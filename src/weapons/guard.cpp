@@ -6,7 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "services/game_config.h"
-#include "weapons/bullet_handler.h"
+#include "weapons/bullet_system.h"
 #include "weapons/weapon_kinds.h"
 
 namespace dg {
@@ -26,13 +26,7 @@ void Guard::Update() {
 void Guard::OnTriggerEnter(Collider& other) {
     if (GameConfig::Pause(engine())) return;
     GameObject& hit = other.gameObject();
-    if (BulletHandler* bullet = hit.GetComponent<BulletHandler>()) {
-        // Already retired by its own hit in this step: freeing it twice would free its
-        // record twice.
-        if (bullet->idle) return;
-        bullet->ResetBullet();
-        bullet->DestroyBullet();
-    } else if (hit.GetComponent<BossBullet>()) {
+    if (hit.GetComponent<BossBullet>()) {
         scene().Destroy(&hit);
     } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
         mob->DecreaseHealth(damage_, WeaponKind::GUARD);
@@ -40,6 +34,12 @@ void Guard::OnTriggerEnter(Collider& other) {
         u.y = 0.0f;
         mob->KnockBack(u * knockback_);
     }
+}
+
+// A shot already retired by its own hit in this step is left alone (RetireRow refuses it).
+void Guard::OnRowTriggerEnter(TriggerRows& rows, uint32_t row) {
+    if (GameConfig::Pause(engine())) return;
+    if (BulletSystem* shots = BulletSystem::Owner(rows)) shots->RetireRow(rows, row);
 }
 
 }  // namespace dg

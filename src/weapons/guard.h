@@ -8,7 +8,7 @@ namespace dg {
 
 class Collider;
 
-// A guard circling the craft: on first contact it retires an enemy bullet record, destroys a
+// A guard circling the craft: on first contact it retires an enemy shot, destroys a
 // boss shot, or hurts a mob and pulls it toward itself. Its trigger may sit on a child (the
 // guard object carries a kinematic body, so the child's contacts reach it too).
 class Guard : public Component {
@@ -25,6 +25,7 @@ public:
 
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnRowTriggerEnter(TriggerRows& rows, uint32_t row) override;
 
 private:
     float knockback_ = 0.0f;

@@ -27,9 +27,6 @@ UnitLevelTable Units() {
 
 struct GunModules : WeaponScene {
     GunModules() : WeaponScene(Units()) { AddWeapons(20); }
-    const BulletHandler& Record(int i) {
-        return *bullets->Bullets()[static_cast<size_t>(i)].bulletHandler;
-    }
 };
 
 TEST_F(GunModules, FiresEveryPeriodAndAnUpgradeRestartsTheCountdownAtFullHealth) {
@@ -67,13 +64,13 @@ TEST_F(GunModules, ForwardTurretShootsAlongItsSpunBarrels) {
 TEST_F(GunModules, BulletRangeIsWholeUnitsForTheTurretAndKeptForTheTank) {
     auto& turret = Gun<ForwardTurretModule>("ForwardTurret");
     turret.UpdateModule(1.0f);
-    EXPECT_FLOAT_EQ(Record(0).Range(), 1.0f);
+    EXPECT_FLOAT_EQ(bullets->RangeOf(0), 1.0f);
 
     MobAt({0, 0, 10});
     auto& tank = Gun<TankModule>("Tank", {20, 0, 0});
     tank.transform().SetPosition({0, 0, 0});
     tank.UpdateModule(1.0f);
-    EXPECT_FLOAT_EQ(Record(2).Range(), 1.9f);
+    EXPECT_FLOAT_EQ(bullets->RangeOf(2), 1.9f);
 }
 
 TEST_F(GunModules, StormtrooperAimsSoldierZeroAtTheClosestAndTheOthersByQueryOrder) {

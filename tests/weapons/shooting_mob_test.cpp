@@ -13,7 +13,7 @@ TEST_F(ShootingMob, FiresBulletsOfTwiceItsContactDamageAtTheCraft) {
     SpawnFrom(weapons.ShootingMobTemplate(), {0, 0, 0}, 10, 3);
     Frames(1);
     ASSERT_EQ(InFlight(), 1);
-    EXPECT_FLOAT_EQ(bullets->Bullets()[0].bulletHandler->Damage(), 6.0f);
+    EXPECT_FLOAT_EQ(bullets->DamageOf(0), 6.0f);
     const int32_t before = module.Health();
     for (int i = 0; i < 90 && InFlight() > 0; ++i)
         Frames(1);

@@ -44,13 +44,8 @@ struct WeaponScene : EnemyScene {
             p.count = explosions;
             p.templ = &prefabs.ExplosionTemplate();
         });
-        records_ = &Make<ObjectsGenerator>("BulletRecords", [&](ObjectsGenerator& g) {
-            g.objectsToSpawn = {{&weapons.BulletRecordTemplate(), 1}};
-            g.countObjects = records;
-        });
-        records_->parent = &records_->transform();
-        bullets = &Make<BulletSystem>("BulletSystem",
-                                      [&](BulletSystem& b) { b.handlersGenerator = records_; });
+        bullets =
+            &Make<BulletSystem>("BulletRecords", [&](BulletSystem& b) { b.records = records; });
         scene().FlushStarts();
     }
     BulletPool& Pool(int index) { return *manager->GetPool(index); }
@@ -101,10 +96,11 @@ struct WeaponScene : EnemyScene {
         return handler;
     }
 
+    // Counted record by record, not taken from the system's own count.
     int InFlight() const {
         int n = 0;
-        for (const BulletData& d : bullets->Bullets())
-            n += d.bulletHandler->idle ? 0 : 1;
+        for (int i = 0; i < bullets->Capacity(); ++i)
+            n += bullets->Flying(i) ? 1 : 0;
         return n;
     }
 
@@ -112,9 +108,6 @@ struct WeaponScene : EnemyScene {
     BulletPoolManager* manager = nullptr;
     ExplosionPool* explosionPool = nullptr;
     BulletSystem* bullets = nullptr;
-
-private:
-    ObjectsGenerator* records_ = nullptr;
 };
 
 }  // namespace dg::test
