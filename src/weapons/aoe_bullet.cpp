@@ -1,6 +1,7 @@
 #include "weapons/aoe_bullet.h"
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -11,12 +12,11 @@ namespace dg {
 
 void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char* source) {
     const Vector3 c = transform().Position();
-    // A blast per hit: the list is lent by the physics, so blasts allocate nothing.
-    PhysicsWorld& physics = scene().physics();
-    std::vector<Collider*> hits = physics.BorrowList();
-    physics.OverlapSphere(c, radius, mask, hits);
-    for (Collider* collider : hits) {
-        MobHandler* mob = collider->gameObject().GetComponent<MobHandler>();
+    // A blast per hit into the bullet's own list, kept for its capacity: blasts allocate
+    // nothing once it has held the most a blast meets.
+    scene().physics().OverlapSphereHits(c, radius, mask, hits_);
+    for (const PhysicsHit& hit : hits_) {
+        MobHandler* mob = MobMovingSystem::HandlerOf(hit);
         if (!mob) continue;
         if (knockback) {
             const Vector3 u = (c - mob->transform().Position()).Normalized();
@@ -24,7 +24,6 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char*
         }
         mob->DecreaseHealth(damage, source);
     }
-    physics.ReturnList(std::move(hits));
     ShowExplosion(c);
 }
 

@@ -1,6 +1,7 @@
 #include "weapons/bullet_handler.h"
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
@@ -64,7 +65,14 @@ void BulletHandler::OnTriggerStay(Collider& other) {
     GameObject& hit = other.gameObject();
     if (BaseModule* module = hit.GetComponent<BaseModule>()) {
         module->DecreaseHealth(Mathf::TruncToInt(damage_));
-    } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
+    }
+    ResetBullet();
+    DestroyBullet();
+}
+
+void BulletHandler::OnRowTriggerStay(TriggerRows& rows, uint32_t row) {
+    if (idle) return;
+    if (MobHandler* mob = MobMovingSystem::HandlerOf({nullptr, &rows, row})) {
         mob->DecreaseHealth(damage_, source_);
         direction_.y = 0.0f;
         mob->KnockBack(direction_ * knockback_);

@@ -40,6 +40,8 @@ public:
 
     // The first step of any overlap ends the bullet.
     void OnTriggerStay(Collider& other) override;
+    // A mob (its handler's row), likewise.
+    void OnRowTriggerStay(TriggerRows& rows, uint32_t row) override;
 
 private:
     float damage_ = 0.0f;

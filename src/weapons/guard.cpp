@@ -2,6 +2,7 @@
 
 #include "enemies/boss_bullet.h"
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -34,7 +35,12 @@ void Guard::OnTriggerEnter(Collider& other) {
         bullet->DestroyBullet();
     } else if (hit.GetComponent<BossBullet>()) {
         scene().Destroy(&hit);
-    } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
+    }
+}
+
+void Guard::OnRowTriggerEnter(TriggerRows& rows, uint32_t row) {
+    if (GameConfig::Pause(engine())) return;
+    if (MobHandler* mob = MobMovingSystem::HandlerOf({nullptr, &rows, row})) {
         mob->DecreaseHealth(damage_, WeaponKind::GUARD);
         Vector3 u = (transform().Position() - mob->transform().Position()).Normalized();
         u.y = 0.0f;

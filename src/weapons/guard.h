@@ -25,6 +25,8 @@ public:
 
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    // A mob: its handler's row.
+    void OnRowTriggerEnter(TriggerRows& rows, uint32_t row) override;
 
 private:
     float knockback_ = 0.0f;
