@@ -36,6 +36,7 @@ void MoveJob::Execute(int index, TransformAccess& handler) {
 }
 
 void MobMovingSystem::Awake() {
+    scene().services().Offer(*this);
     mobData_.clear();
     if (ObjectsGenerator* generator = handlersGenerator.get()) {
         createdToken_ = generator->OnObjectCreated.Add([this](GameObject& go) { MobCreated(go); });
@@ -44,6 +45,7 @@ void MobMovingSystem::Awake() {
 }
 
 void MobMovingSystem::OnDestroy() {
+    scene().services().Remove(*this);
     if (ObjectsGenerator* generator = handlersGenerator.get()) {
         generator->OnObjectCreated.Remove(createdToken_);
         generator->OnFinished.Remove(finishedToken_);
@@ -198,6 +200,18 @@ Transform* MobMovingSystem::TransformOf(const PhysicsHit& hit) {
         return handler ? &handler->transform() : nullptr;
     }
     return hit.collider ? &hit.collider->transform() : nullptr;
+}
+
+std::vector<PhysicsHit> MobMovingSystem::BorrowHits() {
+    if (spareHits_.empty()) return {};
+    std::vector<PhysicsHit> hits = std::move(spareHits_.back());
+    spareHits_.pop_back();
+    return hits;
+}
+
+void MobMovingSystem::ReturnHits(std::vector<PhysicsHit> hits) {
+    hits.clear();
+    spareHits_.push_back(std::move(hits));
 }
 
 void MobMovingSystem::RowActive(int index, bool active) {

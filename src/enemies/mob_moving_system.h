@@ -115,6 +115,11 @@ public:
     void SetRowRadius(int index, float radius);
     const TriggerRows* Rows() const { return rows_.get(); }
 
+    // Lists to query mobs into, lent and given back: kept from one use to the next, so a blast
+    // per shot allocates nothing. The scene's first movement system is its service for them.
+    std::vector<PhysicsHit> BorrowHits();
+    void ReturnHits(std::vector<PhysicsHit> hits);
+
     void OnRowStay(TriggerRows& rows, uint32_t row, const PhysicsHit& other) override;
 
     bool Generated() const { return generated_; }
@@ -130,6 +135,7 @@ private:
 
     std::vector<MobData> mobData_;
     std::unique_ptr<TriggerRows> rows_;
+    std::vector<std::vector<PhysicsHit>> spareHits_;
     NativeArray<Vector3> positions_;
     NativeArray<Vector3> directions_;
     NativeArray<float> speeds_;

@@ -12,10 +12,12 @@ namespace dg {
 
 void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char* source) {
     const Vector3 c = transform().Position();
-    // A blast per hit into the bullet's own list, kept for its capacity: blasts allocate
-    // nothing once it has held the most a blast meets.
-    scene().physics().OverlapSphereHits(c, radius, mask, hits_);
-    for (const PhysicsHit& hit : hits_) {
+    // A blast per hit: the list is lent by the mobs' movement system, so blasts allocate
+    // nothing.
+    MobMovingSystem* mobs = scene().Service<MobMovingSystem>();
+    std::vector<PhysicsHit> hits = mobs ? mobs->BorrowHits() : std::vector<PhysicsHit>{};
+    scene().physics().OverlapSphereHits(c, radius, mask, hits);
+    for (const PhysicsHit& hit : hits) {
         MobHandler* mob = MobMovingSystem::HandlerOf(hit);
         if (!mob) continue;
         if (knockback) {
@@ -24,6 +26,7 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char*
         }
         mob->DecreaseHealth(damage, source);
     }
+    if (mobs) mobs->ReturnHits(std::move(hits));
     ShowExplosion(c);
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/math/vector3.h"
-#include "platform/physics/trigger_rows.h"
 #include "weapons/bullet_behaviour.h"
 
 namespace dg {
@@ -25,9 +23,6 @@ protected:
     void ShowExplosion(Vector3 point);
     // A projectile that has arrived goes back to its pool, or is simply hidden without one.
     void ReturnTo(BulletPool* pool);
-
-private:
-    std::vector<PhysicsHit> hits_;  // the last blast's finds, kept for its capacity
 };
 
 }  // namespace dg
