@@ -287,15 +287,9 @@ EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
     handler_ =
         std::make_unique<Prefab>("MobHandler", [contactCooldown](Scene& scene) -> GameObject& {
             GameObject& go = scene.CreateObject("MobHandler");
+            // No collider or body: the handler's contact sphere is its row in the movement
+            // system's block, which takes this layer.
             go.SetLayer(GameLayers::MOBS);
-            auto& collider = go.AddComponent<SphereCollider>();
-            collider.isTrigger = true;
-            collider.radius = 0.5f;
-            // Trigger contacts need a body on one side; a kinematic one keeps the handler where
-            // the movement jobs put it.
-            auto& body = go.AddComponent<Rigidbody>();
-            body.isKinematic = true;
-            body.useGravity = false;
             go.AddComponent<MobHandler>().contactCooldown = contactCooldown;
             return go;
         });

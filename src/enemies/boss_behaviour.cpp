@@ -1,6 +1,7 @@
 #include "enemies/boss_behaviour.h"
 
 #include "enemies/experience_drop.h"
+#include "enemies/mob_handler.h"
 #include "platform/render/animator.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -44,8 +45,12 @@ void BossBehaviour::WalkToward(const Transform& target, float step) {
 }
 
 void BossBehaviour::MoveHandler(Vector3 offset) {
-    if (Transform* handler = transform().Parent())
-        handler->SetPosition(handler->Position() + offset);
+    // Through the handler, which keeps its contact row where it is.
+    if (MobHandler* handler = Handler()) {
+        handler->KnockBack(offset);
+    } else if (Transform* parent = transform().Parent()) {
+        parent->SetPosition(parent->Position() + offset);
+    }
 }
 
 void BossBehaviour::SetTrigger(const char* name) {

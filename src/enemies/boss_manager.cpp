@@ -4,6 +4,7 @@
 #include "enemies/bonus_pause.h"
 #include "enemies/boss_behaviour.h"
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "enemies/mob_pool.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
@@ -67,8 +68,10 @@ void BossManager::DestroyMobs() {
 
 void BossManager::ClearField() {
     const Vector3 craft = playerTransform ? playerTransform->Position() : transform().Position();
-    for (Collider* hit : scene().physics().OverlapSphere(craft, CLEAR_RADIUS)) {
-        MobHandler* mob = hit ? hit->gameObject().GetComponent<MobHandler>() : nullptr;
+    std::vector<PhysicsHit> hits;
+    scene().physics().OverlapSphereHits(craft, CLEAR_RADIUS, ALL_LAYERS, hits);
+    for (const PhysicsHit& hit : hits) {
+        MobHandler* mob = MobMovingSystem::HandlerOf(hit);
         if (!mob) continue;
         if (dynamic_cast<BossBehaviour*>(mob->Behaviour())) continue;
         mob->SilentDestroy();

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "enemies/mob_moving_system.h"
 #include "enemies/mob_pool.h"
 #include "interface/text_pool.h"
 #include "platform/math/mathf.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/trigger_rows.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "scenery/deaths_pool.h"
@@ -24,28 +26,28 @@ void MobHandler::LateUpdate() {
     if (MobBehaviour* body = behaviour_.get()) body->UpdateBehaviour(time().deltaTime);
 }
 
-MobBehaviour* MobHandler::ContactHits() {
-    if (GameConfig::Pause(engine())) return nullptr;
+void MobHandler::OnEnable() {
+    if (MobMovingSystem* movement = movement_.get()) movement->RowActive(row_, true);
+}
+
+void MobHandler::OnDisable() {
+    if (MobMovingSystem* movement = movement_.get()) movement->RowActive(row_, false);
+}
+
+void MobHandler::ContactStay(const PhysicsHit& other) {
+    if (GameConfig::Pause(engine())) return;
     cooldown_ -= time().fixedDeltaTime;
     // The cooldown first: it stops most calls, and the body is a trip to memory.
-    if (cooldown_ > 0.0f || idle) return nullptr;
+    if (cooldown_ > 0.0f || idle) return;
     MobBehaviour* body = behaviour_.get();
-    if (!body) return nullptr;
-    cooldown_ = contactCooldown;
-    return body;
-}
-
-void MobHandler::OnTriggerStay(Collider& other) {
-    MobBehaviour* body = ContactHits();
     if (!body) return;
+    cooldown_ = contactCooldown;
     // A contact that is not a module spends the cooldown without damage.
-    if (BaseModule* module = other.gameObject().GetComponent<BaseModule>()) {
+    BaseModule* module =
+        other.collider ? other.collider->gameObject().GetComponent<BaseModule>() : nullptr;
+    if (module) {
         module->DecreaseHealth(Mathf::TruncToInt(body->Damage()));
     }
-}
-
-void MobHandler::OnRowTriggerStay(TriggerRows& /*rows*/, uint32_t /*row*/) {
-    ContactHits();
 }
 
 void MobHandler::DecreaseHealth(float amount, std::string_view source) {
@@ -82,6 +84,12 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
 
 void MobHandler::KnockBack(Vector3 direction) {
     transform().SetPosition(transform().Position() + direction);
+    if (MobMovingSystem* movement = movement_.get()) movement->SyncRow(row_);
+}
+
+void MobHandler::MoveTo(Vector3 at) {
+    transform().SetPosition(at);
+    if (MobMovingSystem* movement = movement_.get()) movement->SyncRow(row_);
 }
 
 void MobHandler::BordersExit() {
@@ -119,10 +127,13 @@ void MobHandler::SetPool(MobPool* pool) {
     pool_ = pool;
 }
 
+void MobHandler::SetMovement(MobMovingSystem* movement, int row) {
+    movement_ = movement;
+    row_ = row;
+}
+
 void MobHandler::UpdateCollider(float radius) {
-    // Looked up at each spawn rather than kept: a kept Ref would grow every handler by a
-    // heap block size, for a lookup among three components a few times a frame.
-    if (SphereCollider* collider = GetComponent<SphereCollider>()) collider->radius = radius;
+    if (MobMovingSystem* movement = movement_.get()) movement->SetRowRadius(row_, radius);
 }
 
 }  // namespace dg

@@ -7,6 +7,7 @@
 #include "platform/jobs/parallel_for.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -31,9 +32,11 @@ void MoveJob::Execute(int index, TransformAccess& handler) {
     // A (near) zero direction keeps the rotation instead of snapping to identity.
     if (d.SqrMagnitude() > 0.01f) handler.SetRotation(Quaternion::LookRotation(d, Vector3::Up()));
     (*positions)[index] = p;
+    rowCenters[static_cast<size_t>(index)] = handler.Position();
 }
 
 void MobMovingSystem::Awake() {
+    scene().services().Offer(*this);
     mobData_.clear();
     if (ObjectsGenerator* generator = handlersGenerator.get()) {
         createdToken_ = generator->OnObjectCreated.Add([this](GameObject& go) { MobCreated(go); });
@@ -42,10 +45,12 @@ void MobMovingSystem::Awake() {
 }
 
 void MobMovingSystem::OnDestroy() {
+    scene().services().Remove(*this);
     if (ObjectsGenerator* generator = handlersGenerator.get()) {
         generator->OnObjectCreated.Remove(createdToken_);
         generator->OnFinished.Remove(finishedToken_);
     }
+    rows_.reset();
     if (!generated_) return;
     positions_.Dispose();
     directions_.Dispose();
@@ -64,6 +69,7 @@ void MobMovingSystem::MobCreated(GameObject& mobObject) {
     if (!data.mobHandler) return;  // not a handler template: it gets no slot
     mobData_.push_back(data);
     data.mobHandler->idle = true;
+    data.mobHandler->SetMovement(this, data.mobIndex);
     mobObject.SetActive(false);
 }
 
@@ -75,6 +81,10 @@ void MobMovingSystem::StartMoving() {
     positions_ = NativeArray<Vector3>(n);
     directions_ = NativeArray<Vector3>(n);
     speeds_ = NativeArray<float>(n);
+    // The handler template's layer: the rows stand for the spheres its objects carried.
+    const int layer = n > 0 ? mobData_.front().mobObject->Layer() : 0;
+    rows_ = std::make_unique<TriggerRows>(scene().physics(), layer, static_cast<uint32_t>(n), this,
+                                          RowStayPhase);
     const Vector3 craft = playerTransform ? playerTransform->Position() : Vector3::Zero();
     for (int i = 0; i < n; ++i) {
         Transform* t = mobData_[static_cast<size_t>(i)].mobTransform;
@@ -83,6 +93,7 @@ void MobMovingSystem::StartMoving() {
         speeds_[i] = 0.0f;
         directions_[i] = (craft - t->Position()).Normalized();
         positions_[i] = t->Position();
+        SetRowRadius(i, MobHandler::START_RADIUS);
     }
     StartRoutine(CheckObjectsClose(STRAY_CHECK_PERIOD));
     generated_ = true;
@@ -100,9 +111,11 @@ void MobMovingSystem::Update() {
     job.move.positions = &positions_;
     job.move.directions = &directions_;
     job.move.speeds = &speeds_;
+    job.move.rowCenters = rows_->Centers();
     job.move.deltaTime = time().deltaTime;
     job.targets = &targetAccessArray_;
     Complete(ScheduleParallelFor(transformAccessArray_, job));
+    rows_->NoteRowsChanged();
 }
 
 Routine MobMovingSystem::CheckObjectsClose(float timer) {
@@ -128,6 +141,7 @@ void MobMovingSystem::ReturnStrays() {
         // The ring follows the authored radius, not the camera distance.
         data.mobTransform->SetPosition(p + Vector3{Mathf::Cos(a), 0.0f, Mathf::Sin(a)} *
                                                (0.8f * activeRadius.x));
+        SyncRow(data.mobIndex);
     }
 }
 
@@ -165,6 +179,72 @@ void MobMovingSystem::ChangeMobTarget(int index, Transform* target) {
 
 void MobMovingSystem::ChangeMobDirection(int index, Vector3 direction) {
     if (index >= 0 && index < directions_.Length()) directions_[index] = direction;
+}
+
+MobHandler* MobMovingSystem::HandlerAt(uint32_t row) const {
+    return row < mobData_.size() ? mobData_[row].mobHandler : nullptr;
+}
+
+MobHandler* MobMovingSystem::HandlerOf(const PhysicsHit& hit) {
+    if (hit.IsRow()) {
+        // Blocks of other owners (shots) have other listeners.
+        auto* owner = dynamic_cast<MobMovingSystem*>(hit.rows->Listener());
+        return owner && owner->rows_.get() == hit.rows ? owner->HandlerAt(hit.row) : nullptr;
+    }
+    return hit.collider ? hit.collider->gameObject().GetComponent<MobHandler>() : nullptr;
+}
+
+Transform* MobMovingSystem::TransformOf(const PhysicsHit& hit) {
+    if (hit.IsRow()) {
+        MobHandler* handler = HandlerOf(hit);
+        return handler ? &handler->transform() : nullptr;
+    }
+    return hit.collider ? &hit.collider->transform() : nullptr;
+}
+
+std::vector<PhysicsHit> MobMovingSystem::BorrowHits() {
+    if (spareHits_.empty()) return {};
+    std::vector<PhysicsHit> hits = std::move(spareHits_.back());
+    spareHits_.pop_back();
+    return hits;
+}
+
+void MobMovingSystem::ReturnHits(std::vector<PhysicsHit> hits) {
+    hits.clear();
+    spareHits_.push_back(std::move(hits));
+}
+
+void MobMovingSystem::RowActive(int index, bool active) {
+    if (!rows_ || index < 0 || static_cast<size_t>(index) >= mobData_.size()) return;
+    const auto row = static_cast<uint32_t>(index);
+    if (!active) {
+        rows_->Disable(row);
+        return;
+    }
+    rows_->SetCenter(row, mobData_[row].mobTransform->Position());
+    rows_->Enable(row);
+}
+
+void MobMovingSystem::SyncRow(int index) {
+    if (!rows_ || index < 0 || static_cast<size_t>(index) >= mobData_.size()) return;
+    rows_->SetCenter(static_cast<uint32_t>(index),
+                     mobData_[static_cast<size_t>(index)].mobTransform->Position());
+}
+
+void MobMovingSystem::SetRowRadius(int index, float radius) {
+    if (!rows_ || index < 0 || static_cast<size_t>(index) >= mobData_.size()) return;
+    // As a sphere collider on the handler would be: its radius by the largest scale.
+    const Vector3 s = mobData_[static_cast<size_t>(index)].mobTransform->LossyScale();
+    rows_->SetRadius(static_cast<uint32_t>(index),
+                     radius * std::max({Mathf::Abs(s.x), Mathf::Abs(s.y), Mathf::Abs(s.z)}));
+}
+
+// The handler's contact: skipped, as a component would be, once its object went inactive
+// earlier in the same dispatch (a row is told even then).
+void MobMovingSystem::OnRowStay(TriggerRows& /*rows*/, uint32_t row, const PhysicsHit& other) {
+    MobHandler* handler = HandlerAt(row);
+    if (!handler || !handler->ActiveAndEnabled() || !handler->IsAlive()) return;
+    handler->ContactStay(other);
 }
 
 void MobMovingSystem::SetMobDestroyedListener(const std::function<void()>& listener) {

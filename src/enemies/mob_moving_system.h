@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/jobs/native_array.h"
 #include "platform/jobs/transform_access_array.h"
 #include "platform/math/vector3.h"
+#include "platform/physics/trigger_rows.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 
@@ -14,6 +18,7 @@ namespace dg {
 class GameObject;
 class MobHandler;
 class ObjectsGenerator;
+class Transform;
 
 struct MobData {
     Transform* mobTransform = nullptr;
@@ -32,11 +37,14 @@ struct DirectionJob {
     void Execute(int index, TransformAccess& target);
 };
 
-// Moves and turns each handler along its direction.
+// Moves and turns each handler along its direction, and puts its row where the physics would
+// have read its collider: the position read back through the handler's transform (its parent
+// rounds the write), not the position written.
 struct MoveJob {
     NativeArray<Vector3>* positions = nullptr;
     const NativeArray<Vector3>* directions = nullptr;
     const NativeArray<float>* speeds = nullptr;
+    std::span<Vector3> rowCenters;
     float deltaTime = 0.0f;
     void Execute(int index, TransformAccess& handler);
 };
@@ -59,7 +67,11 @@ struct AimAndMoveJob {
 // handler generator) with their positions, directions and speeds in flat arrays, and one
 // parallel job per frame that aims and moves them. Every 0.3 s mobs that strayed outside the
 // active box around the craft are told so and put back on a ring around it.
-class MobMovingSystem : public Component {
+//
+// The handlers' contact spheres are rows of one block (row = slot), on the handler objects'
+// layer: a row is enabled while its handler is active, sits at its handler's position and takes
+// its contacts for it (the listener's stay is the handler's contact).
+class MobMovingSystem : public Component, public TriggerRowsListener {
     DG_COMPONENT(MobMovingSystem)
 public:
     static constexpr float STRAY_CHECK_PERIOD = 0.3f;
@@ -87,6 +99,29 @@ public:
     void ChangeMobDirection(int index, Vector3 direction);
     void SetMobDestroyedListener(const std::function<void()>& listener);
 
+    // The handler of a slot's row (nullptr out of range or before the slots are made).
+    MobHandler* HandlerAt(uint32_t row) const;
+    // The mob handler a contact side or query result stands for: a row of a crowd's block, or
+    // a collider on a handler's object; nullptr for anything else.
+    static MobHandler* HandlerOf(const PhysicsHit& hit);
+    // The transform a query result stands for: a row's handler's, or the collider's own.
+    static Transform* TransformOf(const PhysicsHit& hit);
+
+    // Row upkeep, called by the handlers: enabled as the handler becomes active (the row's
+    // stamp is taken then), disabled as it goes inactive, put where its transform is after
+    // a move between steps, sized as its collider sphere would be.
+    void RowActive(int index, bool active);
+    void SyncRow(int index);
+    void SetRowRadius(int index, float radius);
+    const TriggerRows* Rows() const { return rows_.get(); }
+
+    // Lists to query mobs into, lent and given back: kept from one use to the next, so a blast
+    // per shot allocates nothing. The scene's first movement system is its service for them.
+    std::vector<PhysicsHit> BorrowHits();
+    void ReturnHits(std::vector<PhysicsHit> hits);
+
+    void OnRowStay(TriggerRows& rows, uint32_t row, const PhysicsHit& other) override;
+
     bool Generated() const { return generated_; }
     const std::vector<MobData>& Mobs() const { return mobData_; }
     Vector3 Position(int index) const { return positions_[index]; }
@@ -99,6 +134,8 @@ private:
     void ReturnStrays();
 
     std::vector<MobData> mobData_;
+    std::unique_ptr<TriggerRows> rows_;
+    std::vector<std::vector<PhysicsHit>> spareHits_;
     NativeArray<Vector3> positions_;
     NativeArray<Vector3> directions_;
     NativeArray<float> speeds_;

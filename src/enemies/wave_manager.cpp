@@ -120,6 +120,7 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
         Vector3 p = i < points.size() ? points[i] : craft;
         p.y = 0.0f;
         data.mobTransform->SetPosition(p);
+        movement->SyncRow(data.mobIndex);  // the contact row goes with it
 
         MobHandler& handler = *data.mobHandler;
         handler.idle = false;

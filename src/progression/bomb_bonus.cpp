@@ -4,6 +4,7 @@
 
 #include "enemies/boss_behaviour.h"
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "interface/global_ui.h"
 #include "interface/text_pool.h"
 #include "platform/physics/collider.h"
@@ -14,8 +15,10 @@ namespace dg {
 
 void BombBonus::Execute(MainModule& /*mainModule*/) {
     const Vector3 at = transform().Position();
-    for (Collider* hit : scene().physics().OverlapSphere(at, radius, mask)) {
-        MobHandler* mob = hit->gameObject().GetComponent<MobHandler>();
+    std::vector<PhysicsHit> hits;
+    scene().physics().OverlapSphereHits(at, radius, mask, hits);
+    for (const PhysicsHit& hit : hits) {
+        MobHandler* mob = MobMovingSystem::HandlerOf(hit);
         // Bosses shrug the bomb off: a fight is won by the guns, not by a lucky pick-up.
         if (!mob || dynamic_cast<BossBehaviour*>(mob->Behaviour())) continue;
         mob->DecreaseHealth(damage, WeaponKind::BOMB);

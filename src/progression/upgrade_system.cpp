@@ -4,6 +4,7 @@
 
 #include "analytics/analytic_level_event.h"
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/global_ui.h"
 #include "interface/luck_wheel.h"
@@ -325,17 +326,20 @@ GameObject* UpgradeSystem::GeneratePart(const UpgradeData& upgrade, Vector3 posi
 void UpgradeSystem::RemoveMobs() {
     const CameraTarget* target = gameObject().GetComponentInChildren<CameraTarget>(true);
     const Vector3 centre = target ? target->transform().Position() : transform().Position();
+    std::vector<PhysicsHit> hits;
     for (const Ref<dg::UpgradeUnit>& ref : upgradeUnits_) {
         dg::UpgradeUnit* unit = ref.get();
         if (!unit) continue;
-        for (Collider* hit :
-             scene().physics().OverlapSphere(unit->transform().Position(), CLEAR_RADIUS)) {
-            if (!hit->gameObject().GetComponent<MobHandler>()) continue;
-            Transform& mob = hit->transform();
-            const Vector3 v = centre - mob.Position();
+        scene().physics().OverlapSphereHits(unit->transform().Position(), CLEAR_RADIUS, ALL_LAYERS,
+                                            hits);
+        for (const PhysicsHit& hit : hits) {
+            MobHandler* mob = MobMovingSystem::HandlerOf(hit);
+            if (!mob) continue;
+            const Vector3 v = centre - mob->transform().Position();
             const float length = v.Magnitude();
             const Vector3 d = length <= 0.00001f ? Vector3::Zero() : v / length;
-            mob.SetPosition(mob.Position() + Vector3(-CLEAR_PUSH * d.x, 0.0f, -CLEAR_PUSH * d.z));
+            // Through the handler, which keeps its contact row with it.
+            mob->KnockBack(Vector3(-CLEAR_PUSH * d.x, 0.0f, -CLEAR_PUSH * d.z));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "weapons/aircraft_module.h"
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
@@ -38,11 +39,11 @@ void AircraftModule::UpdateModule(float delta) {
     if (timer > 0.0f) return;
     if (const Transform* box = damageTrigger.get()) {
         const int32_t mask = identity ? identity->teamEnemyMask : 0;
-        const std::vector<Collider*> hits = scene().physics().OverlapBox(
-            box->Position(), box->LocalScale() * BOX_SCALE, Quaternion::Identity(), mask);
+        scene().physics().OverlapBoxHits(box->Position(), box->LocalScale() * BOX_SCALE,
+                                         Quaternion::Identity(), mask, hits_);
         const float hurt = damage_ * Stats().damageMultiplier;
-        for (Collider* c : hits) {
-            if (MobHandler* mob = c ? c->gameObject().GetComponent<MobHandler>() : nullptr)
+        for (const PhysicsHit& hit : hits_) {
+            if (MobHandler* mob = MobMovingSystem::HandlerOf(hit))
                 mob->DecreaseHealth(hurt, WeaponKind::AIRCRAFT);
         }
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/physics/trigger_rows.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 #include "ship/base_module.h"
@@ -37,6 +40,7 @@ private:
     float damage_ = 0.0f;
     float rotateSpeed_ = 0.0f;
     float rstTimer_ = 0.0f;
+    std::vector<PhysicsHit> hits_;  // the box's finds, kept for its capacity
 };
 
 }  // namespace dg

@@ -1,6 +1,7 @@
 #include "weapons/aoe_bullet.h"
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -11,12 +12,13 @@ namespace dg {
 
 void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char* source) {
     const Vector3 c = transform().Position();
-    // A blast per hit: the list is lent by the physics, so blasts allocate nothing.
-    PhysicsWorld& physics = scene().physics();
-    std::vector<Collider*> hits = physics.BorrowList();
-    physics.OverlapSphere(c, radius, mask, hits);
-    for (Collider* collider : hits) {
-        MobHandler* mob = collider->gameObject().GetComponent<MobHandler>();
+    // A blast per hit: the list is lent by the mobs' movement system, so blasts allocate
+    // nothing.
+    MobMovingSystem* mobs = scene().Service<MobMovingSystem>();
+    std::vector<PhysicsHit> hits = mobs ? mobs->BorrowHits() : std::vector<PhysicsHit>{};
+    scene().physics().OverlapSphereHits(c, radius, mask, hits);
+    for (const PhysicsHit& hit : hits) {
+        MobHandler* mob = MobMovingSystem::HandlerOf(hit);
         if (!mob) continue;
         if (knockback) {
             const Vector3 u = (c - mob->transform().Position()).Normalized();
@@ -24,7 +26,7 @@ void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char*
         }
         mob->DecreaseHealth(damage, source);
     }
-    physics.ReturnList(std::move(hits));
+    if (mobs) mobs->ReturnHits(std::move(hits));
     ShowExplosion(c);
 }
 

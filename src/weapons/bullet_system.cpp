@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/jobs/parallel_for.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
@@ -246,19 +247,19 @@ void BulletSystem::OnRowStay(TriggerRows& rows, uint32_t row, const PhysicsHit& 
     if (!HoldsRow(rows, row)) return;
     const int index = static_cast<int>(row);
     const size_t i = At(index);
-    if (other.collider) {
-        GameObject& hit = other.collider->gameObject();
-        const float damage = damage_[i];
-        if (BaseModule* module = hit.GetComponent<BaseModule>()) {
-            module->DecreaseHealth(Mathf::TruncToInt(damage));
-        } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
-            const char* source = sources_[i];
-            mob->DecreaseHealth(damage, source);
-            directions_[i].y = 0.0f;
-            mob->KnockBack(directions_[i] * knockback_[i]);
-            if (BulletBehaviour* visual = visuals_[i].get())
-                visual->TouchMob(damage, range_[i], true, source);
-        }
+    const float damage = damage_[i];
+    BaseModule* module =
+        other.collider ? other.collider->gameObject().GetComponent<BaseModule>() : nullptr;
+    if (module) {
+        module->DecreaseHealth(Mathf::TruncToInt(damage));
+    } else if (MobHandler* mob = MobMovingSystem::HandlerOf(other)) {
+        // A mob is a row of the crowd's block (a boss's handler too).
+        const char* source = sources_[i];
+        mob->DecreaseHealth(damage, source);
+        directions_[i].y = 0.0f;
+        mob->KnockBack(directions_[i] * knockback_[i]);
+        if (BulletBehaviour* visual = visuals_[i].get())
+            visual->TouchMob(damage, range_[i], true, source);
     }
     Retire(index);
 }

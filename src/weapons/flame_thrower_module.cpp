@@ -3,6 +3,7 @@
 #include "weapons/weapon_kinds.h"
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -23,18 +24,20 @@ void FlameThrowerModule::UpdateModule(float delta) {
     for (size_t k = 0; k < soldiers.size(); ++k) {
         Soldier* soldier = soldiers[k].get();
         if (!soldier) continue;
-        Collider* target = static_cast<int>(k) < n ? colliders_[k] : colliders_[0];
+        Transform* target =
+            MobMovingSystem::TransformOf(static_cast<int>(k) < n ? hits_[k] : hits_[0]);
+        if (!target) continue;
         soldier->SetActiveFX(true);
-        soldier->SetTarget(&target->transform());
+        soldier->SetTarget(target);
         BoxCollider* box = k < soldiersColliders.size() ? soldiersColliders[k].get() : nullptr;
         if (!box) continue;
         const Transform& b = box->transform();
-        Vector3 push =
-            (target->transform().Position() - soldier->transform().Position()) * knockback;
+        Vector3 push = (target->Position() - soldier->transform().Position()) * knockback;
         push.y = 0.0f;
-        for (Collider* c : scene().physics().OverlapBox(b.Position(), b.LocalScale() * 0.5f,
-                                                        b.Rotation(), mask)) {
-            MobHandler* mob = c->gameObject().GetComponent<MobHandler>();
+        scene().physics().OverlapBoxHits(b.Position(), b.LocalScale() * 0.5f, b.Rotation(), mask,
+                                         burnt_);
+        for (const PhysicsHit& hit : burnt_) {
+            MobHandler* mob = MobMovingSystem::HandlerOf(hit);
             if (!mob) continue;
             mob->KnockBack(push);
             mob->DecreaseHealth(GunDamage(), WeaponKind::FLAME_THROWER);

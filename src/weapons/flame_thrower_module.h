@@ -18,6 +18,9 @@ public:
 
     void UpdateModule(float delta) override;
     void Upgrade(const UpgradeParams& upgradeParams) override;
+
+private:
+    std::vector<PhysicsHit> burnt_;  // one box's finds, kept for its capacity
 };
 
 }  // namespace dg

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
@@ -25,7 +26,7 @@ void ForceFieldSystem::Awake() {
 }
 
 void ForceFieldSystem::Start() {
-    colliders_.assign(SEARCH_CAPACITY, nullptr);
+    hits_.assign(SEARCH_CAPACITY, PhysicsHit{});
 }
 
 void ForceFieldSystem::ModuleConnected(BaseModule* module, Side /*side*/) {
@@ -98,10 +99,9 @@ void ForceFieldSystem::Update() {
         const BaseModule* module = emitter.module.get();
         if (!module) continue;
         const Vector3 c = module->transform().Position();
-        const int n = physics.OverlapSphereNonAlloc(c, range, colliders_, mask);
+        const int n = physics.OverlapSphereHitsNonAlloc(c, range, hits_, mask);
         for (int i = 0; i < n; ++i) {
-            Collider* hit = colliders_[static_cast<size_t>(i)];
-            MobHandler* mob = hit ? hit->gameObject().GetComponent<MobHandler>() : nullptr;
+            MobHandler* mob = MobMovingSystem::HandlerOf(hits_[static_cast<size_t>(i)]);
             if (!mob) continue;
             mob->DecreaseHealth(damage, WeaponKind::FORCE_FIELD);
             const Vector3 u = (c - mob->transform().Position()).Normalized();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/trigger_rows.h"
+
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/prefab.h"
@@ -13,7 +15,6 @@
 namespace dg {
 
 class BaseModule;
-class Collider;
 class MainModule;
 
 // Makes every edge module of the craft an emitter of the force field: half a second after each
@@ -47,7 +48,7 @@ private:
     void ClearEmitters();
 
     std::vector<ForceFieldUnitData> modules_;
-    std::vector<Collider*> colliders_;
+    std::vector<PhysicsHit> hits_;
     float timer_ = 0.0f;
     Ref<MainModule> mainModule_;
     Ref<ForceFieldModule> forceFieldModule_;

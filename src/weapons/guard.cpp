@@ -2,6 +2,7 @@
 
 #include "enemies/boss_bullet.h"
 #include "enemies/mob_handler.h"
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -28,18 +29,21 @@ void Guard::OnTriggerEnter(Collider& other) {
     GameObject& hit = other.gameObject();
     if (hit.GetComponent<BossBullet>()) {
         scene().Destroy(&hit);
-    } else if (MobHandler* mob = hit.GetComponent<MobHandler>()) {
+    }
+}
+
+// A row is a shot or a mob. A shot already retired by its own hit in this step is left alone
+// (RetireRow refuses it).
+void Guard::OnRowTriggerEnter(TriggerRows& rows, uint32_t row) {
+    if (GameConfig::Pause(engine())) return;
+    if (BulletSystem* shots = BulletSystem::Owner(rows)) {
+        shots->RetireRow(rows, row);
+    } else if (MobHandler* mob = MobMovingSystem::HandlerOf({nullptr, &rows, row})) {
         mob->DecreaseHealth(damage_, WeaponKind::GUARD);
         Vector3 u = (transform().Position() - mob->transform().Position()).Normalized();
         u.y = 0.0f;
         mob->KnockBack(u * knockback_);
     }
-}
-
-// A shot already retired by its own hit in this step is left alone (RetireRow refuses it).
-void Guard::OnRowTriggerEnter(TriggerRows& rows, uint32_t row) {
-    if (GameConfig::Pause(engine())) return;
-    if (BulletSystem* shots = BulletSystem::Owner(rows)) shots->RetireRow(rows, row);
 }
 
 }  // namespace dg

@@ -25,6 +25,7 @@ public:
 
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    // A shot or a mob: a row of the shots' or the crowd's block.
     void OnRowTriggerEnter(TriggerRows& rows, uint32_t row) override;
 
 private:

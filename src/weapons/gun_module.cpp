@@ -1,5 +1,6 @@
 #include "weapons/gun_module.h"
 
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
@@ -12,7 +13,7 @@ namespace dg {
 void GunModule::Awake() {
     Initialize();
     rstTimer_ = timer;
-    colliders_.assign(SEARCH_CAPACITY, nullptr);
+    hits_.assign(SEARCH_CAPACITY, PhysicsHit{});
     ReadSoldiers();
     bulletSystem_ = scene().FindObjectOfType<BulletSystem>();
     if (UpgradeUnit* unit = GetComponent<UpgradeUnit>()) {
@@ -47,18 +48,18 @@ BulletSystem* GunModule::Bullets() {
 
 int GunModule::SearchTargets() {
     const int32_t mask = identity ? identity->teamEnemyMask : 0;
-    return scene().physics().OverlapSphereNonAlloc(transform().Position(), range, colliders_, mask);
+    return scene().physics().OverlapSphereHitsNonAlloc(transform().Position(), range, hits_, mask);
 }
 
-Collider* GunModule::GetClosest(int count) const {
+Transform* GunModule::GetClosest(int count) const {
     if (count <= 0 || soldiers.empty() || !soldiers[0]) return nullptr;
     const Vector3 from = soldiers[0]->transform().Position();
-    Collider* best = nullptr;
+    Transform* best = nullptr;
     float bestSqr = 0.0f;
-    for (int i = 0; i < count && i < static_cast<int>(colliders_.size()); ++i) {
-        Collider* c = colliders_[static_cast<size_t>(i)];
+    for (int i = 0; i < count && i < static_cast<int>(hits_.size()); ++i) {
+        Transform* c = MobMovingSystem::TransformOf(hits_[static_cast<size_t>(i)]);
         if (!c) continue;
-        const float sqr = (c->transform().Position() - from).SqrMagnitude();
+        const float sqr = (c->Position() - from).SqrMagnitude();
         if (!best || sqr < bestSqr) {
             best = c;
             bestSqr = sqr;
@@ -74,12 +75,13 @@ bool GunModule::FireAtTargets(int pool, float range, const char* source) {
     for (size_t k = 0; k < soldiers.size(); ++k) {
         Soldier* soldier = soldiers[k].get();
         if (!soldier) continue;
-        Collider* target =
-            k == 0 ? GetClosest(n) : (static_cast<int>(k) < n ? colliders_[k] : colliders_[0]);
+        Transform* target =
+            k == 0 ? GetClosest(n)
+                   : MobMovingSystem::TransformOf(static_cast<int>(k) < n ? hits_[k] : hits_[0]);
         if (!target) continue;
-        soldier->SetTarget(&target->transform());
+        soldier->SetTarget(target);
         const Vector3 m = soldier->GetBulletPosition();
-        const Vector3 t = target->transform().Position();
+        const Vector3 t = target->Position();
         if (!bullets) continue;
         bullets->Fire({pool, m, t - m, speed, GunDamage(), knockback, range, bulletLayer, source});
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/trigger_rows.h"
+
 #include "platform/scene/object.h"
 #include "ship/base_module.h"
 #include "ship/unit_upgrade_type.h"
@@ -11,7 +13,7 @@
 
 namespace dg {
 
-class Collider;
+class Transform;
 
 // What the five gun modules share: the firing countdown, the soldiers, the scene's bullet
 // system, the target search buffer and the subscription to the sibling UpgradeUnit. Each kind
@@ -44,7 +46,7 @@ public:
 
     // The collider among the first `count` search results closest to the first soldier;
     // ties go to the earlier result. None for count <= 0.
-    Collider* GetClosest(int count) const;
+    Transform* GetClosest(int count) const;
     // Enemy colliders within _range of the module, into the search buffer (at most 100).
     int SearchTargets();
 
@@ -70,7 +72,7 @@ protected:
 
     float rstTimer_ = 0.0f;
     Ref<BulletSystem> bulletSystem_;
-    std::vector<Collider*> colliders_;
+    std::vector<PhysicsHit> hits_;  // targets: mobs are rows
 };
 
 // Keeps a turret's accumulated spin and turns its body by it.

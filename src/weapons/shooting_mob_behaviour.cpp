@@ -1,5 +1,6 @@
 #include "weapons/shooting_mob_behaviour.h"
 
+#include "enemies/mob_moving_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
 #include "weapons/bullet_pool_manager.h"
@@ -15,8 +16,10 @@ void ShootingMobBehaviour::UpdateBehaviour(float delta) {
     timer_ -= delta;
     if (timer_ > 0.0f) return;
     const Vector3 p = transform().Position();
-    const std::vector<Collider*> found = scene().physics().OverlapSphere(p, range, mask);
-    if (!found.empty()) Shoot((found[0]->transform().Position() - p).Normalized());
+    std::vector<PhysicsHit> found;
+    scene().physics().OverlapSphereHits(p, range, mask, found);
+    Transform* first = found.empty() ? nullptr : MobMovingSystem::TransformOf(found[0]);
+    if (first) Shoot((first->Position() - p).Normalized());
     timer_ = timeToShoot;
 }
 

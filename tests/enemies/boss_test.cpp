@@ -89,9 +89,8 @@ struct Bosses : test::EnemyScene {
 
     // A busy handler at `at` carrying a body popped from `pool`.
     MobHandler& Carry(MobPool& pool, Vector3 at, float health = 100.0f) {
-        GameObject& go = scene().Instantiate(prefabs.MobHandlerTemplate());
-        go.transform().SetPosition(at);
-        MobHandler& handler = *go.GetComponent<MobHandler>();
+        MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate(), at);
+        GameObject& go = handler.gameObject();
         MobBehaviour* body = pool.Pop();
         EXPECT_NE(body, nullptr);
         body->Initialize(health, 1, 1);

@@ -15,6 +15,7 @@
 #include "enemies/wave_cycle_system.h"
 #include "enemies/wave_manager.h"
 #include "interface/text_pool.h"
+#include "mob_slots.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "progression/experience_pool.h"
@@ -84,8 +85,8 @@ struct EnemyScene : ::testing::Test {
     MobHandler& Spawn(const char* mob, float health, float damage = 1, float experience = 1) {
         MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
         pool.Generate(1, *prefabs.FindMob(mob));
-        GameObject& go = scene().Instantiate(prefabs.MobHandlerTemplate());
-        MobHandler& handler = *go.GetComponent<MobHandler>();
+        MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate());
+        GameObject& go = handler.gameObject();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, damage, experience);
         handler.idle = false;
@@ -104,6 +105,7 @@ struct EnemyScene : ::testing::Test {
     ExperiencePool* orbPool = nullptr;
     ObjectsGenerator* generator = nullptr;
     MobMovingSystem* movement = nullptr;
+    MobSlots slots;  // the handlers Spawn takes
 };
 
 }  // namespace dg::test

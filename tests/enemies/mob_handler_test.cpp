@@ -104,7 +104,7 @@ TEST_F(Mobs, ContactDamageTruncatedOncePerCooldown) {
     const int32_t start = module.Health();
 
     MobHandler& handler = Spawn("MobCrab", 100, 12.7f);
-    handler.transform().SetPosition({0.5f, 0, 0});
+    handler.MoveTo({0.5f, 0, 0});
     const float cooldown = handler.contactCooldown;  // the shipped balance's
     ASSERT_GE(cooldown, 0.1f);
     std::vector<float> hitTimes;

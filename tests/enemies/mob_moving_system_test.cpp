@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstring>
+
 #include "enemies/diagonal_mob_behaviour.h"
 #include "enemies/enemy_scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/animator.h"
 #include "services/camera_config.h"
 
@@ -112,6 +117,67 @@ TEST_F(Movement, GetHandlersHandsOutFreeOnesInSlotOrder) {
     ASSERT_EQ(buffer.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(buffer[i].mobHandler, handlers[i].mobHandler);
+}
+
+// The physics reads a mob's row where it read the handler's own sphere: the same bits after
+// each kind of move, under a parent whose pose rounds every write; a row takes part exactly
+// while its handler is active.
+TEST_F(Movement, RowsHoldTheBitsOfTheHandlersSphereWhileTheHandlerIsActive) {
+    Transform& parent = generator->transform();
+    parent.SetPosition({3.1f, 0.0f, -7.3f});
+    parent.SetRotation(Quaternion::Euler(0, 33, 0));
+    parent.SetLocalScale({1.3f, 1.3f, 1.3f});
+    MobData mob = Fill("MobCrab", {0.7f, 0, 1.9f}, 4.3f, craft, {1, 0, 0});
+    mob.mobHandler->MoveTo({0.7f, 0, 1.9f});
+    mob.mobHandler->UpdateCollider(0.85f);
+    auto& twin = mob.mobObject->AddComponent<SphereCollider>();
+    twin.radius = 0.85f;
+    twin.SetEnabled(false);
+    const TriggerRows& rows = *movement->Rows();
+    const auto row = static_cast<uint32_t>(mob.mobIndex);
+    const auto same = [&](const char* after) {
+        const WorldShape s = twin.ComputeWorldShape();
+        EXPECT_EQ(std::memcmp(&rows.Centers()[row], &s.center, sizeof(Vector3)), 0) << after;
+        EXPECT_EQ(std::bit_cast<uint32_t>(rows.Radii()[row]), std::bit_cast<uint32_t>(s.radius))
+            << after;
+    };
+    same("a spawn");
+    mob.mobHandler->KnockBack({0.31f, 0, -0.17f});
+    same("a knock-back");
+    Frames(3);
+    same("the movement job");
+
+    for (uint32_t i = 0; i < rows.Capacity(); ++i)
+        EXPECT_EQ(rows.Enabled(i), i == row) << i;
+    mob.mobHandler->DecreaseHealth(100);
+    EXPECT_FALSE(rows.Enabled(row));
+    const std::vector<MobData> again = movement->GetHandlers(1);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(rows.Enabled(static_cast<uint32_t>(again[0].mobIndex)));
+}
+
+// Query results stand for handlers through one lookup: a mob's row gives its handler and its
+// transform, anything else no handler.
+TEST_F(Movement, QueriesFindMobsAsRowsOfTheirHandlers) {
+    MobData mob = Fill("MobCrab", {0, 0, 0}, 0, nullptr, {});
+    mob.mobHandler->MoveTo({5, 0, 5});
+    GameObject& rock = scene().CreateObject("Rock");
+    rock.AddComponent<SphereCollider>();
+    rock.transform().SetPosition({5.2f, 0, 5});
+
+    std::vector<PhysicsHit> hits;
+    scene().physics().OverlapSphereHits({5, 0, 5}, 1.0f, ALL_LAYERS, hits);
+    ASSERT_EQ(hits.size(), 2u);  // the rock was enabled last
+    EXPECT_TRUE(hits[0].IsRow());
+    EXPECT_EQ(MobMovingSystem::HandlerOf(hits[0]), mob.mobHandler);
+    EXPECT_EQ(MobMovingSystem::TransformOf(hits[0]), mob.mobTransform);
+    EXPECT_EQ(MobMovingSystem::HandlerOf(hits[1]), nullptr);
+    EXPECT_EQ(MobMovingSystem::TransformOf(hits[1]), &rock.transform());
+
+    TriggerRows others(scene().physics(), 0, 1);  // a block with no crowd behind it
+    EXPECT_EQ(MobMovingSystem::HandlerOf({nullptr, &others, 0}), nullptr);
+    EXPECT_EQ(MobMovingSystem::HandlerOf({nullptr, const_cast<TriggerRows*>(movement->Rows()), 99}),
+              nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../enemies/mob_slots.h"
 #include "content/enemy_prefabs.h"
 #include "content/layers.h"
 #include "content/shipped_balance.h"
@@ -61,9 +62,8 @@ struct RunWorld : PassiveCraft {
                     const char* kind = nullptr) {
         MobPool& pool = scene().CreateObject("MobPool").AddComponent<MobPool>();
         pool.Generate(1, *prefabs.FindMob(kind ? kind : prefabs.MobNames().front()));
-        GameObject& go = scene().Instantiate(prefabs.MobHandlerTemplate());
-        go.transform().SetPosition(at);
-        MobHandler& handler = *go.GetComponent<MobHandler>();
+        MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate(), at);
+        GameObject& go = handler.gameObject();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, 0, experience);
         handler.idle = false;
@@ -91,6 +91,7 @@ struct RunWorld : PassiveCraft {
     }
 
     EnemyPrefabs prefabs{ShippedBalance()};
+    MobSlots slots;  // the handlers Mob takes
     ExperiencePool* orbPool = nullptr;
     GlobalUI* ui = nullptr;
     CurrencySystem* currency = nullptr;

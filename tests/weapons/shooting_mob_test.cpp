@@ -32,7 +32,7 @@ TEST_F(ShootingMob, WithoutTargetOrBulletsItStillChecksEveryPeriod) {
         Frames(60);
         EXPECT_NEAR(body.Timer(), body.timeToShoot - 1.0f, 1e-3f);
         EXPECT_EQ(InFlight(), 0);
-        scene().Destroy(&mob.gameObject());
+        mob.SilentDestroy();  // its slot is free for the next pass's mob
         Frames(1);
     }
 }

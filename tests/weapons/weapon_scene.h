@@ -75,7 +75,7 @@ struct WeaponScene : EnemyScene {
 
     MobHandler& MobAt(Vector3 at, float health = 100.0f, float damage = 1.0f) {
         MobHandler& mob = Spawn("MobCrab", health, damage);
-        mob.transform().SetPosition(at);
+        mob.MoveTo(at);
         return mob;
     }
 
@@ -83,8 +83,8 @@ struct WeaponScene : EnemyScene {
     MobHandler& SpawnFrom(const Prefab& templ, Vector3 at, float health, float damage) {
         MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
         pool.Generate(1, templ);
-        GameObject& go = scene().Instantiate(prefabs.MobHandlerTemplate());
-        MobHandler& handler = *go.GetComponent<MobHandler>();
+        MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate());
+        GameObject& go = handler.gameObject();
         MobBehaviour* body = pool.Pop();
         body->Initialize(health, damage, 1);
         handler.idle = false;
@@ -92,7 +92,7 @@ struct WeaponScene : EnemyScene {
         handler.SetBehaviour(body);
         handler.UpdateCollider(body->ColliderRadius());
         body->transform().SetParent(&go.transform(), false);
-        go.transform().SetPosition(at);
+        handler.MoveTo(at);
         return handler;
     }
 
