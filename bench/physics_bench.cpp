@@ -79,12 +79,8 @@ public:
     int64_t enters = 0, stays = 0, exits = 0;
 };
 
-void BM_ContactsStep_Driftgrid(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Engine engine;
-    engine.RegisterScene("bench", nullptr);
-    engine.LoadScene(0);
-    Scene& scene = *engine.ActiveScene();
+// The cluster of box triggers the spheres sway around.
+void AddBoxes(Scene& scene) {
     for (int i = 0; i < BOXES; ++i) {
         GameObject& go = scene.CreateObject("box");
         go.transform().SetPosition(BoxPosition(i));
@@ -92,6 +88,15 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
         box.size = {2, 2, 2};
         box.isTrigger = true;
     }
+}
+
+void BM_ContactsStep_Driftgrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.RegisterScene("bench", nullptr);
+    engine.LoadScene(0);
+    Scene& scene = *engine.ActiveScene();
+    AddBoxes(scene);
     std::vector<Rigidbody*> bodies;
     std::vector<ContactCounter*> counters;
     for (const Placement& p : Spheres(n)) {
@@ -169,13 +174,7 @@ void BM_ContactsStep_Rows(benchmark::State& state) {
     engine.RegisterScene("bench", nullptr);
     engine.LoadScene(0);
     Scene& scene = *engine.ActiveScene();
-    for (int i = 0; i < BOXES; ++i) {
-        GameObject& go = scene.CreateObject("box");
-        go.transform().SetPosition(BoxPosition(i));
-        auto& box = go.AddComponent<BoxCollider>();
-        box.size = {2, 2, 2};
-        box.isTrigger = true;
-    }
+    AddBoxes(scene);
     PhysicsWorld& physics = scene.physics();
     RowCounter counter;
     TriggerRows rows(physics, 0, static_cast<uint32_t>(n), &counter);

@@ -1568,34 +1568,39 @@ void PhysicsWorld::Internal::Dispatch() {
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
+template <class Call>
+void PhysicsWorld::Internal::CallHooked(GameObject& go, uint16_t wanted, Call&& call) {
+    // Most objects take no contacts, and an inactive one has no component to call.
+    if (!(go.hooks_ & wanted) || !go.activeInHierarchy_) return;
+    const auto& components = go.components_;
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!(c->hooks_ & wanted)) continue;
+        if (!c->ActiveAndEnabled() || !c->IsAlive()) continue;
+        if (!call(*c)) return;
+    }
+}
+
 void PhysicsWorld::Internal::Deliver(GameObject& own, GameObject* bodyObject, Collider& other,
                                      bool trigger, Phase phase) {
-    const uint16_t wanted = HookOf(trigger, phase);
-    auto callAll = [&](GameObject& go) {
-        // Most objects take no contacts, and an inactive one has no component to call.
-        if (!(go.hooks_ & wanted) || !go.activeInHierarchy_) return;
-        const auto& components = go.components_;
-        // Components added by a callback wait for the next step.
-        const size_t count = components.size();
-        for (size_t i = 0; i < count && i < components.size(); ++i) {
-            Component* c = components[i].get();
-            if (!(c->hooks_ & wanted)) continue;
-            if (!c->ActiveAndEnabled() || !c->IsAlive()) continue;
-            switch (phase) {
-                case Phase::Enter:
-                    trigger ? c->OnTriggerEnter(other) : c->OnCollisionEnter(other);
-                    break;
-                case Phase::Stay:
-                    trigger ? c->OnTriggerStay(other) : c->OnCollisionStay(other);
-                    break;
-                case Phase::Exit:
-                    trigger ? c->OnTriggerExit(other) : c->OnCollisionExit(other);
-                    break;
-            }
+    const auto call = [&](Component& c) {
+        switch (phase) {
+            case Phase::Enter:
+                trigger ? c.OnTriggerEnter(other) : c.OnCollisionEnter(other);
+                break;
+            case Phase::Stay:
+                trigger ? c.OnTriggerStay(other) : c.OnCollisionStay(other);
+                break;
+            case Phase::Exit:
+                trigger ? c.OnTriggerExit(other) : c.OnCollisionExit(other);
+                break;
         }
+        return true;
     };
-    callAll(own);
-    if (bodyObject) callAll(*bodyObject);
+    const uint16_t wanted = HookOf(trigger, phase);
+    CallHooked(own, wanted, call);
+    if (bodyObject) CallHooked(*bodyObject, wanted, call);
 }
 
 // The earlier side first, as any pair. A side whose block was destroyed by an earlier call is
@@ -1630,31 +1635,25 @@ void PhysicsWorld::Internal::DeliverRowSides(const Event& e) {
 void PhysicsWorld::Internal::DeliverToCollider(GameObject& own, GameObject* bodyObject,
                                                TriggerRows* const& rows, uint32_t row,
                                                Phase phase) {
-    const uint16_t wanted = RowHookOf(phase);
-    auto callAll = [&](GameObject& go) {
-        if (!(go.hooks_ & wanted) || !go.activeInHierarchy_) return;
-        const auto& components = go.components_;
-        const size_t count = components.size();
-        for (size_t i = 0; i < count && i < components.size(); ++i) {
-            Component* c = components[i].get();
-            if (!(c->hooks_ & wanted)) continue;
-            if (!c->ActiveAndEnabled() || !c->IsAlive()) continue;
-            if (!rows) return;
-            switch (phase) {
-                case Phase::Enter:
-                    c->OnRowTriggerEnter(*rows, row);
-                    break;
-                case Phase::Stay:
-                    c->OnRowTriggerStay(*rows, row);
-                    break;
-                case Phase::Exit:
-                    c->OnRowTriggerExit(*rows, row);
-                    break;
-            }
+    // `rows` is the event's own record: a block destroyed by an earlier call empties it.
+    const auto call = [&](Component& c) {
+        if (!rows) return false;
+        switch (phase) {
+            case Phase::Enter:
+                c.OnRowTriggerEnter(*rows, row);
+                break;
+            case Phase::Stay:
+                c.OnRowTriggerStay(*rows, row);
+                break;
+            case Phase::Exit:
+                c.OnRowTriggerExit(*rows, row);
+                break;
         }
+        return true;
     };
-    callAll(own);
-    if (bodyObject) callAll(*bodyObject);
+    const uint16_t wanted = RowHookOf(phase);
+    CallHooked(own, wanted, call);
+    if (bodyObject) CallHooked(*bodyObject, wanted, call);
 }
 
 // A row has no component to skip: its block's listener is called as long as the block lives

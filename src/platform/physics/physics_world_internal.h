@@ -220,6 +220,12 @@ private:
     // (inlined, they cost the colliders' events a few percent).
     [[gnu::noinline]] void PushRowEvent(uint32_t a, uint32_t b, Phase phase);
     // Inlined into the dispatch loop, as the compiler did before the row paths came.
+    // Calls `call(component)` for every component of `go` that overrides a hook of `wanted`
+    // and is active, enabled and alive, in order (components a callback adds wait for the
+    // next step); `call` returns false to stop.
+    template <class Call>
+    [[gnu::always_inline]] inline static void CallHooked(GameObject& go, uint16_t wanted,
+                                                         Call&& call);
     [[gnu::always_inline]] inline void Deliver(GameObject& own, GameObject* bodyObject,
                                                Collider& other, bool trigger, Phase phase);
     [[gnu::noinline]] void DeliverRowSides(const Event& e);
