@@ -133,6 +133,12 @@ double Lookup(const std::map<std::string, double>& m, const std::string& key) {
     return it == m.end() ? -1.0 : it->second;
 }
 
+// The seconds of the draw run of N mobs on W workers, < 0 when it did not run.
+double DrawSeconds(const std::map<std::string, double>& secondsByRun, int n, int workers) {
+    return Lookup(secondsByRun,
+                  "BM_Draw/mobs:" + std::to_string(n) + "/workers:" + std::to_string(workers));
+}
+
 }  // namespace
 
 void PrintDraw(const std::map<std::string, double>& secondsByRun) {
@@ -141,8 +147,7 @@ void PrintDraw(const std::map<std::string, double>& secondsByRun) {
     for (int n : MOB_COUNTS) {
         for (int workers : WORKER_COUNTS) {
             const std::string run = std::to_string(n) + "/" + std::to_string(workers);
-            const double s = Lookup(secondsByRun, "BM_Draw/mobs:" + std::to_string(n) +
-                                                      "/workers:" + std::to_string(workers));
+            const double s = DrawSeconds(secondsByRun, n, workers);
             if (s < 0) continue;
             if (!header) {
                 std::printf(
@@ -165,8 +170,7 @@ std::vector<FrameRow> DrawRows(const std::map<std::string, double>& secondsByRun
     for (int n : MOB_COUNTS) {
         for (int workers : WORKER_COUNTS) {
             const std::string run = std::to_string(n) + "/" + std::to_string(workers);
-            const double s = Lookup(secondsByRun, "BM_Draw/mobs:" + std::to_string(n) +
-                                                      "/workers:" + std::to_string(workers));
+            const double s = DrawSeconds(secondsByRun, n, workers);
             if (s < 0) continue;
             FrameRow row;
             row.benchmark = "BM_Draw";

@@ -90,6 +90,26 @@ void AddBoxes(Scene& scene) {
     }
 }
 
+// What a contacts run reports: its contacts, the heap they added, the second sway's
+// allocations, the stays, and the step's time per collider and per sphere.
+void SetContactCounters(benchmark::State& state, int n, int contacts, int64_t peakContacts,
+                        const AllocStats& before, int64_t steadyAllocations, int64_t stays) {
+    state.counters["contacts/step"] = static_cast<double>(contacts);
+    state.counters["B/contact"] =
+        peakContacts > 0
+            ? static_cast<double>(CurrentAllocs().liveBytes - before.liveBytes) / peakContacts
+            : 0.0;
+    state.counters["allocs/sway"] = static_cast<double>(steadyAllocations);
+    state.counters["stays/step"] =
+        benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
+    state.counters["per_collider"] = benchmark::Counter(
+        static_cast<double>(n + BOXES),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sphere"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
 void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Engine engine;
@@ -135,20 +155,8 @@ void BM_ContactsStep_Driftgrid(benchmark::State& state) {
     int64_t stays = 0;
     for (ContactCounter* c : counters)
         stays += c->stays;
-    state.counters["contacts/step"] = static_cast<double>(physics.ContactCount());
-    state.counters["B/contact"] =
-        peakContacts > 0
-            ? static_cast<double>(CurrentAllocs().liveBytes - before.liveBytes) / peakContacts
-            : 0.0;
-    state.counters["allocs/sway"] = static_cast<double>(steadyAllocations);
-    state.counters["stays/step"] =
-        benchmark::Counter(static_cast<double>(stays), benchmark::Counter::kAvgIterations);
-    state.counters["per_collider"] = benchmark::Counter(
-        static_cast<double>(n + BOXES),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["per_sphere"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    SetContactCounters(state, n, physics.ContactCount(), peakContacts, before, steadyAllocations,
+                       stays);
 }
 BENCHMARK(BM_ContactsStep_Driftgrid)
     ->Arg(1000)
@@ -210,20 +218,8 @@ void BM_ContactsStep_Rows(benchmark::State& state) {
             }
         }
     });
-    state.counters["contacts/step"] = static_cast<double>(physics.ContactCount());
-    state.counters["B/contact"] =
-        peakContacts > 0
-            ? static_cast<double>(CurrentAllocs().liveBytes - before.liveBytes) / peakContacts
-            : 0.0;
-    state.counters["allocs/sway"] = static_cast<double>(steadyAllocations);
-    state.counters["stays/step"] =
-        benchmark::Counter(static_cast<double>(counter.stays), benchmark::Counter::kAvgIterations);
-    state.counters["per_collider"] = benchmark::Counter(
-        static_cast<double>(n + BOXES),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["per_sphere"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    SetContactCounters(state, n, physics.ContactCount(), peakContacts, before, steadyAllocations,
+                       counter.stays);
 }
 BENCHMARK(BM_ContactsStep_Rows)
     ->Arg(1000)

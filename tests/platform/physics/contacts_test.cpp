@@ -278,6 +278,29 @@ private:
     Log* exits_;
 };
 
+// Numbers in [0, 1) from a seed, the same on every platform.
+struct Lcg {
+    uint32_t seed;
+    float operator()() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    }
+};
+
+// A trigger sphere of a crowd on a kinematic body, logging its enters and exits as `id`.
+GameObject& AddLoggedSphere(Scene& scene, Vector3 at, float radius, int id, PairLog::Log* enters,
+                            PairLog::Log* exits, int layer = 0) {
+    GameObject& go = scene.CreateObject("s");
+    if (layer != 0) go.SetLayer(layer);
+    go.transform().SetPosition(at);
+    auto& c = go.AddComponent<SphereCollider>();
+    c.radius = radius;
+    c.isTrigger = true;
+    Contacts::AddBody(go, BodyKind::Kinematic);
+    go.AddComponent<PairLog>(id, enters, exits);
+    return go;
+}
+
 // A crowd large enough for the pair search to be split and run in parallel finds exactly the
 // overlapping pairs, each once, in registration order (the earlier collider's side first);
 // when half of it moves, the pairs that ended and began are told, again in that order.
@@ -287,25 +310,14 @@ TEST_F(Contacts, ACrowdFindsEveryOverlapOnceInRegistrationOrder) {
     std::vector<Vector3> at;
     std::vector<float> radius;
     std::vector<GameObject*> objects;
-    uint32_t seed = 12345;
-    auto random01 = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+    Lcg random01{12345};
     for (int i = 0; i < COUNT; ++i) {
         // Denser toward the middle, as a crowd around the craft.
         const float r = 30.0f * random01() * random01();
         const float a = 6.2831853f * random01();
         at.push_back({r * std::cos(a), 0.0f, r * std::sin(a)});
         radius.push_back(0.2f + 0.6f * random01());
-        GameObject& go = scene().CreateObject("s");
-        go.transform().SetPosition(at.back());
-        auto& c = go.AddComponent<SphereCollider>();
-        c.radius = radius.back();
-        c.isTrigger = true;
-        AddBody(go, BodyKind::Kinematic);
-        go.AddComponent<PairLog>(i, &enters, &exits);
-        objects.push_back(&go);
+        objects.push_back(&AddLoggedSphere(scene(), at.back(), radius.back(), i, &enters, &exits));
     }
     const auto touching = [&] {
         std::vector<std::vector<bool>> t(COUNT, std::vector<bool>(COUNT, false));
@@ -357,23 +369,12 @@ TEST_F(Contacts, TwoCrowdsFarApartFindEveryOverlapOnce) {
     PairLog::Log enters, exits;
     std::vector<Vector3> at;
     std::vector<float> radius;
-    uint32_t seed = 4242;
-    auto random01 = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+    Lcg random01{4242};
     for (int i = 0; i < COUNT; ++i) {
         const float apart = i % 2 == 0 ? 0.0f : 20000.0f;
         at.push_back({apart + 25.0f * random01(), 0.0f, -apart + 25.0f * random01()});
         radius.push_back(0.2f + 0.8f * random01());
-        GameObject& go = scene().CreateObject("s");
-        if (i % 3 == 0) go.SetLayer(3);
-        go.transform().SetPosition(at.back());
-        auto& c = go.AddComponent<SphereCollider>();
-        c.radius = radius.back();
-        c.isTrigger = true;
-        AddBody(go, BodyKind::Kinematic);
-        go.AddComponent<PairLog>(i, &enters, &exits);
+        AddLoggedSphere(scene(), at.back(), radius.back(), i, &enters, &exits, i % 3 == 0 ? 3 : 0);
     }
     Step();
     PairLog::Log expected;
