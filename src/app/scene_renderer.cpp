@@ -17,6 +17,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_rows.h"
 #include "platform/render/mesh_set.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
@@ -248,6 +249,7 @@ void SceneRenderer::Walk(Scene& scene, InstanceBatches& batches) {
     scene.OrderListed<MeshRenderer>();
     scene.OrderListed<MeshSet>();
     WalkLists(scene, batches, round);
+    WalkRows(scene, batches, round);
     const auto sprites = scene.Listed<SpriteRenderer>();
     for (size_t i = 0; i < sprites.size(); ++i) {
         const SpriteRenderer& sr = sprites[i];
@@ -487,6 +489,86 @@ void SceneRenderer::WalkLists(Scene& scene, InstanceBatches& batches, uint16_t r
                 float* model =
                     put(slice.sets, shape.shape, shape.color, std::max(shape.emissive, glow));
                 MulAffine(m.m, shape.pose.m, model);
+            }
+        }
+    });
+}
+
+void SceneRenderer::WalkRows(Scene& scene, InstanceBatches& batches, uint16_t round) {
+    rowSlices_.clear();
+    const auto blocks = scene.Listed<MeshRows>();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const MeshRows& rows = blocks[i];
+        const float note = rows.gameObject().Note(round);
+        if (note < 0.0f || rows.looks.empty()) continue;
+        for (size_t first = 0; first < rows.Size(); first += ROWS_PER_SLICE) {
+            RowSlice& slice = rowSlices_.emplace_back();
+            slice.rows = &rows;
+            slice.begin = static_cast<uint32_t>(first);
+            slice.end = static_cast<uint32_t>(std::min(rows.Size(), first + ROWS_PER_SLICE));
+            slice.note = note;
+        }
+    }
+    if (rowSlices_.empty()) return;
+    const auto forEachSlice = [&](const auto& work) {
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, rowSlices_.size(), 1),
+                          [&](const tbb::blocked_range<size_t>& range) {
+                              for (size_t s = range.begin(); s != range.end(); ++s)
+                                  work(rowSlices_[s]);
+                          });
+    };
+    // A row's glow: its object's note, its rim and its last trigger's fading light, the
+    // strongest of them (as an Outline and an Animator on a body of its own would give).
+    const double now = sceneTime_;
+    const auto glowOf = [now](const RowSlice& slice, size_t row) {
+        const MeshRows& rows = *slice.rows;
+        const float rim = rows.Outlines()[row];
+        float glow = std::max(slice.note, std::clamp(rim, 0.0f, 1.0f));
+        const double since = rows.Triggers()[row];
+        if (since >= 0.0 && now - since < TRIGGER_GLOW_SECONDS)
+            glow = std::max(glow, 0.35f * float(1.0 - (now - since) / TRIGGER_GLOW_SECONDS));
+        return glow;
+    };
+    forEachSlice([&](RowSlice& slice) {
+        slice.counts.count.fill(0);
+        const MeshRows& rows = *slice.rows;
+        for (size_t r = slice.begin; r < slice.end; ++r) {
+            const std::vector<MeshSetShape>* shapes = rows.ShapesOf(r);
+            if (!shapes) continue;
+            for (const MeshSetShape& shape : *shapes) {
+                if (Drawn(shape.shape)) ++slice.counts.count[BatchOf(shape.shape, shape.color)];
+            }
+        }
+    });
+    for (size_t b = 0; b < BATCHES; ++b) {
+        const MeshKind kind = static_cast<MeshKind>(b / 2);
+        const bool seeThrough = b % 2 == 1;
+        size_t at = batches.Size(kind, seeThrough);
+        for (RowSlice& slice : rowSlices_) {
+            slice.counts.next[b] = static_cast<uint32_t>(at);
+            at += slice.counts.count[b];
+        }
+        batches.Grow(kind, seeThrough, at);
+    }
+    forEachSlice([&](RowSlice& slice) {
+        const MeshRows& rows = *slice.rows;
+        const auto positions = rows.Positions();
+        const auto rotations = rows.Rotations();
+        const auto scales = rows.Scales();
+        for (size_t r = slice.begin; r < slice.end; ++r) {
+            const std::vector<MeshSetShape>* shapes = rows.ShapesOf(r);
+            if (!shapes) continue;
+            const float glow = glowOf(slice, r);
+            const float s = scales[r];
+            Matrix4x4 m;
+            Trs(positions[r], rotations[r], Vector3{s, s, s}, m.m);
+            for (const MeshSetShape& shape : *shapes) {
+                if (!Drawn(shape.shape)) continue;
+                const size_t b = BatchOf(shape.shape, shape.color);
+                const uint32_t index = slice.counts.next[b]++;
+                MeshInstance& instance = batches.At(ToMesh(shape.shape), b % 2 == 1, index);
+                InstanceBatches::Fill(instance, shape.color, std::max(shape.emissive, glow), index);
+                MulAffine(m.m, shape.pose.m, instance.model);
             }
         }
     });

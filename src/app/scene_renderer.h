@@ -15,13 +15,14 @@ class AudioDevice;
 class Camera;
 class GameObject;
 class ImGuiLayer;
+class MeshRows;
 class Scene;
 class SeaLook;
 class Text;
 class Transform;
 
 // Draws the world of the active scene each frame through its main camera: the camera's
-// background and fog, the sea, every active MeshRenderer, MeshSet, SpriteRenderer and
+// background and fog, the sea, every active MeshRenderer, MeshSet, MeshRows, SpriteRenderer and
 // ParticleEffect (instanced by shape), an Outline's rim on its object's shapes and children's;
 // then, over it, the world-space Text labels projected by the camera. Interface trees (under a
 // Canvas) are left to UiRenderer. Once warm it does not allocate.
@@ -64,6 +65,9 @@ private:
     // as the lists' order gives them and the instances in that order, as one thread would
     // add them.
     void WalkLists(Scene& scene, InstanceBatches& batches, uint16_t round);
+    // The crowds drawn from arrays (MeshRows), after the lists, in slices of their rows on the
+    // workers: counted first, then written at their offsets in row order.
+    void WalkRows(Scene& scene, InstanceBatches& batches, uint16_t round);
 
     // Object-to-world matrices, with the last parent's and its own parent's kept: the parts of
     // one object come one after another on the lists, and a crowd's bodies hang under handlers
@@ -98,8 +102,19 @@ private:
         Counts sets;
     };
 
+    // A slice of one MeshRows' rows, with its object's note (the glow an outline above gives).
+    static constexpr size_t ROWS_PER_SLICE = 1024;
+    struct RowSlice {
+        const MeshRows* rows = nullptr;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        float note = 0.0f;
+        Counts counts;
+    };
+
     WorldMatrices world_;
     std::vector<Slice> slices_;
+    std::vector<RowSlice> rowSlices_;
     const Camera* camera_ = nullptr;
     double sceneTime_ = 0.0;
     std::vector<Label> labels_;

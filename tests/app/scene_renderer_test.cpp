@@ -12,6 +12,7 @@
 #include "platform/jobs/parallel_for.h"
 #include "platform/render/animator.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_rows.h"
 #include "platform/render/mesh_set.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
@@ -52,6 +53,18 @@ void ReferenceVisit(GameObject& object, float outline, double time, InstanceBatc
                 const MeshSetShape& shape = (*set->shapes)[i];
                 out.Add(static_cast<MeshKind>(shape.shape), set->ModelMatrix(i), shape.color,
                         std::max(shape.emissive, glow));
+            }
+        } else if (const auto* rows = dynamic_cast<const MeshRows*>(c.get())) {
+            for (size_t r = 0; r < rows->Size(); ++r) {
+                const std::vector<MeshSetShape>* shapes = rows->ShapesOf(r);
+                if (!shapes) continue;
+                float lit = std::max(glow, std::clamp(rows->Outlines()[r], 0.0f, 1.0f));
+                const double age = time - rows->Triggers()[r];
+                if (rows->Triggers()[r] >= 0.0 && age < 0.2)
+                    lit = std::max(lit, 0.35f * float(1.0 - age / 0.2));
+                for (const MeshSetShape& shape : *shapes)
+                    out.Add(static_cast<MeshKind>(shape.shape), rows->RowMatrix(r) * shape.pose,
+                            shape.color, std::max(shape.emissive, lit));
             }
         } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
             const Vector3 flip{sr->flipX ? -1.0f : 1.0f, 1.0f, sr->flipY ? -1.0f : 1.0f};
@@ -314,6 +327,106 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
                 << "mesh kind " << k;
         }
     }
+}
+
+// Rows draw what a body of their own with the row's pose, shapes, outline and trigger drew:
+// each drawn row below has a twin body (a set, an Outline, an Animator triggered at the same
+// moment), so every instance comes out twice, bit for bit; hidden rows, rows naming no look,
+// a block under an interface tree and a disabled block draw nothing; an outline above a block
+// lights all its rows; and the rows' slices on four threads give one thread's instances.
+TEST(SceneRendererLists, RowsDrawWhatABodyOfTheirOwnDrew) {
+    Engine engine;
+    engine.RegisterScene("S", nullptr);
+    engine.LoadScene("S");
+    Scene& scene = *engine.ActiveScene();
+    const MeshSetShapes shapes = SetShapes();
+    const MeshSetShapes other = std::make_shared<const std::vector<MeshSetShape>>(
+        std::vector<MeshSetShape>{{RenderShape::Box, Color{0.1f, 0.8f, 0.3f, 1.0f}}});
+    GameObject& outlined = scene.CreateObject("outlined");
+    outlined.AddComponent<Outline>().outlineColor.a = 0.3f;
+    GameObject& block = scene.CreateObject("block", &outlined.transform());
+    // The block's own pose is not the rows': they are in world space.
+    block.transform().SetPosition({5.0f, 1.0f, 5.0f});
+    MeshRows& rows = block.AddComponent<MeshRows>();
+    rows.looks = {shapes, other, nullptr};
+    // Enough rows for several slices.
+    constexpr size_t ROWS = 2500;
+    rows.Resize(ROWS);
+    std::vector<Animator*> triggers;
+    size_t drawnRows = 0, drawnShapes = 0;
+    for (size_t i = 0; i < ROWS; ++i) {
+        const Vector3 at{0.05f * float(i), 0.01f * float(i % 7), -0.02f * float(i)};
+        const Quaternion turn = Quaternion::Euler(3.0f * float(i % 5), 13.0f * float(i), 0.0f);
+        const float scale = 0.5f + 0.01f * float(i % 90);
+        // Every eleventh row hidden, every thirteenth naming a missing or a null look.
+        const uint16_t look = i % 11 == 0   ? MeshRows::HIDDEN
+                              : i % 13 == 0 ? static_cast<uint16_t>(2 + i % 2)
+                                            : static_cast<uint16_t>(i % 4 == 0 ? 1 : 0);
+        const float rim = i % 3 == 0 ? 0.0f : (i % 3 == 1 ? -0.5f + 0.001f * float(i) : 1.4f);
+        rows.Positions()[i] = at;
+        rows.Rotations()[i] = turn;
+        rows.Scales()[i] = scale;
+        rows.Looks()[i] = look;
+        rows.Outlines()[i] = rim;
+        const MeshSetShapes* twinLook = look < 2 ? &rows.looks[look] : nullptr;
+        if (!twinLook) continue;
+        ++drawnRows;
+        drawnShapes += (*twinLook)->size();
+        GameObject& twin = scene.CreateObject("twin", &outlined.transform());
+        twin.transform().SetPosition(at);
+        twin.transform().SetRotation(turn);
+        twin.transform().SetLocalScale({scale, scale, scale});
+        twin.AddComponent<MeshSet>(*twinLook);
+        twin.AddComponent<Outline>().outlineColor.a = rim;
+        if (i % 5 == 2) triggers.push_back(&twin.AddComponent<Animator>());
+    }
+    GameObject& ui = scene.CreateObject("ui");
+    ui.AddComponent<Canvas>();
+    for (GameObject* unseen :
+         {&scene.CreateObject("under ui", &ui.transform()), &scene.CreateObject("disabled")}) {
+        MeshRows& hidden = unseen->AddComponent<MeshRows>();
+        hidden.looks = {shapes};
+        hidden.Resize(10);
+        for (uint16_t& look : hidden.Looks())
+            look = 0;
+        if (unseen->Name() == "disabled") hidden.SetEnabled(false);
+    }
+
+    engine.Tick(FRAME);
+    // The triggers of every fifth row, set at the same moment as its twin's animator.
+    const double now = scene.time().timeSinceLevelLoad;
+    for (Animator* a : triggers)
+        a->SetTrigger("Attack");
+    for (size_t i = 0; i < ROWS; ++i)
+        if (i % 5 == 2) rows.Triggers()[i] = now;
+    engine.Tick(FRAME);
+
+    SceneRenderer renderer;
+    InstanceBatches one, four;
+    JobWorkers(1).Run([&] {
+        renderer.Collect(&scene, one, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    JobWorkers(4).Run([&] {
+        renderer.Collect(&scene, four, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    ASSERT_GT(drawnRows, ROWS / 2);
+    EXPECT_EQ(one.Count(), 2 * drawnShapes);
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
+        const MeshKind kind = static_cast<MeshKind>(k);
+        for (const bool seeThrough : {false, true}) {
+            const auto& a = seeThrough ? one.Transparent(kind) : one.Opaque(kind);
+            const auto& b = seeThrough ? four.Transparent(kind) : four.Opaque(kind);
+            ASSERT_EQ(a.size(), b.size()) << "mesh kind " << k;
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshInstance)), 0)
+                << "mesh kind " << k;
+            const auto sorted = Sorted(a);
+            for (size_t i = 0; i < sorted.size(); i += 2) {
+                ASSERT_LT(i + 1, sorted.size()) << "mesh kind " << k << ": a row without a twin";
+                EXPECT_TRUE(sorted[i] == sorted[i + 1]) << "mesh kind " << k << " at " << i;
+            }
+        }
+    }
+    ExpectSameAsReference(scene, "rows");
 }
 
 // The game itself: its menu, and a run a few seconds in (mobs, shots, orbs, effects).
