@@ -161,31 +161,32 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
             look.shape == RenderShape::Cylinder ? ALONG_Z : Quaternion::Identity();
         // The shots that fly as records are drawn as rows of the very shape the copy draws;
         // the rocket flies on its own object.
-        shotLooks_.push_back(look.kind == Kind::Rocket
-                                 ? nullptr
-                                 : std::make_shared<const std::vector<MeshSetShape>>(
-                                       std::vector<MeshSetShape>{{look.shape, look.color, look.size,
-                                                                  Vector3::Zero(), tilt, GLOW}}));
+        shotLooks_.push_back(
+            look.kind == Kind::Rocket
+                ? nullptr
+                : std::make_shared<const std::vector<MeshSetShape>>(std::vector<MeshSetShape>{
+                      {look.shape, look.color, look.size, Vector3::Zero(), tilt, GLOW}}));
         effects_.push_back(look.kind == Kind::Area);
-        visuals_.push_back(std::make_unique<Prefab>(look.name, [look, tilt](Scene& scene)
-                                                                   -> GameObject& {
-            GameObject& go = scene.CreateObject(look.name);
-            go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::Zero(), tilt)
-                .emissive = GLOW;
-            const int32_t mobs = LayerMask::MaskOf(GameLayers::MOBS);
-            switch (look.kind) {
-                case Kind::Plain:
-                    go.AddComponent<BulletBehaviour>();
-                    break;
-                case Kind::Area:
-                    go.AddComponent<AOEBullet>().mask = mobs;
-                    break;
-                case Kind::Rocket:
-                    go.AddComponent<Rocket>().mask = mobs;
-                    break;
-            }
-            return go;
-        }));
+        visuals_.push_back(
+            std::make_unique<Prefab>(look.name, [look, tilt](Scene& scene) -> GameObject& {
+                GameObject& go = scene.CreateObject(look.name);
+                go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::Zero(),
+                                              tilt)
+                    .emissive = GLOW;
+                const int32_t mobs = LayerMask::MaskOf(GameLayers::MOBS);
+                switch (look.kind) {
+                    case Kind::Plain:
+                        go.AddComponent<BulletBehaviour>();
+                        break;
+                    case Kind::Area:
+                        go.AddComponent<AOEBullet>().mask = mobs;
+                        break;
+                    case Kind::Rocket:
+                        go.AddComponent<Rocket>().mask = mobs;
+                        break;
+                }
+                return go;
+            }));
     }
 
     auto module = [this](const char* kind, auto build) {

@@ -30,13 +30,12 @@ Vector3 Placed(const Transform& parent, Vector3 world, Vector3& local) {
 
 }  // namespace
 
-Vector3 BulletMoveJob::Move(size_t i, Vector3& local) {
+void BulletMoveJob::Move(size_t i, Vector3& local) {
     const Vector3 v = velocities[i];
     const Vector3 p = Placed(*parent, positions[i] + v * deltaTime, local);
     positions[i] = p;
     centers[layers[i]][i] = p;
     if (drawn) drawn[i] = p;
-    return p;
 }
 
 void BulletMoveJob::Execute(int index) {

@@ -32,8 +32,8 @@ struct BulletMoveJob {
     const Transform* parent = nullptr;  // the records' parent: the system's transform
     float deltaTime = 0.0f;
 
-    // Only the record's own arrays.
-    Vector3 Move(size_t i, Vector3& local);
+    // Record i's arrays and rows; `local`: its point under the parent, for a copy.
+    void Move(size_t i, Vector3& local);
     void Execute(int index);
     void Execute(int index, TransformAccess& visual);
 };
@@ -121,7 +121,7 @@ private:
     }
     TriggerRows* BlockOf(int layer);                             // made on the layer's first shot
     bool HoldsRow(const TriggerRows& rows, uint32_t row) const;  // its record flies there
-    TriggerRows* FlyingBlock(int index);  // null for an idle record (or after OnDestroy)
+    TriggerRows* FlyingBlock(int index);         // null for an idle record (or after OnDestroy)
     uint16_t LookOf(const BulletPool& pool);     // the pool's look among the rows' looks
     BulletBehaviour* EffectOf(int index) const;  // a row's kind's effect, from its pool
     void Taken(int index);
