@@ -147,7 +147,7 @@ TEST_F(Bullets, AnAreaRowAndACopyKindBlastBesideAPlainRow) {
     copies.count = 2;
     manager->bulletPools.emplace_back(&copies);
     scene().FlushStarts();
-    const int COPIES = static_cast<int>(manager->bulletPools.size()) - 1;
+    const int copyKind = static_cast<int>(manager->bulletPools.size()) - 1;
     EXPECT_EQ(Pool(PLAIN).transform().ChildCount(), 0);
     ASSERT_EQ(Pool(AREA).transform().ChildCount(), 1);
     EXPECT_NE(dynamic_cast<AOEBullet*>(Pool(AREA).Effect()), nullptr);
@@ -158,7 +158,7 @@ TEST_F(Bullets, AnAreaRowAndACopyKindBlastBesideAPlainRow) {
         float x;
         float hit, bystander;  // health after the shot
     };
-    const Lane lanes[] = {{PLAIN, 0, 90, 100}, {AREA, 20, 80, 90}, {COPIES, 40, 80, 90}};
+    const Lane lanes[] = {{PLAIN, 0, 90, 100}, {AREA, 20, 80, 90}, {copyKind, 40, 80, 90}};
     std::vector<std::pair<MobHandler*, MobHandler*>> mobs;
     for (const Lane& lane : lanes) {
         mobs.emplace_back(&MobAt({lane.x, 0, 3}), &MobAt({lane.x + 1.5f, 0, 3.5f}));
