@@ -417,7 +417,7 @@ void PhysicsWorld::Internal::Register(Collider& c) {
     c.slot_ = static_cast<int>(members_.size());
     c.stamp_ = nextStamp_++;
     c.cachedBodyKey_ = ~0ull;
-    members_.push_back({&c, NO_BLOCK, 0});
+    members_.push_back({&c, NO_BLOCK, shapeSlots_++});
     GameObject& owner = c.gameObject();
     c.nextOnObject_ = owner.firstCollider_;
     owner.firstCollider_ = &c;
@@ -427,10 +427,11 @@ void PhysicsWorld::Internal::Register(Collider& c) {
         Proxy& p = proxies_.emplace_back();
         p.collider = &c;
         p.stamp = c.stamp_;
-        ProxyRest& r = rest_.emplace_back();
+        ProxyCells& r = cells_.emplace_back();
         r.displaced = true;
         r.gone = false;
         r.big = false;
+        GrowTo(shapes_, shapeSlots_);
         stamps_.push_back(c.stamp_);
         added_.push_back(static_cast<uint32_t>(c.slot_));
     } else {
@@ -446,7 +447,7 @@ void PhysicsWorld::Internal::Unregister(Collider& c) {
     left_.push_back(c.stamp_);
     // Its proxy stays until the next step, hidden from queries.
     if (slot < proxies_.size() && proxies_[slot].collider == &c) {
-        ProxyRest& r = rest_[slot];
+        ProxyCells& r = cells_[slot];
         if (!r.displaced) displaced_.push_back(static_cast<uint32_t>(slot));  // its entries go
         r.displaced = true;
         r.gone = true;
@@ -508,7 +509,7 @@ void PhysicsWorld::Internal::Register(TriggerRows& rows, uint32_t row) {
         Proxy& p = proxies_.emplace_back();
         p.stamp = stamp;
         p.flags = ROW;
-        ProxyRest& r = rest_.emplace_back();
+        ProxyCells& r = cells_.emplace_back();
         r.displaced = true;
         r.gone = false;
         r.big = false;
@@ -530,7 +531,7 @@ void PhysicsWorld::Internal::Unregister(TriggerRows& rows, uint32_t row) {
     const uint32_t stamp = rows.stamps_[row];
     left_.push_back(stamp);
     if (slot < proxies_.size() && proxies_[slot].stamp == stamp && (proxies_[slot].flags & ROW)) {
-        ProxyRest& r = rest_[slot];
+        ProxyCells& r = cells_[slot];
         if (!r.displaced) displaced_.push_back(static_cast<uint32_t>(slot));
         r.displaced = true;
         r.gone = true;
@@ -628,7 +629,8 @@ void PhysicsWorld::Internal::RefitIfRoomy() {
         refit(bodies_);
         refit(bodyWork_);
         refit(proxies_);
-        refit(rest_);
+        refit(cells_);
+        refit(shapes_);
         refit(stamps_);
         refit(halfWidths_);
         refit(gridSources_);
@@ -699,14 +701,14 @@ void PhysicsWorld::Internal::SyncIfStale() {
         return;
     }
     for (uint32_t index : added_) {
-        if (rest_[index].gone) continue;  // came and went between two queries
+        if (cells_[index].gone) continue;  // came and went between two queries
         FillMember(index);
         PlaceProxy(index);
         displaced_.push_back(index);
     }
     added_.clear();
     for (uint32_t index : movedRows_) {
-        if (!rest_[index].gone) RefreshProxy(index);
+        if (!cells_[index].gone) RefreshProxy(index);
     }
     movedRows_.clear();
     RefreshMoved();
@@ -731,7 +733,7 @@ void PhysicsWorld::Internal::RefreshSubtree(const Transform& t) {
 
 void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
     const Proxy& p = proxies_[index];
-    ProxyRest& r = rest_[index];
+    ProxyCells& r = cells_[index];
     const int layer = p.layer;
     const int cx0 = r.cx0, cz0 = r.cz0, cx1 = r.cx1, cz1 = r.cz1;
     const bool big = r.big;
@@ -751,7 +753,7 @@ void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
 
 int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index) {
     const Bounds& b = proxies_[index].bounds;
-    ProxyRest& r = rest_[index];
+    ProxyCells& r = cells_[index];
     const float inv = 1.0f / cellSize_;
     r.cx0 = CellOf(b.min.x, inv);
     r.cz0 = CellOf(b.min.z, inv);
@@ -765,7 +767,7 @@ int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index) {
 
 void PhysicsWorld::Internal::FillProxy(uint32_t index, Collider& c) {
     Proxy& p = proxies_[index];
-    ProxyRest& r = rest_[index];
+    WorldShape& shape = shapes_[members_[index].row];
     p.collider = &c;
     p.body = BodyOf(c);
     p.stamp = c.stamp_;
@@ -775,19 +777,18 @@ void PhysicsWorld::Internal::FillProxy(uint32_t index, Collider& c) {
     if (p.body && &p.body->gameObject() != &own) p.hooks |= p.body->gameObject().hooks_;
     p.flags = static_cast<uint8_t>((c.isTrigger ? TRIGGER : 0) |
                                    (p.body && !p.body->isKinematic ? DYNAMIC : 0));
-    r.shape = c.ComputeWorldShape();
-    p.bounds = r.shape.ComputeBounds();
-    if (r.shape.kind == WorldShape::Kind::Sphere) {
+    shape = c.ComputeWorldShape();
+    p.bounds = shape.ComputeBounds();
+    if (shape.kind == WorldShape::Kind::Sphere) {
         p.flags |= SPHERE;
-        p.center = r.shape.center;
-        p.radius = r.shape.radius;
+        p.center = shape.center;
+        p.radius = shape.radius;
     }
 }
 
 // A row is read from its block's arrays: no object, transform or body to go through.
 void PhysicsWorld::Internal::FillRow(uint32_t index, const TriggerRows& rows, uint32_t row) {
     Proxy& p = proxies_[index];
-    ProxyRest& r = rest_[index];
     p.collider = nullptr;
     p.body = nullptr;
     p.stamp = rows.stamps_[row];
@@ -799,12 +800,22 @@ void PhysicsWorld::Internal::FillRow(uint32_t index, const TriggerRows& rows, ui
         if (rows.phases_ & RowExitPhase) p.hooks |= detail::RowTriggerExitHook;
     }
     p.flags = TRIGGER | SPHERE | ROW;
-    r.shape = WorldShape{};
-    r.shape.center = rows.centers_[row];
-    r.shape.radius = rows.radii_[row];
-    p.bounds = r.shape.ComputeBounds();
-    p.center = r.shape.center;
-    p.radius = r.shape.radius;
+    // Its shape is its sphere, kept in the proxy alone (ShapeOf); the bounds as a sphere's.
+    const Vector3 center = rows.centers_[row];
+    const float radius = rows.radii_[row];
+    const Vector3 extent{radius, radius, radius};
+    p.bounds = {center - extent, center + extent};
+    p.center = center;
+    p.radius = radius;
+}
+
+WorldShape PhysicsWorld::Internal::ShapeOf(uint32_t index) const {
+    const Proxy& p = proxies_[index];
+    if (!(p.flags & ROW)) return shapes_[members_[index].row];
+    WorldShape sphere;
+    sphere.center = p.center;
+    sphere.radius = p.radius;
+    return sphere;
 }
 
 void PhysicsWorld::Internal::FillMember(uint32_t index) {
@@ -819,10 +830,13 @@ void PhysicsWorld::Internal::FillMember(uint32_t index) {
 void PhysicsWorld::Internal::Sync() {
     if (memberHoles_ > 0) {
         std::erase_if(members_, [](const Member& m) { return !m.collider && m.block == NO_BLOCK; });
+        // The shapes are all read below: the colliders' slots are handed out again, in order.
+        shapeSlots_ = 0;
         for (size_t i = 0; i < members_.size(); ++i) {
-            const Member& m = members_[i];
+            Member& m = members_[i];
             if (m.collider) {
                 m.collider->slot_ = static_cast<int>(i);
+                m.row = shapeSlots_++;
             } else {
                 blocks_[m.block]->slots_[m.row] = static_cast<int32_t>(i);
             }
@@ -830,7 +844,8 @@ void PhysicsWorld::Internal::Sync() {
         memberHoles_ = 0;
     }
     GrowTo(proxies_, members_.size());
-    GrowTo(rest_, members_.size());
+    GrowTo(cells_, members_.size());
+    GrowTo(shapes_, shapeSlots_);
     GrowTo(stamps_, members_.size());
     GrowTo(halfWidths_, members_.size());
     // Placed in the grid's cells as they are; the grid places everything again in the rare
@@ -867,8 +882,8 @@ void PhysicsWorld::Internal::Sync() {
         PlaceProxy(index);
         const Proxy& p = proxies_[i];
         stamps_[i] = p.stamp;
-        rest_[i].displaced = false;
-        rest_[i].gone = false;
+        cells_[i].displaced = false;
+        cells_[i].gone = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
     });
@@ -892,6 +907,12 @@ uint32_t PhysicsWorld::Internal::CellMap::Bucket(int cx, int cz) const {
     uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
     h ^= h >> 15;
     return h & mask;
+}
+
+bool PhysicsWorld::Internal::SameCell(const GridEntry& e, const GridEntry& f) const {
+    const ProxyCells& a = cells_[e.proxy];
+    const ProxyCells& b = cells_[f.proxy];
+    return a.cx0 + e.dx == b.cx0 + f.dx && a.cz0 + e.dz == b.cz0 + f.dz;
 }
 
 uint32_t PhysicsWorld::Internal::Bucket(int cx, int cz) const {
@@ -934,7 +955,7 @@ void PhysicsWorld::Internal::BuildGrid() {
         ChunkLayout& out = layouts_[c];
         out = {};
         for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
-            const ProxyRest& p = rest_[i];
+            const ProxyCells& p = cells_[i];
             if (p.big) {
                 ++out.bigs;
                 continue;
@@ -999,7 +1020,7 @@ void PhysicsWorld::Internal::BuildGrid() {
         ChunkLayout& chunk = layouts_[c];
         GridSource* out = gridSources_.data();
         for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
-            const ProxyRest& r = rest_[i];
+            const ProxyCells& r = cells_[i];
             if (r.big) {
                 bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);
                 continue;
@@ -1107,16 +1128,15 @@ void PhysicsWorld::Internal::BuildGrid() {
                 const uint32_t firstBucket = cells.First(s.cx0, s.cz0);
                 const uint32_t firstEntry = cursor[firstBucket]++;
                 firstEntries[s.proxy] = firstEntry;
-                grid[firstEntry] = {s.cx0, s.cz0, s.proxy, s.layer, FIRST_COLUMN | FIRST_ROW};
+                grid[firstEntry] = {s.proxy, s.layer, 0, 0, 0};
                 bounds[firstEntry] = s.box;
                 if ((s.spanX | s.spanZ) == 0) continue;
                 for (int dx = 0; dx <= s.spanX; ++dx) {
                     for (int dz = 0; dz <= s.spanZ; ++dz) {
                         if ((dx | dz) == 0) continue;
                         const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
-                        const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
-                                                                (dz == 0 ? FIRST_ROW : 0));
-                        grid[e] = {s.cx0 + dx, s.cz0 + dz, s.proxy, s.layer, first};
+                        grid[e] = {s.proxy, s.layer, static_cast<uint8_t>(dx),
+                                   static_cast<uint8_t>(dz), 0};
                         bounds[e] = s.box;
                     }
                 }
@@ -1154,7 +1174,7 @@ void PhysicsWorld::Internal::GatherPairs() {
     });
     for (uint32_t big : bigProxies_) {
         for (uint32_t j = 0; j < proxies_.size(); ++j) {
-            if (j == big || (rest_[j].big && j < big)) continue;
+            if (j == big || (cells_[j].big && j < big)) continue;
             ConsiderPair(0, std::min(big, j), std::max(big, j), pairLists_[0]);
         }
     }
@@ -1249,14 +1269,16 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
 void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t from, uint32_t to,
                                          PairList& out) {
     const GridEntry e = grid_[p];
+    const uint8_t firstE = FirstOf(e);
     const GridBounds key = KeyOf(gridBounds_[p]);
+    const bool hashed = cellMap_.width == 0;
     for (uint32_t q = from; q < to; ++q) {
         if (!Within(gridBounds_[q], key)) continue;
         const GridEntry& f = grid_[q];
-        // The same cell (hashed buckets hold several), and a pair sharing several cells is
-        // taken only in the first of them.
-        if (f.cx != e.cx || f.cz != e.cz) continue;
-        if (!FirstShared(e.first, f.first)) continue;
+        // A pair sharing several cells is taken only in the first of them, and in the same
+        // cell (hashed buckets hold several).
+        if (!FirstShared(firstE, FirstOf(f))) continue;
+        if (hashed && !SameCell(e, f)) continue;
         ConsiderPair(range, std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
@@ -1286,7 +1308,7 @@ void PhysicsWorld::Internal::ConsiderPair(uint32_t range, uint32_t i, uint32_t j
     float* d = trigger ? nullptr : &depth;
     const bool touch = (a.flags & b.flags & SPHERE)
                            ? SphereSphere(a.center, a.radius, b.center, b.radius, n, d)
-                           : Overlap(rest_[i].shape, rest_[j].shape, n, d);
+                           : Overlap(ShapeOf(i), ShapeOf(j), n, d);
     if (!touch) return;
     uint32_t solid = TRIGGER_PAIR;
     if (!trigger) {
@@ -1689,33 +1711,39 @@ void PhysicsWorld::Internal::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
         (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cz1) - cz0 + 1);
     if (cells > static_cast<int64_t>(n) + 16) {  // a query wider than the grid is worth
         for (uint32_t i = 0; i < n; ++i) {
-            if (!rest_[i].gone) fn(i);
+            if (!cells_[i].gone) fn(i);
         }
         return;
     }
     const bool anyDisplaced = !displaced_.empty();
+    const bool hashed = cellMap_.width == 0;
     const GridBounds query = {{hi.x, hi.z, -lo.x, -lo.z}};
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {  // along a row: neighbours in memory
             const uint32_t b = Bucket(cx, cz);
             for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) {
                 const GridEntry& entry = grid_[e];
-                if (entry.cx != cx || entry.cz != cz) continue;
+                // Laid out row by row, a bucket is this cell; the cells outside the rectangle
+                // share an empty one.
+                if (hashed) {
+                    const ProxyCells& at = cells_[entry.proxy];
+                    if (at.cx0 + entry.dx != cx || at.cz0 + entry.dz != cz) continue;
+                }
                 // Once per proxy: in the first cell it shares with the query.
                 const auto starts = static_cast<uint8_t>((cx == cx0 ? FIRST_COLUMN : 0) |
                                                          (cz == cz0 ? FIRST_ROW : 0));
-                if (!FirstShared(entry.first, starts)) continue;
+                if (!FirstShared(FirstOf(entry), starts)) continue;
                 if (!Within(gridBounds_[e], query)) continue;
-                if (anyDisplaced && rest_[entry.proxy].displaced) continue;
+                if (anyDisplaced && cells_[entry.proxy].displaced) continue;
                 fn(entry.proxy);
             }
         }
     }
     for (uint32_t big : bigProxies_) {
-        if (!rest_[big].displaced) fn(big);
+        if (!cells_[big].displaced) fn(big);
     }
     for (uint32_t moved : displaced_) {
-        if (rest_[moved].gone) continue;
+        if (cells_[moved].gone) continue;
         const Bounds& b = proxies_[moved].bounds;
         if (b.min.x > hi.x || b.max.x < lo.x || b.min.z > hi.z || b.max.z < lo.z) continue;
         fn(moved);
@@ -1731,7 +1759,7 @@ void PhysicsWorld::Internal::OverlapShape(const WorldShape& query, int32_t mask,
         const Proxy& p = proxies_[i];
         if (!qb.Intersects(p.bounds) || !LayerMask::Contains(mask, p.layer)) return;
         if (!withRows && (p.flags & ROW)) return;
-        if (!Overlap(query, rest_[i].shape)) return;
+        if (!Overlap(query, ShapeOf(i))) return;
         out.push_back(i);
     });
     std::sort(out.begin(), out.end());  // registration order
@@ -1862,10 +1890,10 @@ std::vector<RaycastHit> PhysicsWorld::Internal::RaycastAll(const Ray& ray, float
     std::vector<std::pair<RaycastHit, uint32_t>> found;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
-        if (rest_[i].gone || (p.flags & ROW) || !LayerMask::Contains(mask, p.layer)) continue;
+        if (cells_[i].gone || (p.flags & ROW) || !LayerMask::Contains(mask, p.layer)) continue;
         if (!RayBounds(ray, p.bounds, maxDistance)) continue;
         RaycastHit hit;
-        if (!RayShape(ray, rest_[i].shape, maxDistance, hit)) continue;
+        if (!RayShape(ray, shapes_[members_[i].row], maxDistance, hit)) continue;
         hit.collider = p.collider;
         found.push_back({hit, i});
     }
