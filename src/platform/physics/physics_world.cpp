@@ -811,7 +811,7 @@ void PhysicsWorld::Internal::FillRow(uint32_t index, const TriggerRows& rows, ui
 
 WorldShape PhysicsWorld::Internal::ShapeOf(uint32_t index) const {
     const Proxy& p = proxies_[index];
-    if (!(p.flags & ROW)) return shapes_[members_[index].row];
+    if (!(p.flags & ROW)) return ColliderShape(index);
     WorldShape sphere;
     sphere.center = p.center;
     sphere.radius = p.radius;
@@ -857,11 +857,19 @@ void PhysicsWorld::Internal::Sync() {
         // must be here before the pointers in it can be followed).
         // The objects span several lines each: what FillProxy reads of them is fetched whole
         // (a collider, its object's hooks and layer through its transform, the body's flags).
-        // Rows lie in their block's arrays, read in order: nothing to fetch for them.
+        // Rows lie in their block's arrays, but not in order: a crowd's rows are taken back
+        // and handed out again as it dies and respawns, and its arrays were just written by
+        // its jobs on other threads. A row's center, radius and stamp are fetched too.
         if (i + 2 * FETCH_AHEAD < count) {
-            if (const Collider* collider = members_[i + 2 * FETCH_AHEAD].collider) {
-                const auto* ahead = reinterpret_cast<const char*>(collider);
-                FetchBytes(ahead, ahead + sizeof(SphereCollider));
+            const Member& ahead = members_[i + 2 * FETCH_AHEAD];
+            if (const Collider* collider = ahead.collider) {
+                const auto* bytes = reinterpret_cast<const char*>(collider);
+                FetchBytes(bytes, bytes + sizeof(SphereCollider));
+            } else if (ahead.block != NO_BLOCK) {
+                const TriggerRows& rows = *blocks_[ahead.block];
+                __builtin_prefetch(&rows.centers_[ahead.row]);
+                __builtin_prefetch(&rows.radii_[ahead.row]);
+                __builtin_prefetch(&rows.stamps_[ahead.row]);
             }
         }
         if (i + FETCH_AHEAD < count) {
@@ -1119,24 +1127,33 @@ void PhysicsWorld::Internal::BuildGrid() {
         withCells([&](const auto cells) {
             for (size_t k = 0; k < list.size(); ++k) {
                 if (k + GRID_FETCH_AHEAD < list.size()) {
+                    // Every cell of it: a crowd's colliders mostly span two or four.
                     const GridSource& ahead = list[k + GRID_FETCH_AHEAD];
-                    const uint32_t place = cursor[cells.First(ahead.cx0, ahead.cz0)];
-                    FetchForWriting(grid + place);
-                    FetchForWriting(bounds + place);
+                    const uint32_t first = cells.First(ahead.cx0, ahead.cz0);
+                    for (int dx = 0; dx <= ahead.spanX; ++dx) {
+                        for (int dz = 0; dz <= ahead.spanZ; ++dz) {
+                            const uint32_t place =
+                                cursor[cells.At(first, ahead.cx0, ahead.cz0, dx, dz)];
+                            FetchForWriting(grid + place);
+                            FetchForWriting(bounds + place);
+                        }
+                    }
                 }
                 const GridSource s = list[k];
                 const uint32_t firstBucket = cells.First(s.cx0, s.cz0);
                 const uint32_t firstEntry = cursor[firstBucket]++;
                 firstEntries[s.proxy] = firstEntry;
-                grid[firstEntry] = {s.proxy, s.layer, 0, 0, 0};
+                grid[firstEntry] = {s.proxy, s.layer, 0, 0, FIRST_COLUMN | FIRST_ROW};
                 bounds[firstEntry] = s.box;
                 if ((s.spanX | s.spanZ) == 0) continue;
                 for (int dx = 0; dx <= s.spanX; ++dx) {
                     for (int dz = 0; dz <= s.spanZ; ++dz) {
                         if ((dx | dz) == 0) continue;
                         const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
+                        const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
+                                                                (dz == 0 ? FIRST_ROW : 0));
                         grid[e] = {s.proxy, s.layer, static_cast<uint8_t>(dx),
-                                   static_cast<uint8_t>(dz), 0};
+                                   static_cast<uint8_t>(dz), first};
                         bounds[e] = s.box;
                     }
                 }
@@ -1269,7 +1286,6 @@ void PhysicsWorld::Internal::SortContacts(size_t lists) {
 void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t from, uint32_t to,
                                          PairList& out) {
     const GridEntry e = grid_[p];
-    const uint8_t firstE = FirstOf(e);
     const GridBounds key = KeyOf(gridBounds_[p]);
     const bool hashed = cellMap_.width == 0;
     for (uint32_t q = from; q < to; ++q) {
@@ -1277,7 +1293,7 @@ void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t fr
         const GridEntry& f = grid_[q];
         // A pair sharing several cells is taken only in the first of them, and in the same
         // cell (hashed buckets hold several).
-        if (!FirstShared(firstE, FirstOf(f))) continue;
+        if (!FirstShared(e.first, f.first)) continue;
         if (hashed && !SameCell(e, f)) continue;
         ConsiderPair(range, std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
@@ -1306,9 +1322,17 @@ void PhysicsWorld::Internal::ConsiderPair(uint32_t range, uint32_t i, uint32_t j
     float depth = 0.0f;
     Vector3* n = trigger ? nullptr : &normal;
     float* d = trigger ? nullptr : &depth;
-    const bool touch = (a.flags & b.flags & SPHERE)
-                           ? SphereSphere(a.center, a.radius, b.center, b.radius, n, d)
-                           : Overlap(ShapeOf(i), ShapeOf(j), n, d);
+    bool touch;
+    if (a.flags & b.flags & SPHERE) {
+        touch = SphereSphere(a.center, a.radius, b.center, b.radius, n, d);
+    } else if (a.flags & SPHERE) {  // as Overlap, with the sphere read from its proxy
+        touch = SphereBox(a.center, a.radius, ToObb(ColliderShape(j)), n, d);
+    } else if (b.flags & SPHERE) {
+        touch = SphereBox(b.center, b.radius, ToObb(ColliderShape(i)), n, d);
+        if (touch && n) *n = -*n;
+    } else {
+        touch = BoxBox(ToObb(ColliderShape(i)), ToObb(ColliderShape(j)), n, d);
+    }
     if (!touch) return;
     uint32_t solid = TRIGGER_PAIR;
     if (!trigger) {
@@ -1732,7 +1756,7 @@ void PhysicsWorld::Internal::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
                 // Once per proxy: in the first cell it shares with the query.
                 const auto starts = static_cast<uint8_t>((cx == cx0 ? FIRST_COLUMN : 0) |
                                                          (cz == cz0 ? FIRST_ROW : 0));
-                if (!FirstShared(FirstOf(entry), starts)) continue;
+                if (!FirstShared(entry.first, starts)) continue;
                 if (!Within(gridBounds_[e], query)) continue;
                 if (anyDisplaced && cells_[entry.proxy].displaced) continue;
                 fn(entry.proxy);
@@ -1893,7 +1917,7 @@ std::vector<RaycastHit> PhysicsWorld::Internal::RaycastAll(const Ray& ray, float
         if (cells_[i].gone || (p.flags & ROW) || !LayerMask::Contains(mask, p.layer)) continue;
         if (!RayBounds(ray, p.bounds, maxDistance)) continue;
         RaycastHit hit;
-        if (!RayShape(ray, shapes_[members_[i].row], maxDistance, hit)) continue;
+        if (!RayShape(ray, ColliderShape(i), maxDistance, hit)) continue;
         hit.collider = p.collider;
         found.push_back({hit, i});
     }

@@ -113,7 +113,8 @@ private:
         uint32_t proxy;
         uint8_t layer;   // within a bucket, entries are grouped by layer
         uint8_t dx, dz;  // at most 31: a proxy that is not big covers at most 32 cells
-        uint8_t unused;
+        // The cell is in the proxy's first column / row (dx, dz 0), for the pair loop.
+        uint8_t first;
     };
     // A pair (or a query) takes a proxy only in the first cell they share, where one of the
     // two starts on both axes: the cell is in the proxy's first column / row.
@@ -121,9 +122,7 @@ private:
     // Two sides (entries, or an entry and a query) meet in the first cell they share when,
     // on each axis, one of them starts there.
     static bool FirstShared(uint8_t a, uint8_t b) { return (a | b) == (FIRST_COLUMN | FIRST_ROW); }
-    static uint8_t FirstOf(const GridEntry& e) {
-        return static_cast<uint8_t>((e.dx == 0 ? FIRST_COLUMN : 0) | (e.dz == 0 ? FIRST_ROW : 0));
-    }
+
     // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
     // value of one is at most the matching value of the other's (max x, max z, -min x,
     // -min z), one four-wide comparison. Most candidates of the pair and query loops are
@@ -200,6 +199,8 @@ private:
     int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
     // A proxy's whole shape as the last read saw it (a row's is its sphere).
     WorldShape ShapeOf(uint32_t index) const;
+    // A collider's, which every proxy that is not a sphere is.
+    const WorldShape& ColliderShape(uint32_t index) const { return shapes_[members_[index].row]; }
     // The cell of a grid entry (hashed buckets hold several).
     bool SameCell(const GridEntry& e, const GridEntry& f) const;
     void RefreshMoved();
