@@ -5,6 +5,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -337,6 +338,32 @@ int CellOf(float v, float inverseCell) {
     if (c > 1e9) c = 1e9;
     const auto truncated = static_cast<int>(c);
     return truncated - (c < static_cast<double>(truncated) ? 1 : 0);
+}
+
+// CellOf of four values at once (every collider and row asks for four on every step), into
+// out[0..3]: the same products in double, held and rounded down the same way.
+void CellsOf(float a, float b, float c, float d, float inverseCell, int* out) {
+#if defined(__SSE2__)
+    const __m128d inv = _mm_set1_pd(static_cast<double>(inverseCell));
+    const __m128d low = _mm_set1_pd(-1e9), high = _mm_set1_pd(1e9);
+    const auto cells = [&](float x, float z) {
+        __m128d v = _mm_mul_pd(_mm_set_pd(static_cast<double>(z), static_cast<double>(x)), inv);
+        // MAXPD gives its second operand when either is NaN: NaN is held at -1e9, as below.
+        v = _mm_min_pd(_mm_max_pd(v, low), high);
+        const __m128i truncated = _mm_cvttpd_epi32(v);
+        const __m128d above = _mm_cmplt_pd(v, _mm_cvtepi32_pd(truncated));
+        // The lanes' masks (all ones: -1) moved to the two low ints, and added.
+        const __m128i below = _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0));
+        return _mm_add_epi32(truncated, below);
+    };
+    const __m128i all = _mm_unpacklo_epi64(cells(a, b), cells(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), all);
+#else
+    out[0] = CellOf(a, inverseCell);
+    out[1] = CellOf(b, inverseCell);
+    out[2] = CellOf(c, inverseCell);
+    out[3] = CellOf(d, inverseCell);
+#endif
 }
 
 bool Frozen(int32_t constraints, int32_t bit) {
@@ -752,13 +779,16 @@ void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
 }
 
 int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index) {
+    return PlaceProxy(index, 1.0f / cellSize_);
+}
+
+int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index, float inv) {
     const Bounds& b = proxies_[index].bounds;
     ProxyCells& r = cells_[index];
-    const float inv = 1.0f / cellSize_;
-    r.cx0 = CellOf(b.min.x, inv);
-    r.cz0 = CellOf(b.min.z, inv);
-    r.cx1 = CellOf(b.max.x, inv);
-    r.cz1 = CellOf(b.max.z, inv);
+    static_assert(offsetof(ProxyCells, cz0) == offsetof(ProxyCells, cx0) + sizeof(int) &&
+                  offsetof(ProxyCells, cx1) == offsetof(ProxyCells, cx0) + 2 * sizeof(int) &&
+                  offsetof(ProxyCells, cz1) == offsetof(ProxyCells, cx0) + 3 * sizeof(int));
+    CellsOf(b.min.x, b.min.z, b.max.x, b.max.z, inv, &r.cx0);
     const int64_t cells =
         (static_cast<int64_t>(r.cx1) - r.cx0 + 1) * (static_cast<int64_t>(r.cz1) - r.cz0 + 1);
     r.big = cells > MAX_CELLS_PER_PROXY;
@@ -851,6 +881,7 @@ void PhysicsWorld::Internal::Sync() {
     // Placed in the grid's cells as they are; the grid places everything again in the rare
     // build that changes the cell size.
     const size_t count = members_.size();
+    const float inverseCell = 1.0f / cellSize_;
     ForEachIndex(count, [&](size_t i) {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
@@ -887,7 +918,7 @@ void PhysicsWorld::Internal::Sync() {
         } else {
             FillProxy(index, *m.collider);
         }
-        PlaceProxy(index);
+        PlaceProxy(index, inverseCell);
         const Proxy& p = proxies_[i];
         stamps_[i] = p.stamp;
         cells_[i].displaced = false;
@@ -948,8 +979,10 @@ void PhysicsWorld::Internal::BuildGrid() {
             if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
         }
     }
-    if (cellSize_ != placedWith)
-        ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i)); });
+    if (cellSize_ != placedWith) {
+        const float inverseCell = 1.0f / cellSize_;
+        ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i), inverseCell); });
+    }
     // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
     // then the colliders are grouped by layer and their entries sorted into the buckets. Each
     // pass is split into the same chunks of colliders, one per thread; sums, bounds and a

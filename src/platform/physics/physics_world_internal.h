@@ -197,6 +197,8 @@ private:
     void FillRow(uint32_t index, const TriggerRows& rows, uint32_t row);
     void FillMember(uint32_t index);
     int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
+    // The same, with 1 / cellSize_ worked out by the caller (a pass over every proxy).
+    [[gnu::always_inline]] inline int64_t PlaceProxy(uint32_t index, float inverseCell);
     // A proxy's whole shape as the last read saw it (a row's is its sphere).
     WorldShape ShapeOf(uint32_t index) const;
     // A collider's, which every proxy that is not a sphere is.
