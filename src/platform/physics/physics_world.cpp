@@ -882,7 +882,11 @@ void PhysicsWorld::Internal::Sync() {
     // build that changes the cell size.
     const size_t count = members_.size();
     const float inverseCell = 1.0f / cellSize_;
-    ForEachIndex(count, [&](size_t i) {
+    // What the grid's layout needs is summed up meanwhile, by blocks of PARALLEL_GRAIN (the
+    // grid build's first pass, without reading every proxy once more).
+    const size_t blocks = LayoutBlocks(count);
+    layouts_.resize(blocks);
+    const auto read = [&](size_t i, ChunkLayout& layout) {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
         // must be here before the pointers in it can be followed).
@@ -925,6 +929,14 @@ void PhysicsWorld::Internal::Sync() {
         cells_[i].gone = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
+        Tally(layout, cells_[i], p.layer);
+    };
+    ForEachPart(blocks, [&](size_t block) {
+        ChunkLayout& layout = layouts_[block];
+        layout = {};
+        for (size_t i = block * PARALLEL_GRAIN, end = std::min(count, i + PARALLEL_GRAIN); i < end;
+             ++i)
+            read(i, layout);
     });
     displaced_.clear();
     added_.clear();
@@ -933,6 +945,26 @@ void PhysicsWorld::Internal::Sync() {
     detail::ScenePoses::ForgetMoved(scene_);
     syncedBulkVersion_ = detail::ScenePoses::BulkPoseVersion(scene_);
     stale_ = false;
+}
+
+size_t PhysicsWorld::Internal::LayoutBlocks(size_t proxies) {
+    return std::max<size_t>(1, (proxies + PARALLEL_GRAIN - 1) / PARALLEL_GRAIN);
+}
+
+void PhysicsWorld::Internal::Tally(ChunkLayout& out, const ProxyCells& p, uint8_t layer) {
+    if (p.big) {
+        ++out.bigs;
+        return;
+    }
+    ++out.layers[std::min<int>(layer, PhysicsSettings::LAYER_COUNT - 1)];
+    out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
+                                       (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
+    if (out.x1 < out.x0) {
+        out.x0 = p.cx0, out.z0 = p.cz0, out.x1 = p.cx1, out.z1 = p.cz1;
+        return;
+    }
+    out.x0 = std::min(out.x0, p.cx0), out.z0 = std::min(out.z0, p.cz0);
+    out.x1 = std::max(out.x1, p.cx1), out.z1 = std::max(out.z1, p.cz1);
 }
 
 uint32_t PhysicsWorld::Internal::CellMap::Bucket(int cx, int cz) const {
@@ -979,39 +1011,28 @@ void PhysicsWorld::Internal::BuildGrid() {
             if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
         }
     }
+    // What the layout needs (cells in all, their rectangle, colliders per layer) was summed
+    // by the sync in blocks of colliders, again here when they were placed again; then the
+    // colliders are grouped by layer, block by block, and their entries sorted into the
+    // buckets by chunks of the groups, one per thread. Sums, bounds and a stable grouping do
+    // not depend on the split.
+    const size_t blocks = LayoutBlocks(n);
+    DG_ASSERT(layouts_.size() == blocks);
+    const auto blockBegin = [&](size_t b) { return std::min(n, b * PARALLEL_GRAIN); };
     if (cellSize_ != placedWith) {
         const float inverseCell = 1.0f / cellSize_;
-        ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i), inverseCell); });
+        ForEachPart(blocks, [&](size_t b) {
+            ChunkLayout& layout = layouts_[b];
+            layout = {};
+            for (size_t i = blockBegin(b), end = blockBegin(b + 1); i < end; ++i) {
+                PlaceProxy(static_cast<uint32_t>(i), inverseCell);
+                Tally(layout, cells_[i], proxies_[i].layer);
+            }
+        });
     }
-    // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
-    // then the colliders are grouped by layer and their entries sorted into the buckets. Each
-    // pass is split into the same chunks of colliders, one per thread; sums, bounds and a
-    // stable grouping do not depend on the split.
     const size_t threads =
         static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
     const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
-    const auto chunkBegin = [&](size_t c) { return n * c / chunks; };
-    layouts_.resize(chunks);
-    ForEachPart(chunks, [&](size_t c) {
-        ChunkLayout& out = layouts_[c];
-        out = {};
-        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
-            const ProxyCells& p = cells_[i];
-            if (p.big) {
-                ++out.bigs;
-                continue;
-            }
-            ++out.layers[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1)];
-            out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
-                                               (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
-            if (out.x1 < out.x0) {
-                out.x0 = p.cx0, out.z0 = p.cz0, out.x1 = p.cx1, out.z1 = p.cz1;
-                continue;
-            }
-            out.x0 = std::min(out.x0, p.cx0), out.z0 = std::min(out.z0, p.cz0);
-            out.x1 = std::max(out.x1, p.cx1), out.z1 = std::max(out.z1, p.cz1);
-        }
-    });
     size_t entries = 0, bigs = 0;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     uint32_t layerStart[PhysicsSettings::LAYER_COUNT + 1] = {};
@@ -1057,10 +1078,10 @@ void PhysicsWorld::Internal::BuildGrid() {
     const size_t sources = n - bigs;
     GrowTo(gridSources_, sources);
     bigProxies_.resize(bigs);
-    ForEachPart(chunks, [&](size_t c) {
+    ForEachPart(blocks, [&](size_t c) {
         ChunkLayout& chunk = layouts_[c];
         GridSource* out = gridSources_.data();
-        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
+        for (size_t i = blockBegin(c), end = blockBegin(c + 1); i < end; ++i) {
             const ProxyCells& r = cells_[i];
             if (r.big) {
                 bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);

@@ -357,7 +357,10 @@ private:
         uint32_t bigs = 0;
         uint32_t layers[PhysicsSettings::LAYER_COUNT] = {};
     };
-    std::vector<ChunkLayout> layouts_;
+    std::vector<ChunkLayout> layouts_;  // one per block of PARALLEL_GRAIN proxies
+    static size_t LayoutBlocks(size_t proxies);
+    // A proxy counted into its block's layout.
+    static void Tally(ChunkLayout& out, const ProxyCells& p, uint8_t layer);
     std::vector<uint32_t> bucketPartStart_;  // grid building: first entry of each bucket range
     std::vector<float> halfWidths_;          // grid building: the cell size's median
     std::vector<uint32_t> queryHits_;        // proxies found by the last overlap query
