@@ -1181,17 +1181,19 @@ void PhysicsWorld::Internal::BuildGrid() {
         withCells([&](const auto cells) {
             for (size_t k = 0; k < list.size(); ++k) {
                 if (k + GRID_FETCH_AHEAD < list.size()) {
-                    // Every cell of it: a crowd's colliders mostly span two or four.
+                    // Its corner cells: all of them for the crowd's, which span two or four.
                     const GridSource& ahead = list[k + GRID_FETCH_AHEAD];
                     const uint32_t first = cells.First(ahead.cx0, ahead.cz0);
-                    for (int dx = 0; dx <= ahead.spanX; ++dx) {
-                        for (int dz = 0; dz <= ahead.spanZ; ++dz) {
-                            const uint32_t place =
-                                cursor[cells.At(first, ahead.cx0, ahead.cz0, dx, dz)];
-                            FetchForWriting(grid + place);
-                            FetchForWriting(bounds + place);
-                        }
-                    }
+                    const auto fetch = [&](int dx, int dz) {
+                        const uint32_t place =
+                            cursor[cells.At(first, ahead.cx0, ahead.cz0, dx, dz)];
+                        FetchForWriting(grid + place);
+                        FetchForWriting(bounds + place);
+                    };
+                    fetch(0, 0);
+                    if (ahead.spanZ) fetch(0, ahead.spanZ);
+                    if (ahead.spanX) fetch(ahead.spanX, 0);
+                    if (ahead.spanX && ahead.spanZ) fetch(ahead.spanX, ahead.spanZ);
                 }
                 const GridSource s = list[k];
                 const uint32_t firstBucket = cells.First(s.cx0, s.cz0);
@@ -1200,15 +1202,24 @@ void PhysicsWorld::Internal::BuildGrid() {
                 grid[firstEntry] = {s.proxy, s.layer, 0, 0, FIRST_COLUMN | FIRST_ROW};
                 bounds[firstEntry] = s.box;
                 if ((s.spanX | s.spanZ) == 0) continue;
+                const auto put = [&](int dx, int dz) {
+                    const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
+                    const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
+                                                            (dz == 0 ? FIRST_ROW : 0));
+                    grid[e] = {s.proxy, s.layer, static_cast<uint8_t>(dx), static_cast<uint8_t>(dz),
+                               first};
+                    bounds[e] = s.box;
+                };
+                // Most of the others span two or four cells: no loops for them.
+                if ((s.spanX | s.spanZ) == 1) {
+                    if (s.spanZ) put(0, 1);
+                    if (s.spanX) put(1, 0);
+                    if (s.spanX & s.spanZ) put(1, 1);
+                    continue;
+                }
                 for (int dx = 0; dx <= s.spanX; ++dx) {
                     for (int dz = 0; dz <= s.spanZ; ++dz) {
-                        if ((dx | dz) == 0) continue;
-                        const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
-                        const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
-                                                                (dz == 0 ? FIRST_ROW : 0));
-                        grid[e] = {s.proxy, s.layer, static_cast<uint8_t>(dx),
-                                   static_cast<uint8_t>(dz), first};
-                        bounds[e] = s.box;
+                        if ((dx | dz) != 0) put(dx, dz);
                     }
                 }
             }
