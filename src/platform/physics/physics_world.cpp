@@ -1125,9 +1125,18 @@ void PhysicsWorld::Internal::BuildGrid() {
                 const uint32_t first = cells.First(s.cx0, s.cz0);
                 ++count[first];
                 if ((s.spanX | s.spanZ) == 0) continue;  // most colliders: one cell
+                const auto add = [&](int dx, int dz) {
+                    ++count[cells.At(first, s.cx0, s.cz0, dx, dz)];
+                };
+                if ((s.spanX | s.spanZ) == 1) {  // two or four cells, as the fill below
+                    if (s.spanZ) add(0, 1);
+                    if (s.spanX) add(1, 0);
+                    if (s.spanX & s.spanZ) add(1, 1);
+                    continue;
+                }
                 for (int dx = 0; dx <= s.spanX; ++dx) {
                     for (int dz = 0; dz <= s.spanZ; ++dz) {
-                        if ((dx | dz) != 0) ++count[cells.At(first, s.cx0, s.cz0, dx, dz)];
+                        if ((dx | dz) != 0) add(dx, dz);
                     }
                 }
             }
