@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #if defined(__SSE2__)
@@ -339,6 +340,32 @@ int CellOf(float v, float inverseCell) {
     return truncated - (c < static_cast<double>(truncated) ? 1 : 0);
 }
 
+// CellOf of four values at once (every collider and row asks for four on every step), into
+// out[0..3]: the same products in double, held and rounded down the same way.
+void CellsOf(float a, float b, float c, float d, float inverseCell, int* out) {
+#if defined(__SSE2__)
+    const __m128d inv = _mm_set1_pd(static_cast<double>(inverseCell));
+    const __m128d low = _mm_set1_pd(-1e9), high = _mm_set1_pd(1e9);
+    const auto cells = [&](float x, float z) {
+        __m128d v = _mm_mul_pd(_mm_set_pd(static_cast<double>(z), static_cast<double>(x)), inv);
+        // MAXPD gives its second operand when either is NaN: NaN is held at -1e9, as below.
+        v = _mm_min_pd(_mm_max_pd(v, low), high);
+        const __m128i truncated = _mm_cvttpd_epi32(v);
+        const __m128d above = _mm_cmplt_pd(v, _mm_cvtepi32_pd(truncated));
+        // The lanes' masks (all ones: -1) moved to the two low ints, and added.
+        const __m128i below = _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0));
+        return _mm_add_epi32(truncated, below);
+    };
+    const __m128i all = _mm_unpacklo_epi64(cells(a, b), cells(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), all);
+#else
+    out[0] = CellOf(a, inverseCell);
+    out[1] = CellOf(b, inverseCell);
+    out[2] = CellOf(c, inverseCell);
+    out[3] = CellOf(d, inverseCell);
+#endif
+}
+
 bool Frozen(int32_t constraints, int32_t bit) {
     return (constraints & bit) != 0;
 }
@@ -417,7 +444,7 @@ void PhysicsWorld::Internal::Register(Collider& c) {
     c.slot_ = static_cast<int>(members_.size());
     c.stamp_ = nextStamp_++;
     c.cachedBodyKey_ = ~0ull;
-    members_.push_back({&c, NO_BLOCK, 0});
+    members_.push_back({&c, NO_BLOCK, shapeSlots_++});
     GameObject& owner = c.gameObject();
     c.nextOnObject_ = owner.firstCollider_;
     owner.firstCollider_ = &c;
@@ -427,10 +454,11 @@ void PhysicsWorld::Internal::Register(Collider& c) {
         Proxy& p = proxies_.emplace_back();
         p.collider = &c;
         p.stamp = c.stamp_;
-        ProxyRest& r = rest_.emplace_back();
+        ProxyCells& r = cells_.emplace_back();
         r.displaced = true;
         r.gone = false;
         r.big = false;
+        GrowTo(shapes_, shapeSlots_);
         stamps_.push_back(c.stamp_);
         added_.push_back(static_cast<uint32_t>(c.slot_));
     } else {
@@ -446,7 +474,7 @@ void PhysicsWorld::Internal::Unregister(Collider& c) {
     left_.push_back(c.stamp_);
     // Its proxy stays until the next step, hidden from queries.
     if (slot < proxies_.size() && proxies_[slot].collider == &c) {
-        ProxyRest& r = rest_[slot];
+        ProxyCells& r = cells_[slot];
         if (!r.displaced) displaced_.push_back(static_cast<uint32_t>(slot));  // its entries go
         r.displaced = true;
         r.gone = true;
@@ -508,7 +536,7 @@ void PhysicsWorld::Internal::Register(TriggerRows& rows, uint32_t row) {
         Proxy& p = proxies_.emplace_back();
         p.stamp = stamp;
         p.flags = ROW;
-        ProxyRest& r = rest_.emplace_back();
+        ProxyCells& r = cells_.emplace_back();
         r.displaced = true;
         r.gone = false;
         r.big = false;
@@ -530,7 +558,7 @@ void PhysicsWorld::Internal::Unregister(TriggerRows& rows, uint32_t row) {
     const uint32_t stamp = rows.stamps_[row];
     left_.push_back(stamp);
     if (slot < proxies_.size() && proxies_[slot].stamp == stamp && (proxies_[slot].flags & ROW)) {
-        ProxyRest& r = rest_[slot];
+        ProxyCells& r = cells_[slot];
         if (!r.displaced) displaced_.push_back(static_cast<uint32_t>(slot));
         r.displaced = true;
         r.gone = true;
@@ -628,7 +656,8 @@ void PhysicsWorld::Internal::RefitIfRoomy() {
         refit(bodies_);
         refit(bodyWork_);
         refit(proxies_);
-        refit(rest_);
+        refit(cells_);
+        refit(shapes_);
         refit(stamps_);
         refit(halfWidths_);
         refit(gridSources_);
@@ -699,14 +728,14 @@ void PhysicsWorld::Internal::SyncIfStale() {
         return;
     }
     for (uint32_t index : added_) {
-        if (rest_[index].gone) continue;  // came and went between two queries
+        if (cells_[index].gone) continue;  // came and went between two queries
         FillMember(index);
         PlaceProxy(index);
         displaced_.push_back(index);
     }
     added_.clear();
     for (uint32_t index : movedRows_) {
-        if (!rest_[index].gone) RefreshProxy(index);
+        if (!cells_[index].gone) RefreshProxy(index);
     }
     movedRows_.clear();
     RefreshMoved();
@@ -731,7 +760,7 @@ void PhysicsWorld::Internal::RefreshSubtree(const Transform& t) {
 
 void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
     const Proxy& p = proxies_[index];
-    ProxyRest& r = rest_[index];
+    ProxyCells& r = cells_[index];
     const int layer = p.layer;
     const int cx0 = r.cx0, cz0 = r.cz0, cx1 = r.cx1, cz1 = r.cz1;
     const bool big = r.big;
@@ -750,13 +779,16 @@ void PhysicsWorld::Internal::RefreshProxy(uint32_t index) {
 }
 
 int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index) {
+    return PlaceProxy(index, 1.0f / cellSize_);
+}
+
+int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index, float inv) {
     const Bounds& b = proxies_[index].bounds;
-    ProxyRest& r = rest_[index];
-    const float inv = 1.0f / cellSize_;
-    r.cx0 = CellOf(b.min.x, inv);
-    r.cz0 = CellOf(b.min.z, inv);
-    r.cx1 = CellOf(b.max.x, inv);
-    r.cz1 = CellOf(b.max.z, inv);
+    ProxyCells& r = cells_[index];
+    static_assert(offsetof(ProxyCells, cz0) == offsetof(ProxyCells, cx0) + sizeof(int) &&
+                  offsetof(ProxyCells, cx1) == offsetof(ProxyCells, cx0) + 2 * sizeof(int) &&
+                  offsetof(ProxyCells, cz1) == offsetof(ProxyCells, cx0) + 3 * sizeof(int));
+    CellsOf(b.min.x, b.min.z, b.max.x, b.max.z, inv, &r.cx0);
     const int64_t cells =
         (static_cast<int64_t>(r.cx1) - r.cx0 + 1) * (static_cast<int64_t>(r.cz1) - r.cz0 + 1);
     r.big = cells > MAX_CELLS_PER_PROXY;
@@ -765,7 +797,7 @@ int64_t PhysicsWorld::Internal::PlaceProxy(uint32_t index) {
 
 void PhysicsWorld::Internal::FillProxy(uint32_t index, Collider& c) {
     Proxy& p = proxies_[index];
-    ProxyRest& r = rest_[index];
+    WorldShape& shape = shapes_[members_[index].row];
     p.collider = &c;
     p.body = BodyOf(c);
     p.stamp = c.stamp_;
@@ -775,19 +807,18 @@ void PhysicsWorld::Internal::FillProxy(uint32_t index, Collider& c) {
     if (p.body && &p.body->gameObject() != &own) p.hooks |= p.body->gameObject().hooks_;
     p.flags = static_cast<uint8_t>((c.isTrigger ? TRIGGER : 0) |
                                    (p.body && !p.body->isKinematic ? DYNAMIC : 0));
-    r.shape = c.ComputeWorldShape();
-    p.bounds = r.shape.ComputeBounds();
-    if (r.shape.kind == WorldShape::Kind::Sphere) {
+    shape = c.ComputeWorldShape();
+    p.bounds = shape.ComputeBounds();
+    if (shape.kind == WorldShape::Kind::Sphere) {
         p.flags |= SPHERE;
-        p.center = r.shape.center;
-        p.radius = r.shape.radius;
+        p.center = shape.center;
+        p.radius = shape.radius;
     }
 }
 
 // A row is read from its block's arrays: no object, transform or body to go through.
 void PhysicsWorld::Internal::FillRow(uint32_t index, const TriggerRows& rows, uint32_t row) {
     Proxy& p = proxies_[index];
-    ProxyRest& r = rest_[index];
     p.collider = nullptr;
     p.body = nullptr;
     p.stamp = rows.stamps_[row];
@@ -799,12 +830,22 @@ void PhysicsWorld::Internal::FillRow(uint32_t index, const TriggerRows& rows, ui
         if (rows.phases_ & RowExitPhase) p.hooks |= detail::RowTriggerExitHook;
     }
     p.flags = TRIGGER | SPHERE | ROW;
-    r.shape = WorldShape{};
-    r.shape.center = rows.centers_[row];
-    r.shape.radius = rows.radii_[row];
-    p.bounds = r.shape.ComputeBounds();
-    p.center = r.shape.center;
-    p.radius = r.shape.radius;
+    // Its shape is its sphere, kept in the proxy alone (ShapeOf); the bounds as a sphere's.
+    const Vector3 center = rows.centers_[row];
+    const float radius = rows.radii_[row];
+    const Vector3 extent{radius, radius, radius};
+    p.bounds = {center - extent, center + extent};
+    p.center = center;
+    p.radius = radius;
+}
+
+WorldShape PhysicsWorld::Internal::ShapeOf(uint32_t index) const {
+    const Proxy& p = proxies_[index];
+    if (!(p.flags & ROW)) return ColliderShape(index);
+    WorldShape sphere;
+    sphere.center = p.center;
+    sphere.radius = p.radius;
+    return sphere;
 }
 
 void PhysicsWorld::Internal::FillMember(uint32_t index) {
@@ -819,10 +860,13 @@ void PhysicsWorld::Internal::FillMember(uint32_t index) {
 void PhysicsWorld::Internal::Sync() {
     if (memberHoles_ > 0) {
         std::erase_if(members_, [](const Member& m) { return !m.collider && m.block == NO_BLOCK; });
+        // The shapes are all read below: the colliders' slots are handed out again, in order.
+        shapeSlots_ = 0;
         for (size_t i = 0; i < members_.size(); ++i) {
-            const Member& m = members_[i];
+            Member& m = members_[i];
             if (m.collider) {
                 m.collider->slot_ = static_cast<int>(i);
+                m.row = shapeSlots_++;
             } else {
                 blocks_[m.block]->slots_[m.row] = static_cast<int32_t>(i);
             }
@@ -830,23 +874,37 @@ void PhysicsWorld::Internal::Sync() {
         memberHoles_ = 0;
     }
     GrowTo(proxies_, members_.size());
-    GrowTo(rest_, members_.size());
+    GrowTo(cells_, members_.size());
+    GrowTo(shapes_, shapeSlots_);
     GrowTo(stamps_, members_.size());
     GrowTo(halfWidths_, members_.size());
     // Placed in the grid's cells as they are; the grid places everything again in the rare
     // build that changes the cell size.
     const size_t count = members_.size();
-    ForEachIndex(count, [&](size_t i) {
+    const float inverseCell = 1.0f / cellSize_;
+    // What the grid's layout needs is summed up meanwhile, by blocks of PARALLEL_GRAIN (the
+    // grid build's first pass, without reading every proxy once more).
+    const size_t blocks = LayoutBlocks(count);
+    layouts_.resize(blocks);
+    const auto read = [&](size_t i, ChunkLayout& layout) {
         // Each collider is a walk through its object, transform and body, all apart in
         // memory: the ones a few places on are fetched meanwhile, in two stages (a collider
         // must be here before the pointers in it can be followed).
         // The objects span several lines each: what FillProxy reads of them is fetched whole
         // (a collider, its object's hooks and layer through its transform, the body's flags).
-        // Rows lie in their block's arrays, read in order: nothing to fetch for them.
+        // Rows lie in their block's arrays, but not in order: a crowd's rows are taken back
+        // and handed out again as it dies and respawns, and its arrays were just written by
+        // its jobs on other threads. A row's center, radius and stamp are fetched too.
         if (i + 2 * FETCH_AHEAD < count) {
-            if (const Collider* collider = members_[i + 2 * FETCH_AHEAD].collider) {
-                const auto* ahead = reinterpret_cast<const char*>(collider);
-                FetchBytes(ahead, ahead + sizeof(SphereCollider));
+            const Member& ahead = members_[i + 2 * FETCH_AHEAD];
+            if (const Collider* collider = ahead.collider) {
+                const auto* bytes = reinterpret_cast<const char*>(collider);
+                FetchBytes(bytes, bytes + sizeof(SphereCollider));
+            } else if (ahead.block != NO_BLOCK) {
+                const TriggerRows& rows = *blocks_[ahead.block];
+                __builtin_prefetch(&rows.centers_[ahead.row]);
+                __builtin_prefetch(&rows.radii_[ahead.row]);
+                __builtin_prefetch(&rows.stamps_[ahead.row]);
             }
         }
         if (i + FETCH_AHEAD < count) {
@@ -864,13 +922,21 @@ void PhysicsWorld::Internal::Sync() {
         } else {
             FillProxy(index, *m.collider);
         }
-        PlaceProxy(index);
+        PlaceProxy(index, inverseCell);
         const Proxy& p = proxies_[i];
         stamps_[i] = p.stamp;
-        rest_[i].displaced = false;
-        rest_[i].gone = false;
+        cells_[i].displaced = false;
+        cells_[i].gone = false;
         const Vector3 e = p.bounds.Extents();
         halfWidths_[i] = std::max(e.x, e.z);
+        Tally(layout, cells_[i], p.layer);
+    };
+    ForEachPart(blocks, [&](size_t block) {
+        ChunkLayout& layout = layouts_[block];
+        layout = {};
+        for (size_t i = block * PARALLEL_GRAIN, end = std::min(count, i + PARALLEL_GRAIN); i < end;
+             ++i)
+            read(i, layout);
     });
     displaced_.clear();
     added_.clear();
@@ -879,6 +945,26 @@ void PhysicsWorld::Internal::Sync() {
     detail::ScenePoses::ForgetMoved(scene_);
     syncedBulkVersion_ = detail::ScenePoses::BulkPoseVersion(scene_);
     stale_ = false;
+}
+
+size_t PhysicsWorld::Internal::LayoutBlocks(size_t proxies) {
+    return std::max<size_t>(1, (proxies + PARALLEL_GRAIN - 1) / PARALLEL_GRAIN);
+}
+
+void PhysicsWorld::Internal::Tally(ChunkLayout& out, const ProxyCells& p, uint8_t layer) {
+    if (p.big) {
+        ++out.bigs;
+        return;
+    }
+    ++out.layers[std::min<int>(layer, PhysicsSettings::LAYER_COUNT - 1)];
+    out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
+                                       (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
+    if (out.x1 < out.x0) {
+        out.x0 = p.cx0, out.z0 = p.cz0, out.x1 = p.cx1, out.z1 = p.cz1;
+        return;
+    }
+    out.x0 = std::min(out.x0, p.cx0), out.z0 = std::min(out.z0, p.cz0);
+    out.x1 = std::max(out.x1, p.cx1), out.z1 = std::max(out.z1, p.cz1);
 }
 
 uint32_t PhysicsWorld::Internal::CellMap::Bucket(int cx, int cz) const {
@@ -892,6 +978,12 @@ uint32_t PhysicsWorld::Internal::CellMap::Bucket(int cx, int cz) const {
     uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
     h ^= h >> 15;
     return h & mask;
+}
+
+bool PhysicsWorld::Internal::SameCell(const GridEntry& e, const GridEntry& f) const {
+    const ProxyCells& a = cells_[e.proxy];
+    const ProxyCells& b = cells_[f.proxy];
+    return a.cx0 + e.dx == b.cx0 + f.dx && a.cz0 + e.dz == b.cz0 + f.dz;
 }
 
 uint32_t PhysicsWorld::Internal::Bucket(int cx, int cz) const {
@@ -919,37 +1011,28 @@ void PhysicsWorld::Internal::BuildGrid() {
             if (std::isfinite(median)) cellSize_ = std::clamp(4.0f * median, 0.05f, 1e4f);
         }
     }
-    if (cellSize_ != placedWith)
-        ForEachIndex(n, [&](size_t i) { PlaceProxy(static_cast<uint32_t>(i)); });
-    // One pass for what the layout needs (cells in all, their rectangle, colliders per layer),
-    // then the colliders are grouped by layer and their entries sorted into the buckets. Each
-    // pass is split into the same chunks of colliders, one per thread; sums, bounds and a
-    // stable grouping do not depend on the split.
+    // What the layout needs (cells in all, their rectangle, colliders per layer) was summed
+    // by the sync in blocks of colliders, again here when they were placed again; then the
+    // colliders are grouped by layer, block by block, and their entries sorted into the
+    // buckets by chunks of the groups, one per thread. Sums, bounds and a stable grouping do
+    // not depend on the split.
+    const size_t blocks = LayoutBlocks(n);
+    DG_ASSERT(layouts_.size() == blocks);
+    const auto blockBegin = [&](size_t b) { return std::min(n, b * PARALLEL_GRAIN); };
+    if (cellSize_ != placedWith) {
+        const float inverseCell = 1.0f / cellSize_;
+        ForEachPart(blocks, [&](size_t b) {
+            ChunkLayout& layout = layouts_[b];
+            layout = {};
+            for (size_t i = blockBegin(b), end = blockBegin(b + 1); i < end; ++i) {
+                PlaceProxy(static_cast<uint32_t>(i), inverseCell);
+                Tally(layout, cells_[i], proxies_[i].layer);
+            }
+        });
+    }
     const size_t threads =
         static_cast<size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
     const size_t chunks = std::clamp<size_t>(n / PARALLEL_GRAIN, 1, std::min(GRID_CHUNKS, threads));
-    const auto chunkBegin = [&](size_t c) { return n * c / chunks; };
-    layouts_.resize(chunks);
-    ForEachPart(chunks, [&](size_t c) {
-        ChunkLayout& out = layouts_[c];
-        out = {};
-        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
-            const ProxyRest& p = rest_[i];
-            if (p.big) {
-                ++out.bigs;
-                continue;
-            }
-            ++out.layers[std::min<int>(proxies_[i].layer, PhysicsSettings::LAYER_COUNT - 1)];
-            out.entries += static_cast<size_t>((static_cast<int64_t>(p.cx1) - p.cx0 + 1) *
-                                               (static_cast<int64_t>(p.cz1) - p.cz0 + 1));
-            if (out.x1 < out.x0) {
-                out.x0 = p.cx0, out.z0 = p.cz0, out.x1 = p.cx1, out.z1 = p.cz1;
-                continue;
-            }
-            out.x0 = std::min(out.x0, p.cx0), out.z0 = std::min(out.z0, p.cz0);
-            out.x1 = std::max(out.x1, p.cx1), out.z1 = std::max(out.z1, p.cz1);
-        }
-    });
     size_t entries = 0, bigs = 0;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     uint32_t layerStart[PhysicsSettings::LAYER_COUNT + 1] = {};
@@ -995,11 +1078,11 @@ void PhysicsWorld::Internal::BuildGrid() {
     const size_t sources = n - bigs;
     GrowTo(gridSources_, sources);
     bigProxies_.resize(bigs);
-    ForEachPart(chunks, [&](size_t c) {
+    ForEachPart(blocks, [&](size_t c) {
         ChunkLayout& chunk = layouts_[c];
         GridSource* out = gridSources_.data();
-        for (size_t i = chunkBegin(c), end = chunkBegin(c + 1); i < end; ++i) {
-            const ProxyRest& r = rest_[i];
+        for (size_t i = blockBegin(c), end = blockBegin(c + 1); i < end; ++i) {
+            const ProxyCells& r = cells_[i];
             if (r.big) {
                 bigProxies_[chunk.bigs++] = static_cast<uint32_t>(i);
                 continue;
@@ -1042,9 +1125,18 @@ void PhysicsWorld::Internal::BuildGrid() {
                 const uint32_t first = cells.First(s.cx0, s.cz0);
                 ++count[first];
                 if ((s.spanX | s.spanZ) == 0) continue;  // most colliders: one cell
+                const auto add = [&](int dx, int dz) {
+                    ++count[cells.At(first, s.cx0, s.cz0, dx, dz)];
+                };
+                if ((s.spanX | s.spanZ) == 1) {  // two or four cells, as the fill below
+                    if (s.spanZ) add(0, 1);
+                    if (s.spanX) add(1, 0);
+                    if (s.spanX & s.spanZ) add(1, 1);
+                    continue;
+                }
                 for (int dx = 0; dx <= s.spanX; ++dx) {
                     for (int dz = 0; dz <= s.spanZ; ++dz) {
-                        if ((dx | dz) != 0) ++count[cells.At(first, s.cx0, s.cz0, dx, dz)];
+                        if ((dx | dz) != 0) add(dx, dz);
                     }
                 }
             }
@@ -1098,26 +1190,45 @@ void PhysicsWorld::Internal::BuildGrid() {
         withCells([&](const auto cells) {
             for (size_t k = 0; k < list.size(); ++k) {
                 if (k + GRID_FETCH_AHEAD < list.size()) {
+                    // Its corner cells: all of them for the crowd's, which span two or four.
                     const GridSource& ahead = list[k + GRID_FETCH_AHEAD];
-                    const uint32_t place = cursor[cells.First(ahead.cx0, ahead.cz0)];
-                    FetchForWriting(grid + place);
-                    FetchForWriting(bounds + place);
+                    const uint32_t first = cells.First(ahead.cx0, ahead.cz0);
+                    const auto fetch = [&](int dx, int dz) {
+                        const uint32_t place =
+                            cursor[cells.At(first, ahead.cx0, ahead.cz0, dx, dz)];
+                        FetchForWriting(grid + place);
+                        FetchForWriting(bounds + place);
+                    };
+                    fetch(0, 0);
+                    if (ahead.spanZ) fetch(0, ahead.spanZ);
+                    if (ahead.spanX) fetch(ahead.spanX, 0);
+                    if (ahead.spanX && ahead.spanZ) fetch(ahead.spanX, ahead.spanZ);
                 }
                 const GridSource s = list[k];
                 const uint32_t firstBucket = cells.First(s.cx0, s.cz0);
                 const uint32_t firstEntry = cursor[firstBucket]++;
                 firstEntries[s.proxy] = firstEntry;
-                grid[firstEntry] = {s.cx0, s.cz0, s.proxy, s.layer, FIRST_COLUMN | FIRST_ROW};
+                grid[firstEntry] = {s.proxy, s.layer, 0, 0, FIRST_COLUMN | FIRST_ROW};
                 bounds[firstEntry] = s.box;
                 if ((s.spanX | s.spanZ) == 0) continue;
+                const auto put = [&](int dx, int dz) {
+                    const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
+                    const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
+                                                            (dz == 0 ? FIRST_ROW : 0));
+                    grid[e] = {s.proxy, s.layer, static_cast<uint8_t>(dx), static_cast<uint8_t>(dz),
+                               first};
+                    bounds[e] = s.box;
+                };
+                // Most of the others span two or four cells: no loops for them.
+                if ((s.spanX | s.spanZ) == 1) {
+                    if (s.spanZ) put(0, 1);
+                    if (s.spanX) put(1, 0);
+                    if (s.spanX & s.spanZ) put(1, 1);
+                    continue;
+                }
                 for (int dx = 0; dx <= s.spanX; ++dx) {
                     for (int dz = 0; dz <= s.spanZ; ++dz) {
-                        if ((dx | dz) == 0) continue;
-                        const uint32_t e = cursor[cells.At(firstBucket, s.cx0, s.cz0, dx, dz)]++;
-                        const auto first = static_cast<uint8_t>((dx == 0 ? FIRST_COLUMN : 0) |
-                                                                (dz == 0 ? FIRST_ROW : 0));
-                        grid[e] = {s.cx0 + dx, s.cz0 + dz, s.proxy, s.layer, first};
-                        bounds[e] = s.box;
+                        if ((dx | dz) != 0) put(dx, dz);
                     }
                 }
             }
@@ -1154,7 +1265,7 @@ void PhysicsWorld::Internal::GatherPairs() {
     });
     for (uint32_t big : bigProxies_) {
         for (uint32_t j = 0; j < proxies_.size(); ++j) {
-            if (j == big || (rest_[j].big && j < big)) continue;
+            if (j == big || (cells_[j].big && j < big)) continue;
             ConsiderPair(0, std::min(big, j), std::max(big, j), pairLists_[0]);
         }
     }
@@ -1250,13 +1361,14 @@ void PhysicsWorld::Internal::TestEntries(uint32_t range, uint32_t p, uint32_t fr
                                          PairList& out) {
     const GridEntry e = grid_[p];
     const GridBounds key = KeyOf(gridBounds_[p]);
+    const bool hashed = cellMap_.width == 0;
     for (uint32_t q = from; q < to; ++q) {
         if (!Within(gridBounds_[q], key)) continue;
         const GridEntry& f = grid_[q];
-        // The same cell (hashed buckets hold several), and a pair sharing several cells is
-        // taken only in the first of them.
-        if (f.cx != e.cx || f.cz != e.cz) continue;
+        // A pair sharing several cells is taken only in the first of them, and in the same
+        // cell (hashed buckets hold several).
         if (!FirstShared(e.first, f.first)) continue;
+        if (hashed && !SameCell(e, f)) continue;
         ConsiderPair(range, std::min(e.proxy, f.proxy), std::max(e.proxy, f.proxy), out);
     }
 }
@@ -1284,9 +1396,17 @@ void PhysicsWorld::Internal::ConsiderPair(uint32_t range, uint32_t i, uint32_t j
     float depth = 0.0f;
     Vector3* n = trigger ? nullptr : &normal;
     float* d = trigger ? nullptr : &depth;
-    const bool touch = (a.flags & b.flags & SPHERE)
-                           ? SphereSphere(a.center, a.radius, b.center, b.radius, n, d)
-                           : Overlap(rest_[i].shape, rest_[j].shape, n, d);
+    bool touch;
+    if (a.flags & b.flags & SPHERE) {
+        touch = SphereSphere(a.center, a.radius, b.center, b.radius, n, d);
+    } else if (a.flags & SPHERE) {  // as Overlap, with the sphere read from its proxy
+        touch = SphereBox(a.center, a.radius, ToObb(ColliderShape(j)), n, d);
+    } else if (b.flags & SPHERE) {
+        touch = SphereBox(b.center, b.radius, ToObb(ColliderShape(i)), n, d);
+        if (touch && n) *n = -*n;
+    } else {
+        touch = BoxBox(ToObb(ColliderShape(i)), ToObb(ColliderShape(j)), n, d);
+    }
     if (!touch) return;
     uint32_t solid = TRIGGER_PAIR;
     if (!trigger) {
@@ -1689,33 +1809,39 @@ void PhysicsWorld::Internal::VisitCandidates(Vector3 lo, Vector3 hi, Fn&& fn) {
         (static_cast<int64_t>(cx1) - cx0 + 1) * (static_cast<int64_t>(cz1) - cz0 + 1);
     if (cells > static_cast<int64_t>(n) + 16) {  // a query wider than the grid is worth
         for (uint32_t i = 0; i < n; ++i) {
-            if (!rest_[i].gone) fn(i);
+            if (!cells_[i].gone) fn(i);
         }
         return;
     }
     const bool anyDisplaced = !displaced_.empty();
+    const bool hashed = cellMap_.width == 0;
     const GridBounds query = {{hi.x, hi.z, -lo.x, -lo.z}};
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {  // along a row: neighbours in memory
             const uint32_t b = Bucket(cx, cz);
             for (uint32_t e = bucketStart_[b]; e < bucketStart_[b + 1]; ++e) {
                 const GridEntry& entry = grid_[e];
-                if (entry.cx != cx || entry.cz != cz) continue;
+                // Laid out row by row, a bucket is this cell; the cells outside the rectangle
+                // share an empty one.
+                if (hashed) {
+                    const ProxyCells& at = cells_[entry.proxy];
+                    if (at.cx0 + entry.dx != cx || at.cz0 + entry.dz != cz) continue;
+                }
                 // Once per proxy: in the first cell it shares with the query.
                 const auto starts = static_cast<uint8_t>((cx == cx0 ? FIRST_COLUMN : 0) |
                                                          (cz == cz0 ? FIRST_ROW : 0));
                 if (!FirstShared(entry.first, starts)) continue;
                 if (!Within(gridBounds_[e], query)) continue;
-                if (anyDisplaced && rest_[entry.proxy].displaced) continue;
+                if (anyDisplaced && cells_[entry.proxy].displaced) continue;
                 fn(entry.proxy);
             }
         }
     }
     for (uint32_t big : bigProxies_) {
-        if (!rest_[big].displaced) fn(big);
+        if (!cells_[big].displaced) fn(big);
     }
     for (uint32_t moved : displaced_) {
-        if (rest_[moved].gone) continue;
+        if (cells_[moved].gone) continue;
         const Bounds& b = proxies_[moved].bounds;
         if (b.min.x > hi.x || b.max.x < lo.x || b.min.z > hi.z || b.max.z < lo.z) continue;
         fn(moved);
@@ -1731,7 +1857,7 @@ void PhysicsWorld::Internal::OverlapShape(const WorldShape& query, int32_t mask,
         const Proxy& p = proxies_[i];
         if (!qb.Intersects(p.bounds) || !LayerMask::Contains(mask, p.layer)) return;
         if (!withRows && (p.flags & ROW)) return;
-        if (!Overlap(query, rest_[i].shape)) return;
+        if (!Overlap(query, ShapeOf(i))) return;
         out.push_back(i);
     });
     std::sort(out.begin(), out.end());  // registration order
@@ -1862,10 +1988,10 @@ std::vector<RaycastHit> PhysicsWorld::Internal::RaycastAll(const Ray& ray, float
     std::vector<std::pair<RaycastHit, uint32_t>> found;
     for (uint32_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
-        if (rest_[i].gone || (p.flags & ROW) || !LayerMask::Contains(mask, p.layer)) continue;
+        if (cells_[i].gone || (p.flags & ROW) || !LayerMask::Contains(mask, p.layer)) continue;
         if (!RayBounds(ray, p.bounds, maxDistance)) continue;
         RaycastHit hit;
-        if (!RayShape(ray, rest_[i].shape, maxDistance, hit)) continue;
+        if (!RayShape(ray, ColliderShape(i), maxDistance, hit)) continue;
         hit.collider = p.collider;
         found.push_back({hit, i});
     }

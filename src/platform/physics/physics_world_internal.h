@@ -71,9 +71,9 @@ public:
     int ContactCount() const { return static_cast<int>(lastKeys_.size()); }
 
 private:
-    // A registered collider as the last sync saw it, in two parts: what the pair tests and
-    // the contact events read (one cache line, met in random order by the pair loop), and the
-    // rest (the whole shape, where it sits in the grid).
+    // A registered collider or row as the last sync saw it, in three parts: what the pair
+    // tests and the contact events read (one cache line, met in random order by the pair
+    // loop), where it sits in the grid (ProxyCells), and a collider's whole shape (shapes_).
     struct alignas(64) Proxy {
         Bounds bounds;
         Vector3 center;  // spheres; boxes are tested with the whole shape
@@ -93,30 +93,36 @@ private:
     struct Member {
         Collider* collider;
         uint32_t block;  // a row: its block in blocks_; NO_BLOCK for a collider or a hole
-        uint32_t row;
+        uint32_t row;    // a collider: its shape's slot in shapes_
     };
     static constexpr uint32_t NO_BLOCK = ~0u;
-    struct ProxyRest {
-        WorldShape shape;
+    // Where a proxy sits in the grid, kept apart from its shape: the grid build reads these of
+    // every proxy in turn, and a row (a sphere whose center and radius are in its proxy) has
+    // no shape of its own to keep.
+    struct ProxyCells {
         int cx0, cz0, cx1, cz1;  // grid cells covered (inclusive)
         bool big;                // too many cells: tested against everything instead
         // Moved off its grid entries since the grid was built (queries test it on the side).
         bool displaced;
         bool gone;  // its collider left the world since the grid was built
     };
-    // One cell a proxy covers; its x–z bounds are kept beside it in gridBounds_.
+    // One cell a proxy covers, as the steps from its first cell (the proxy's cells say where
+    // that is); its x–z bounds are kept beside it in gridBounds_. Where cells are laid out row
+    // by row a bucket is one cell, so the cell itself is read only in a hashed grid.
     struct GridEntry {
-        int cx, cz;
         uint32_t proxy;
-        uint8_t layer;  // within a bucket, entries are grouped by layer
-        // The cell is in the proxy's first column / row: a pair (or a query) takes a proxy
-        // only in the first cell they share, where one of the two starts on both axes.
+        uint8_t layer;   // within a bucket, entries are grouped by layer
+        uint8_t dx, dz;  // at most 31: a proxy that is not big covers at most 32 cells
+        // The cell is in the proxy's first column / row (dx, dz 0), for the pair loop.
         uint8_t first;
     };
+    // A pair (or a query) takes a proxy only in the first cell they share, where one of the
+    // two starts on both axes: the cell is in the proxy's first column / row.
     static constexpr uint8_t FIRST_COLUMN = 1, FIRST_ROW = 2;
     // Two sides (entries, or an entry and a query) meet in the first cell they share when,
     // on each axis, one of them starts there.
     static bool FirstShared(uint8_t a, uint8_t b) { return (a | b) == (FIRST_COLUMN | FIRST_ROW); }
+
     // An entry's bounds as (min x, min z, -max x, -max z): two boxes overlap when each
     // value of one is at most the matching value of the other's (max x, max z, -min x,
     // -min z), one four-wide comparison. Most candidates of the pair and query loops are
@@ -191,6 +197,14 @@ private:
     void FillRow(uint32_t index, const TriggerRows& rows, uint32_t row);
     void FillMember(uint32_t index);
     int64_t PlaceProxy(uint32_t index);  // its cells and big flag; returns its cell count
+    // The same, with 1 / cellSize_ worked out by the caller (a pass over every proxy).
+    [[gnu::always_inline]] inline int64_t PlaceProxy(uint32_t index, float inverseCell);
+    // A proxy's whole shape as the last read saw it (a row's is its sphere).
+    WorldShape ShapeOf(uint32_t index) const;
+    // A collider's, which every proxy that is not a sphere is.
+    const WorldShape& ColliderShape(uint32_t index) const { return shapes_[members_[index].row]; }
+    // The cell of a grid entry (hashed buckets hold several).
+    bool SameCell(const GridEntry& e, const GridEntry& f) const;
     void RefreshMoved();
     void RefreshSubtree(const Transform& t);
     void RefreshProxy(uint32_t index);
@@ -261,7 +275,10 @@ private:
 
     // What the last sync saw.
     std::vector<Proxy> proxies_;
-    std::vector<ProxyRest> rest_;  // the other half of each proxy
+    std::vector<ProxyCells> cells_;  // where each proxy sits in the grid
+    // The colliders' world shapes, at the slot in their member (rows have none: ShapeOf).
+    std::vector<WorldShape> shapes_;
+    uint32_t shapeSlots_ = 0;  // slots handed out to colliders since members_ was compacted
     std::vector<uint32_t> bigProxies_;
     std::vector<uint32_t> stamps_;  // the proxies' stamps, in the same (ascending) order
     std::vector<GridEntry> grid_;
@@ -340,7 +357,10 @@ private:
         uint32_t bigs = 0;
         uint32_t layers[PhysicsSettings::LAYER_COUNT] = {};
     };
-    std::vector<ChunkLayout> layouts_;
+    std::vector<ChunkLayout> layouts_;  // one per block of PARALLEL_GRAIN proxies
+    static size_t LayoutBlocks(size_t proxies);
+    // A proxy counted into its block's layout.
+    static void Tally(ChunkLayout& out, const ProxyCells& p, uint8_t layer);
     std::vector<uint32_t> bucketPartStart_;  // grid building: first entry of each bucket range
     std::vector<float> halfWidths_;          // grid building: the cell size's median
     std::vector<uint32_t> queryHits_;        // proxies found by the last overlap query

@@ -140,6 +140,86 @@ TEST_F(Queries, EveryKindOfWriteBetweenStepsIsSeenByTheNextQuery) {
     EXPECT_EQ(at({31, 0, 0}), Found{"child"});
 }
 
+// Two crowds far apart make the grid hash its cells (a bucket then holds entries of several
+// cells): spheres held as colliders and as rows, spanning one to four cells each, are found by
+// sphere and box queries exactly when they overlap them, each once, in registration order;
+// after a step, and after some of them were moved between steps (in their cell, or out of it).
+TEST_F(Queries, AHashedGridFindsExactlyWhatOverlapsAQuery) {
+    constexpr uint32_t COUNT = 800;
+    TriggerRows rows(physics(), 0, COUNT);
+    struct Placed {
+        Vector3 at;
+        float radius;
+        GameObject* object;  // nullptr: the row of the same index
+    };
+    std::vector<Placed> placed;
+    uint32_t seed = 777;
+    const auto random01 = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    const auto randomPoint = [&](uint32_t i) {
+        const float apart = i % 2 == 0 ? 0.0f : 30000.0f;
+        return Vector3{apart + 30.0f * random01(), 0.0f, -apart + 30.0f * random01()};
+    };
+    for (uint32_t i = 0; i < COUNT; ++i) {  // colliders and rows enabled in one order
+        const Vector3 at = randomPoint(i);
+        const float radius = 0.2f + 0.8f * random01();
+        GameObject* object = nullptr;
+        if (i % 3 == 0) {
+            object = &Sphere("c" + std::to_string(i), at, radius);
+        } else {
+            rows.Centers()[i] = at;
+            rows.Radii()[i] = radius;
+            rows.Enable(i);
+        }
+        placed.push_back({at, radius, object});
+    }
+    const auto expectQueriesExact = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<PhysicsHit> hits;
+        size_t found = 0;
+        for (int q = 0; q < 300; ++q) {
+            const Vector3 at = randomPoint(static_cast<uint32_t>(q));
+            // Wide enough to cover dozens of cells, some of which share a bucket.
+            const float radius = 0.5f + 6.0f * random01();
+            const Vector3 half{6.0f * random01(), 1.0f, 6.0f * random01()};
+            std::vector<PhysicsHit> inSphere, inBox;
+            for (uint32_t i = 0; i < COUNT; ++i) {
+                const Placed& p = placed[i];
+                const PhysicsHit hit =
+                    p.object ? PhysicsHit{p.object->GetComponent<SphereCollider>(), nullptr, 0}
+                             : PhysicsHit{nullptr, &rows, i};
+                if (Vector3::Distance(p.at, at) <= p.radius + radius) inSphere.push_back(hit);
+                const Vector3 d = p.at - at;
+                const Vector3 outside{std::max(std::abs(d.x) - half.x, 0.0f),
+                                      std::max(std::abs(d.y) - half.y, 0.0f),
+                                      std::max(std::abs(d.z) - half.z, 0.0f)};
+                if (outside.SqrMagnitude() <= p.radius * p.radius) inBox.push_back(hit);
+            }
+            physics().OverlapSphereHits(at, radius, ~0, hits);
+            ASSERT_EQ(hits, inSphere) << "sphere query " << q;
+            physics().OverlapBoxHits(at, half, Quaternion::Identity(), ~0, hits);
+            ASSERT_EQ(hits, inBox) << "box query " << q;
+            found += inSphere.size();
+        }
+        EXPECT_GT(found, 3000u);  // the queries meet the crowds, not only empty sea
+    };
+    Step();
+    expectQueriesExact("after a step");
+    for (uint32_t i = 0; i < COUNT; i += 5) {
+        // Every other one a little (most stay in their cells), the others anywhere.
+        Placed& p = placed[i];
+        p.at = i % 2 == 0 ? p.at + Vector3{0.05f, 0.0f, -0.05f} : randomPoint(i + 1);
+        if (p.object) {
+            p.object->transform().SetPosition(p.at);
+        } else {
+            rows.SetCenter(i, p.at);
+        }
+    }
+    expectQueriesExact("after moves between steps");
+}
+
 TEST_F(Queries, OrientedBoxOverlap) {
     Sphere("corner", {1.2f, 0, 1.2f}, 0.1f);
     GameObject& turned = Box("turned", {0, 0, 3}, {1, 1, 1});
