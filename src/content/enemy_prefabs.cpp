@@ -283,11 +283,10 @@ EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
             }));
         // Plain and diagonal bodies only hold their kind's values and look: the same as data.
         if (look.kind != BodyKind::MiniBoss)
-            ordinary_.Add(mobs_.back().get(),
-                          {.colliderRadius = look.size * 0.5f,
-                           .playerDirection = look.kind == BodyKind::Plain,
-                           .diagonal = look.kind == BodyKind::Diagonal,
-                           .look = shapes});
+            ordinary_.Add(mobs_.back().get(), {.colliderRadius = look.size * 0.5f,
+                                               .playerDirection = look.kind == BodyKind::Plain,
+                                               .diagonal = look.kind == BodyKind::Diagonal,
+                                               .look = shapes});
     }
 
     const float contactCooldown = balance.mobs.contactCooldown;
