@@ -55,6 +55,10 @@ void MobMovingSystem::OnDestroy() {
         generator->OnFinished.Remove(finishedToken_);
     }
     rows_.reset();
+    // The rows' component may outlive the system on its object: it must not draw stale bodies.
+    if (MeshRows* bodies = bodies_.get()) bodies->Resize(0);
+    blinks_.clear();
+    blinking_.clear();
     if (!generated_) return;
     positions_.Dispose();
     directions_.Dispose();
