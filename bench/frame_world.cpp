@@ -178,11 +178,10 @@ void FrameWorld::BuildWeapons() {
     for (int i = 0; i <= BulletPoolManager::MOB_BULLET_POOL; ++i) {
         GameObject& go = s.CreateObject("BulletPool", &pools.transform());
         BulletPool& pool = go.AddComponent<BulletPool>();
-        pool.templ = weapons_.BulletVisual(i);
         const bool used = i == BulletPoolManager::STORM_TROOPER_POOL ||
                           i == BulletPoolManager::TANK_POOL ||
                           i == BulletPoolManager::FORWARD_ROCKET_POOL;
-        pool.count = used ? BULLET_RECORDS : 10;
+        weapons_.StockBulletPool(pool, i, used ? BULLET_RECORDS : 10);
         manager.bulletPools.emplace_back(&pool);
     }
     pools.SetActive(true);

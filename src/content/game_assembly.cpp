@@ -152,8 +152,7 @@ void AddPools(Scene& scene, const EnemyPrefabs& prefabs, const WeaponPrefabs& we
     for (int i = 0; i <= BulletPoolManager::MOB_BULLET_POOL; ++i) {
         GameObject& go = scene.CreateObject("BulletPool", &bulletPools.transform());
         auto& pool = go.AddComponent<BulletPool>();
-        pool.templ = weapons.BulletVisual(i);
-        pool.count = pool.templ ? caps.bulletVisuals : 0;
+        weapons.StockBulletPool(pool, i, caps.bulletVisuals);
         manager.bulletPools.emplace_back(&pool);
     }
     auto& orbs = pools.AddComponent<ExperiencePool>();

@@ -21,6 +21,7 @@
 #include "weapons/aircraft.h"
 #include "weapons/aircraft_module.h"
 #include "weapons/aoe_bullet.h"
+#include "weapons/bullet_pool.h"
 #include "weapons/flame_thrower_module.h"
 #include "weapons/force_field_module.h"
 #include "weapons/forward_turret_module.h"
@@ -154,27 +155,38 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
          {0.22f, 1.1f, 0.22f}},
         {"MobBullet", Kind::Plain, RenderShape::Sphere, {1.0f, 0.25f, 0.3f, 1}, {0.4f, 0.4f, 0.4f}},
     };
+    constexpr float GLOW = 0.6f;
     for (const Look& look : looks) {
-        visuals_.push_back(std::make_unique<Prefab>(look.name, [look](Scene& scene) -> GameObject& {
-            GameObject& go = scene.CreateObject(look.name);
-            const Quaternion tilt =
-                look.shape == RenderShape::Cylinder ? ALONG_Z : Quaternion::Identity();
-            go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::Zero(), tilt)
-                .emissive = 0.6f;
-            const int32_t mobs = LayerMask::MaskOf(GameLayers::MOBS);
-            switch (look.kind) {
-                case Kind::Plain:
-                    go.AddComponent<BulletBehaviour>();
-                    break;
-                case Kind::Area:
-                    go.AddComponent<AOEBullet>().mask = mobs;
-                    break;
-                case Kind::Rocket:
-                    go.AddComponent<Rocket>().mask = mobs;
-                    break;
-            }
-            return go;
-        }));
+        const Quaternion tilt =
+            look.shape == RenderShape::Cylinder ? ALONG_Z : Quaternion::Identity();
+        // The shots that fly as records are drawn as rows of the very shape the copy draws;
+        // the rocket flies on its own object.
+        shotLooks_.push_back(
+            look.kind == Kind::Rocket
+                ? nullptr
+                : std::make_shared<const std::vector<MeshSetShape>>(std::vector<MeshSetShape>{
+                      {look.shape, look.color, look.size, Vector3::Zero(), tilt, GLOW}}));
+        effects_.push_back(look.kind == Kind::Area);
+        visuals_.push_back(
+            std::make_unique<Prefab>(look.name, [look, tilt](Scene& scene) -> GameObject& {
+                GameObject& go = scene.CreateObject(look.name);
+                go.AddComponent<MeshRenderer>(look.shape, look.color, look.size, Vector3::Zero(),
+                                              tilt)
+                    .emissive = GLOW;
+                const int32_t mobs = LayerMask::MaskOf(GameLayers::MOBS);
+                switch (look.kind) {
+                    case Kind::Plain:
+                        go.AddComponent<BulletBehaviour>();
+                        break;
+                    case Kind::Area:
+                        go.AddComponent<AOEBullet>().mask = mobs;
+                        break;
+                    case Kind::Rocket:
+                        go.AddComponent<Rocket>().mask = mobs;
+                        break;
+                }
+                return go;
+            }));
     }
 
     auto module = [this](const char* kind, auto build) {
@@ -430,6 +442,24 @@ WeaponPrefabs::WeaponPrefabs(const Balance& balance, UnitLevelTable units, Weapo
 const Prefab* WeaponPrefabs::BulletVisual(int poolIndex) const {
     if (poolIndex < 0 || poolIndex >= static_cast<int>(visuals_.size())) return nullptr;
     return visuals_[static_cast<size_t>(poolIndex)].get();
+}
+
+MeshSetShapes WeaponPrefabs::BulletLook(int poolIndex) const {
+    if (poolIndex < 0 || poolIndex >= static_cast<int>(shotLooks_.size())) return nullptr;
+    return shotLooks_[static_cast<size_t>(poolIndex)];
+}
+
+void WeaponPrefabs::StockBulletPool(BulletPool& pool, int poolIndex, int count) const {
+    const Prefab* visual = BulletVisual(poolIndex);
+    pool.count = visual ? count : 0;
+    pool.look = BulletLook(poolIndex);
+    if (pool.look) {
+        pool.templ = nullptr;
+        pool.effect = effects_[static_cast<size_t>(poolIndex)] ? visual : nullptr;
+    } else {
+        pool.templ = visual;
+        pool.effect = nullptr;
+    }
 }
 
 const Prefab* WeaponPrefabs::FindModule(std::string_view kind) const {

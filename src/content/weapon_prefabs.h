@@ -8,11 +8,14 @@
 
 #include "content/balance.h"
 #include "platform/assets/asset_reader.h"
+#include "platform/render/mesh_set.h"
 #include "platform/scene/prefab.h"
 #include "ship/unit_level_table.h"
 #include "weapons/weapon_kinds.h"
 
 namespace dg {
+
+class BulletPool;
 
 // The authored settings of one gun kind that no upgrade touches.
 struct GunTuning {
@@ -58,6 +61,13 @@ public:
 
     // The visual of a BulletPoolManager index (0..5); null past the last.
     const Prefab* BulletVisual(int poolIndex) const;
+    // The shapes a kind's shots are drawn as when they fly as rows (the ones its visual draws);
+    // null for the rocket, which flies on its own object, and past the last index.
+    MeshSetShapes BulletLook(int poolIndex) const;
+    // Readies the pool of a BulletPoolManager index with `count` visuals: rows of its look
+    // (an area kind lends its blast from one idle copy), or copies of its visual for the
+    // rocket. An index past the last stocks nothing.
+    void StockBulletPool(BulletPool& pool, int poolIndex, int count) const;
     // A gun module by kind identifier; null when there is none.
     const Prefab* FindModule(std::string_view kind) const;
     std::vector<std::string> ModuleKinds() const;
@@ -70,6 +80,8 @@ private:
     WeaponTuning tuning_;
     std::unique_ptr<Prefab> shootingMob_, fieldGlow_;
     std::vector<std::unique_ptr<Prefab>> visuals_;
+    std::vector<MeshSetShapes> shotLooks_;  // by pool index, as visuals_
+    std::vector<bool> effects_;             // by pool index: the kind adds an effect on a hit
     std::vector<std::unique_ptr<Prefab>> modules_;
 };
 

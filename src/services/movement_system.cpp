@@ -50,6 +50,13 @@ void MovementSystem::Awake() {
     changePositionTasks_.clear();
     changeRotationTasks_.clear();
     spareTasks_.clear();
+    // Orbs picked up in a burst each start a motion: room for a burst made now, so play does
+    // not allocate a task and grow the lists at every new peak.
+    changePositionTasks_.reserve(WARM_TASKS);
+    changeRotationTasks_.reserve(WARM_TASKS);
+    spareTasks_.reserve(WARM_TASKS);
+    for (size_t i = 0; i < WARM_TASKS; ++i)
+        spareTasks_.push_back(std::make_shared<TransformTask>());
     towards_ = std::make_shared<TowardsMoving>(this);
     lerp_ = std::make_shared<LerpMoving>(this);
 }

@@ -119,7 +119,8 @@ private:
 
     TaskList changePositionTasks_;
     TaskList changeRotationTasks_;
-    TaskList spareTasks_;  // unlisted; reused once the routine's copy is gone
+    TaskList spareTasks_;                      // unlisted; reused once the routine's copy is gone
+    static constexpr size_t WARM_TASKS = 256;  // spare tasks and list room made at the start
 };
 
 }  // namespace dg

@@ -10,8 +10,9 @@
 
 namespace dg {
 
-void AOEBullet::TouchMob(float damage, float radius, bool knockback, const char* source) {
-    const Vector3 c = transform().Position();
+void AOEBullet::TouchMob(Vector3 at, float damage, float radius, bool knockback,
+                         const char* source) {
+    const Vector3 c = at;
     // A blast per hit: the list is lent by the mobs' movement system, so blasts allocate
     // nothing.
     MobMovingSystem* mobs = scene().Service<MobMovingSystem>();

@@ -9,14 +9,15 @@ namespace dg {
 
 class BulletPool;
 
-// A bullet visual that explodes on impact: every mob within the radius takes the full damage
-// and, with knock-back, is pushed away from the centre.
+// A bullet kind that explodes on impact: every mob within the radius of the hit point takes the
+// full damage and, with knock-back, is pushed away from that centre.
 class AOEBullet : public BulletBehaviour {
     DG_COMPONENT(AOEBullet)
 public:
     int32_t mask = 0;  // the layers the blast searches
 
-    void TouchMob(float damage, float radius, bool knockback, const char* source) override;
+    void TouchMob(Vector3 at, float damage, float radius, bool knockback,
+                  const char* source) override;
 
 protected:
     // Shows one explosion at `point` when the explosion pool has one to give.

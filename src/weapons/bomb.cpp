@@ -21,7 +21,7 @@ void Bomb::LateUpdate() {
     const Vector3 p = t.Position() + (endPoint_ - t.Position()) * step;
     t.SetPosition(p);
     if ((p - endPoint_).SqrMagnitude() < 0.01f) {
-        TouchMob(damage_, 1.0f, false, WeaponKind::BOMB);
+        TouchMob(t.Position(), damage_, 1.0f, false, WeaponKind::BOMB);
         ReturnTo(bulletPool_.get());
     }
 }

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/math/vector3.h"
 #include "platform/scene/component.h"
 
 namespace dg {
 
-// The visual of a bullet: a pooled object that rides on a bullet record while it flies and
-// adds the per-kind effect when the record hits a mob.
+// The effect of a bullet kind: the pooled visual of a kind drawn by objects, or the one copy
+// of a kind drawn as rows that adds the effect wherever one of its shots hits a mob.
 class BulletBehaviour : public Component {
     DG_COMPONENT(BulletBehaviour)
 public:
-    // Called once when the bullet carrying this visual hits a mob; plain bullets add nothing.
-    // `source`: the kind of module whose shot it is (WeaponKind).
-    virtual void TouchMob(float /*damage*/, float /*radius*/, bool /*knockback*/,
+    // Called once when a bullet of this kind hits a mob at `at` (the shot's point); plain
+    // bullets add nothing. `source`: the kind of module whose shot it is (WeaponKind).
+    virtual void TouchMob(Vector3 /*at*/, float /*damage*/, float /*radius*/, bool /*knockback*/,
                           const char* /*source*/) {}
 };
 

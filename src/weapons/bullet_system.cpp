@@ -8,6 +8,7 @@
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_rows.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "services/game_config.h"
@@ -29,16 +30,29 @@ Vector3 Placed(const Transform& parent, Vector3 world, Vector3& local) {
 
 }  // namespace
 
-void BulletMoveJob::Execute(int index, TransformAccess& visual) {
-    const auto i = static_cast<size_t>(index);
-    if (idle[i]) return;
+void BulletMoveJob::Move(size_t i, Vector3& local) {
     const Vector3 v = velocities[i];
-    Vector3 local;
     const Vector3 p = Placed(*parent, positions[i] + v * deltaTime, local);
     positions[i] = p;
     centers[layers[i]][i] = p;
+    if (drawn) drawn[i] = p;
+}
+
+void BulletMoveJob::Execute(int index) {
+    const auto i = static_cast<size_t>(index);
+    if (idle[i]) return;
+    Vector3 local;
+    Move(i, local);
+}
+
+void BulletMoveJob::Execute(int index, TransformAccess& visual) {
+    const auto i = static_cast<size_t>(index);
+    if (idle[i]) return;
+    Vector3 local;
+    Move(i, local);
+    if (!visual.Valid()) return;
     visual.SetLocalPosition(local);
-    visual.SetRotation(Quaternion::LookRotation(v, Vector3::Up()));
+    visual.SetRotation(Quaternion::LookRotation(velocities[i], Vector3::Up()));
 }
 
 void BulletSystem::Start() {
@@ -55,6 +69,11 @@ void BulletSystem::Start() {
     sources_.assign(n, "");
     visuals_.assign(n, {});
     pools_.assign(n, {});
+    copies_.assign(n, 0);
+    flyingCopies_ = 0;
+    MeshRows& drawn = gameObject().AddComponent<MeshRows>();
+    drawn.Resize(n);
+    drawn_ = &drawn;
     visualTransforms_ = TransformAccessArray(records);
     for (size_t i = 0; i < n; ++i)
         visualTransforms_.Add(nullptr);
@@ -68,12 +87,24 @@ void BulletSystem::Start() {
 
 void BulletSystem::Update() {
     if (!generated_ || GameConfig::Pause(engine())) return;
-    BulletMoveJob job{positions_.data(), velocities_.data(), idle_.data(), layers_.data(), {},
-                      &transform(),      time().deltaTime};
+    BulletMoveJob job;
+    job.positions = positions_.data();
+    job.velocities = velocities_.data();
+    job.idle = idle_.data();
+    job.layers = layers_.data();
     for (size_t layer = 0; layer < blocks_.size(); ++layer) {
         if (blocks_[layer]) job.centers[layer] = blocks_[layer]->Centers().data();
     }
-    Complete(ScheduleParallelFor(visualTransforms_, job));
+    MeshRows* drawn = drawn_.get();
+    if (drawn && drawn->Size() == positions_.size()) job.drawn = drawn->Positions().data();
+    job.parent = &transform();
+    job.deltaTime = time().deltaTime;
+    // The copies' transforms are walked only while some fly: rows need no transform at all.
+    if (flyingCopies_ > 0) {
+        Complete(ScheduleParallelFor(visualTransforms_, job));
+    } else {
+        Complete(ScheduleParallelFor(Capacity(), job));
+    }
     // Queries between steps see the shots where the job put them, as they saw the records.
     for (const std::unique_ptr<TriggerRows>& block : blocks_) {
         if (block) block->NoteRowsChanged();
@@ -144,6 +175,21 @@ BulletBehaviour* BulletSystem::VisualOf(int index) const {
     return InRange(index) ? visuals_[At(index)].get() : nullptr;
 }
 
+BulletBehaviour* BulletSystem::EffectOf(int index) const {
+    const BulletPool* pool = InRange(index) ? pools_[At(index)].get() : nullptr;
+    return pool ? pool->Effect() : nullptr;
+}
+
+uint16_t BulletSystem::LookOf(const BulletPool& pool) {
+    std::vector<MeshSetShapes>& looks = drawn_->looks;
+    for (size_t k = 0; k < looks.size(); ++k) {
+        if (looks[k] == pool.look) return static_cast<uint16_t>(k);
+    }
+    if (looks.size() >= MeshRows::HIDDEN) return MeshRows::HIDDEN;
+    looks.push_back(pool.look);
+    return static_cast<uint16_t>(looks.size() - 1);
+}
+
 int BulletSystem::FreeRecord() const {
     for (size_t w = 0; w < freeRecords_.size(); ++w) {
         if (freeRecords_[w] != 0)
@@ -174,12 +220,21 @@ bool BulletSystem::Fire(const BulletShot& shot) {
     BulletPoolManager* manager = scene().Service<BulletPoolManager>();
     BulletPool* pool = manager ? manager->GetPool(shot.pool) : nullptr;
     if (!pool) return false;
-    BulletBehaviour* visual = pool->Pop();
-    if (!visual) return false;
+    BulletBehaviour* visual = nullptr;
+    if (pool->DrawnAsRows()) {
+        if (!pool->TakeRow()) return false;
+    } else {
+        visual = pool->Pop();
+        if (!visual) return false;
+    }
     const int index = FreeRecord();
     if (index < 0) {
-        // Every record is in flight: the popped visual must not be lost to the pool.
-        pool->Push(visual);
+        // Every record is in flight: the visual taken must not be lost to the pool.
+        if (visual) {
+            pool->Push(visual);
+        } else {
+            pool->ReturnRow();
+        }
         return false;
     }
     const size_t i = At(index);
@@ -200,13 +255,25 @@ bool BulletSystem::Fire(const BulletShot& shot) {
     rows.SetCenter(static_cast<uint32_t>(index), positions_[i]);
     rows.Enable(static_cast<uint32_t>(index));
 
-    Transform& look = visual->transform();
-    look.SetParent(&transform(), false);
-    look.SetLocalPosition(local);
-    look.SetRotation(Quaternion::LookRotation(velocities_[i], Vector3::Up()));
-    visuals_[i] = visual;
+    // The flight's facing never changes: a row is turned once, here.
+    const Quaternion facing = Quaternion::LookRotation(velocities_[i], Vector3::Up());
     pools_[i] = pool;
-    visualTransforms_.Set(index, &look);
+    if (visual) {
+        Transform& look = visual->transform();
+        look.SetParent(&transform(), false);
+        look.SetLocalPosition(local);
+        look.SetRotation(facing);
+        visuals_[i] = visual;
+        visualTransforms_.Set(index, &look);
+        copies_[i] = 1;
+        ++flyingCopies_;
+    } else if (MeshRows* drawn = drawn_.get(); drawn && i < drawn->Size()) {
+        // As a copy under the system's object would stand: at its point, its turn, its scale.
+        drawn->Positions()[i] = positions_[i];
+        drawn->Rotations()[i] = facing;
+        drawn->Scales()[i] = transform().LossyScale().x;
+        drawn->Looks()[i] = LookOf(*pool);
+    }
     return true;
 }
 
@@ -217,13 +284,21 @@ bool BulletSystem::Retire(int index) {
     Freed(index);
     BulletBehaviour* visual = visuals_[i].get();
     BulletPool* pool = pools_[i].get();
-    if (visual) {
-        // Home at the pool's origin, as a pooled copy waits.
-        if (pool) visual->transform().SetParent(&pool->transform(), false);
-        visual->transform().SetLocalPosition(Vector3::Zero());
-        visual->transform().SetLocalRotation(Quaternion::Identity());
-        visual->gameObject().SetActive(false);
-        if (pool) pool->Push(visual);
+    if (copies_[i]) {
+        if (visual) {
+            // Home at the pool's origin, as a pooled copy waits.
+            if (pool) visual->transform().SetParent(&pool->transform(), false);
+            visual->transform().SetLocalPosition(Vector3::Zero());
+            visual->transform().SetLocalRotation(Quaternion::Identity());
+            visual->gameObject().SetActive(false);
+            if (pool) pool->Push(visual);
+        }
+        copies_[i] = 0;
+        --flyingCopies_;
+    } else {
+        if (MeshRows* drawn = drawn_.get(); drawn && i < drawn->Size())
+            drawn->Looks()[i] = MeshRows::HIDDEN;
+        if (pool) pool->ReturnRow();
     }
     visuals_[i].reset();
     pools_[i].reset();
@@ -258,8 +333,13 @@ void BulletSystem::OnRowStay(TriggerRows& rows, uint32_t row, const PhysicsHit& 
         mob->DecreaseHealth(damage, source);
         directions_[i].y = 0.0f;
         mob->KnockBack(directions_[i] * knockback_[i]);
-        if (BulletBehaviour* visual = visuals_[i].get())
-            visual->TouchMob(damage, range_[i], true, source);
+        // A copy adds its effect where it stands; a row's kind, at the shot's point (the same
+        // value: both are the record's local point read back through the system's transform).
+        if (BulletBehaviour* visual = visuals_[i].get()) {
+            visual->TouchMob(visual->transform().Position(), damage, range_[i], true, source);
+        } else if (BulletBehaviour* effect = copies_[i] ? nullptr : EffectOf(index)) {
+            effect->TouchMob(positions_[i], damage, range_[i], true, source);
+        }
     }
     Retire(index);
 }

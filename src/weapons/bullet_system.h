@@ -16,19 +16,25 @@ namespace dg {
 
 class BulletBehaviour;
 class BulletPool;
+class MeshRows;
 class Transform;
 
 // Moves every shot in flight along its velocity, one call per record on worker threads: its
-// position, its row's center and its visual (slot `index` of the visuals; empty while idle).
+// position, its row's center, its drawn row and, for a kind drawn by objects, its visual (slot
+// `index` of the visuals; empty while idle or drawn as a row).
 struct BulletMoveJob {
     Vector3* positions = nullptr;
     const Vector3* velocities = nullptr;
     const uint8_t* idle = nullptr;
     const uint8_t* layers = nullptr;
     std::array<Vector3*, PhysicsSettings::LAYER_COUNT> centers{};  // by layer, null: no block
+    Vector3* drawn = nullptr;           // the rows' positions (hidden rows too: never drawn)
     const Transform* parent = nullptr;  // the records' parent: the system's transform
     float deltaTime = 0.0f;
 
+    // Record i's arrays and rows; `local`: its point under the parent, for a copy.
+    void Move(size_t i, Vector3& local);
+    void Execute(int index);
     void Execute(int index, TransformAccess& visual);
 };
 
@@ -50,7 +56,8 @@ struct BulletShot {
 // frame and retires those that flew too long. A record is placed as a child of the system's
 // transform would be, and its trigger sphere is row `index` of the block of its layer (one
 // block per layer a shot was fired on, the row enabled in that block only while it flies).
-// The hit is the block's stay; the pooled visual follows the record while it flies.
+// The hit is the block's stay. A kind drawn as rows is row `index` of the system's MeshRows
+// while it flies (hidden otherwise); a kind drawn by objects has its pooled visual follow it.
 class BulletSystem : public Component, public TriggerRowsListener {
     DG_COMPONENT(BulletSystem)
 public:
@@ -67,10 +74,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // The firing protocol: pop a visual, take the free record with the lowest index, arm,
-    // place and launch it. False when nothing was fired: not started, a layer out of range,
-    // no pool manager or pool, an empty pool, or no free record (then the visual goes
-    // straight back to its pool).
+    // The firing protocol: take a visual (a row's or a copy), take the free record with the
+    // lowest index, arm, place and launch it. False when nothing was fired: not started, a
+    // layer out of range, no pool manager or pool, an empty pool, or no free record (then the
+    // visual goes straight back to its pool).
     bool Fire(const BulletShot& shot);
     // Ends a shot: frees its record, sends its visual home and takes its row out of contacts.
     // False (nothing changes) for a record not in flight or out of range.
@@ -96,7 +103,10 @@ public:
     float RangeOf(int index) const { return Get(range_, index); }
     float TimerOf(int index) const { return Get(timer_, index); }
     int LayerOf(int index) const { return InRange(index) ? layers_[At(index)] : 0; }
+    // The pooled copy riding on a record of a kind drawn by objects; null otherwise.
     BulletBehaviour* VisualOf(int index) const;
+    // The rows drawing the kinds drawn as rows (row i: record i); null before Start.
+    const MeshRows* Drawn() const { return drawn_.get(); }
     // The block of a layer's shots; null before a shot was fired on it.
     const TriggerRows* RowsOf(int layer) const;
 
@@ -111,7 +121,9 @@ private:
     }
     TriggerRows* BlockOf(int layer);                             // made on the layer's first shot
     bool HoldsRow(const TriggerRows& rows, uint32_t row) const;  // its record flies there
-    TriggerRows* FlyingBlock(int index);  // null for an idle record (or after OnDestroy)
+    TriggerRows* FlyingBlock(int index);         // null for an idle record (or after OnDestroy)
+    uint16_t LookOf(const BulletPool& pool);     // the pool's look among the rows' looks
+    BulletBehaviour* EffectOf(int index) const;  // a row's kind's effect, from its pool
     void Taken(int index);
     void Freed(int index);
     Routine CheckTimes();
@@ -129,7 +141,10 @@ private:
     std::vector<const char*> sources_;
     std::vector<Ref<BulletBehaviour>> visuals_;
     std::vector<Ref<BulletPool>> pools_;
-    TransformAccessArray visualTransforms_;  // slot i: record i's visual while it flies
+    TransformAccessArray visualTransforms_;  // slot i: record i's copy while it flies
+    std::vector<uint8_t> copies_;            // 1: record i carries a copy (kind drawn by objects)
+    int flyingCopies_ = 0;                   // while none, the job walks the arrays alone
+    Ref<MeshRows> drawn_;                    // on the system's object, which owns it
 
     std::vector<uint64_t> freeRecords_;  // bit i: record i is free
     int freeCount_ = 0;                  // bits set

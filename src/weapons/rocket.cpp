@@ -53,7 +53,7 @@ void Rocket::LateUpdate() {
     if (dx * dx + dy * dy + dz * dz < 0.01f) {
         const Vector3 at{x, y, z};
         ShowExplosion(at);
-        TouchMob(damage_, 1.0f, false, WeaponKind::ROCKET);
+        TouchMob(t.Position(), damage_, 1.0f, false, WeaponKind::ROCKET);
         ReturnTo(bulletPool_.get());
     }
 }

@@ -1,7 +1,9 @@
 #include "weapons/bullet_system.h"
 
 #include "platform/physics/trigger_rows.h"
+#include "platform/render/mesh_rows.h"
 #include "weapon_scene.h"
+#include "weapons/aoe_bullet.h"
 
 namespace dg::test {
 namespace {
@@ -14,6 +16,10 @@ constexpr int AREA = BulletPoolManager::TANK_POOL;
 BulletShot Shot(int pool, Vector3 from, Vector3 dir, float speed, float damage, float knockback = 0,
                 float range = 0, int layer = GameLayers::PLAYER_BULLETS) {
     return {pool, from, dir, speed, damage, knockback, range, layer};
+}
+
+uint16_t LookOf(const BulletSystem& bullets, int index) {
+    return bullets.Drawn()->Looks()[static_cast<size_t>(index)];
 }
 
 TEST_F(Bullets, RecordsAreMadeAtStartFreeAndOutOfContacts) {
@@ -40,16 +46,24 @@ TEST_F(Bullets, TwoShotsInOneStepTakeTwoRecordsAndFlyAlongTheirVelocity) {
     const Vector3 b = bullets->PositionOf(1);
     EXPECT_NEAR(a.z, 3.0f, 1e-3f);
     EXPECT_NEAR(b.x, 3.5f, 1e-3f);
-    // The row, the record and its visual are at the very same point.
+    // The contact row, the record and its drawn row are at the very same point.
     const TriggerRows& rows = *bullets->RowsOf(GameLayers::PLAYER_BULLETS);
+    const MeshRows& drawn = *bullets->Drawn();
     for (int i : {0, 1}) {
+        const auto at = static_cast<size_t>(i);
         EXPECT_TRUE(rows.Enabled(static_cast<uint32_t>(i)));
-        EXPECT_EQ(rows.Centers()[static_cast<size_t>(i)], bullets->PositionOf(i));
-        EXPECT_EQ(bullets->VisualOf(i)->transform().Position(), bullets->PositionOf(i));
+        EXPECT_EQ(rows.Centers()[at], bullets->PositionOf(i));
+        EXPECT_EQ(drawn.Positions()[at], bullets->PositionOf(i));
+        EXPECT_EQ(drawn.Scales()[at], 1.0f);
+        EXPECT_EQ(bullets->VisualOf(i), nullptr);  // a plain kind makes no copy
     }
     EXPECT_EQ(rows.EnabledCount(), 2u);
-    // Its visual faces where it flies.
-    EXPECT_NEAR(bullets->VisualOf(1)->transform().Forward().x, 1.0f, 1e-4f);
+    // Its row faces where it flies, in the plain kind's look.
+    EXPECT_NEAR((drawn.Rotations()[1] * Vector3::Forward()).x, 1.0f, 1e-4f);
+    ASSERT_NE(drawn.ShapesOf(0), nullptr);
+    EXPECT_EQ(drawn.looks[LookOf(*bullets, 0)], weapons.BulletLook(PLAIN));
+    EXPECT_EQ(LookOf(*bullets, 0), LookOf(*bullets, 1));
+    EXPECT_EQ(LookOf(*bullets, 2), MeshRows::HIDDEN);
 }
 
 // Shots are placed as children of the system's object would be: set as a world point, read
@@ -64,28 +78,32 @@ TEST_F(Bullets, ShotsUnderAMovedSystemFlyInTheWorld) {
     Frames(30);
     EXPECT_NEAR(bullets->PositionOf(0).x, 1.0f, 1e-3f);
     EXPECT_NEAR(bullets->PositionOf(0).z, 4.0f, 1e-3f);
-    EXPECT_EQ(bullets->VisualOf(0)->transform().Position(), bullets->PositionOf(0));
+    EXPECT_EQ(bullets->Drawn()->Positions()[0], bullets->PositionOf(0));
 }
 
 TEST_F(Bullets, HitOnMobDealsDamagePushesHorizontallyAndRetiresTheBullet) {
     AddWeapons(4);
     MobHandler& mob = MobAt({0, 0, 3});
     BulletPool& pool = Pool(PLAIN);
-    const int idle = pool.IdleCount();
+    const int idle = pool.IdleVisuals();
     ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {0, 0, 0}, {0, 0.5f, 2}, 4, 7.5f, 0.25f)));
-    BulletBehaviour* visual = bullets->VisualOf(0);
-    ASSERT_NE(visual, nullptr);
-    EXPECT_EQ(visual->transform().Parent(), &bullets->transform());
-    for (int i = 0; i < 40 && bullets->Flying(0); ++i)
+    EXPECT_EQ(pool.IdleVisuals(), idle - 1);
+    Vector3 last = bullets->PositionOf(0);
+    for (int i = 0; i < 40 && bullets->Flying(0); ++i) {
+        // The drawn row follows the shot frame by frame.
+        ASSERT_EQ(bullets->Drawn()->Positions()[0], bullets->PositionOf(0));
+        last = bullets->PositionOf(0);
         Frames(1);
+    }
 
     EXPECT_FLOAT_EQ(mob.CurrentHealth(), 92.5f);
     EXPECT_FALSE(bullets->Flying(0));
     EXPECT_FALSE(bullets->RowsOf(GameLayers::PLAYER_BULLETS)->Enabled(0));
-    EXPECT_EQ(bullets->VisualOf(0), nullptr);
-    EXPECT_FALSE(visual->gameObject().ActiveSelf());
-    EXPECT_EQ(visual->transform().Parent(), &pool.transform());
-    EXPECT_EQ(pool.IdleCount(), idle);
+    // Retired, its row is hidden where it was last drawn and its visual is back in the pool.
+    EXPECT_EQ(LookOf(*bullets, 0), MeshRows::HIDDEN);
+    EXPECT_EQ(bullets->Drawn()->ShapesOf(0), nullptr);
+    EXPECT_GT(last.z, 2.0f);
+    EXPECT_EQ(pool.IdleVisuals(), idle);
     // Knock-back 0.25 x the stored direction with its height dropped: 0.5 units further on z.
     EXPECT_EQ(bullets->DirectionOf(0), Vector3(0, 0, 2));
     EXPECT_NEAR(mob.transform().Position().z, 3.5f, 1e-4f);
@@ -119,17 +137,89 @@ TEST_F(Bullets, AreaBulletHitDealsTheRecordDamageThenTheBlastToEveryMobInRange) 
     EXPECT_EQ(explosionPool->IdleCount(), 4);
 }
 
+// Three kinds in flight at once: a plain row, an area row (its blast lent by the pool's one
+// idle copy, at the shot's point) and a kind drawn by copies, whose copy rides on its record.
+TEST_F(Bullets, AnAreaRowAndACopyKindBlastBesideAPlainRow) {
+    AddWeapons(4, 3);
+    GameObject& extra = scene().CreateObject("BulletPool", &manager->transform());
+    BulletPool& copies = extra.AddComponent<BulletPool>();
+    copies.templ = weapons.BulletVisual(AREA);
+    copies.count = 2;
+    manager->bulletPools.emplace_back(&copies);
+    scene().FlushStarts();
+    const int copyKind = static_cast<int>(manager->bulletPools.size()) - 1;
+    EXPECT_EQ(Pool(PLAIN).transform().ChildCount(), 0);
+    ASSERT_EQ(Pool(AREA).transform().ChildCount(), 1);
+    EXPECT_NE(dynamic_cast<AOEBullet*>(Pool(AREA).Effect()), nullptr);
+    EXPECT_EQ(copies.IdleVisuals(), 2);
+
+    struct Lane {
+        int pool;
+        float x;
+        float hit, bystander;  // health after the shot
+    };
+    const Lane lanes[] = {{PLAIN, 0, 90, 100}, {AREA, 20, 80, 90}, {copyKind, 40, 80, 90}};
+    std::vector<std::pair<MobHandler*, MobHandler*>> mobs;
+    for (const Lane& lane : lanes) {
+        mobs.emplace_back(&MobAt({lane.x, 0, 3}), &MobAt({lane.x + 1.5f, 0, 3.5f}));
+        ASSERT_TRUE(bullets->Fire(Shot(lane.pool, {lane.x, 0, 0}, {0, 0, 1}, 10, 10, 0, 2.5f)));
+    }
+    ASSERT_NE(bullets->VisualOf(2), nullptr);
+    EXPECT_EQ(LookOf(*bullets, 2), MeshRows::HIDDEN);
+    EXPECT_EQ(copies.IdleVisuals(), 1);
+    Frames(5);
+    EXPECT_EQ(bullets->VisualOf(2)->transform().Position(), bullets->PositionOf(2));
+    EXPECT_NE(LookOf(*bullets, 0), LookOf(*bullets, 1));
+    Frames(25);
+    EXPECT_EQ(InFlight(), 0);
+    for (size_t k = 0; k < mobs.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FLOAT_EQ(mobs[k].first->CurrentHealth(), lanes[k].hit);
+        EXPECT_FLOAT_EQ(mobs[k].second->CurrentHealth(), lanes[k].bystander);
+    }
+    EXPECT_EQ(explosionPool->IdleCount(), 3);  // one blast each for the two area shots
+    EXPECT_EQ(copies.IdleVisuals(), 2);
+    EXPECT_EQ(Pool(AREA).IdleVisuals(), 3);
+}
+
 TEST_F(Bullets, WithNoFreeRecordTheShotIsSkippedAndTheVisualStaysInItsPool) {
     AddWeapons(1, 3);
     BulletPool& pool = Pool(PLAIN);
     ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
-    EXPECT_EQ(pool.IdleCount(), 2);
+    EXPECT_EQ(pool.IdleVisuals(), 2);
     EXPECT_FALSE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
-    EXPECT_EQ(pool.IdleCount(), 2);
-    for (BulletBehaviour* idle : {pool.Pop(), pool.Pop()}) {
-        ASSERT_NE(idle, nullptr);
-        EXPECT_NE(idle, bullets->VisualOf(0));
-    }
+    EXPECT_EQ(pool.IdleVisuals(), 2);
+    // Nor is a row's visual counted back twice.
+    ASSERT_TRUE(bullets->Retire(0));
+    EXPECT_FALSE(bullets->Retire(0));
+    EXPECT_EQ(pool.IdleVisuals(), 3);
+}
+
+// A pool of a plain kind holds no objects, only its count: it runs dry after as many shots as
+// a pool of copies would, refuses the next without taking a record, and a retired shot gives
+// its visual back.
+TEST_F(Bullets, APlainPoolRunsDryAfterItsCountAndRefillsOnRetire) {
+    AddWeapons(4, 2);
+    BulletPool& pool = Pool(PLAIN);
+    ASSERT_TRUE(pool.DrawnAsRows());
+    EXPECT_EQ(pool.transform().ChildCount(), 0);
+    ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
+    ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
+    EXPECT_EQ(pool.IdleVisuals(), 0);
+    EXPECT_FALSE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
+    EXPECT_EQ(InFlight(), 2);
+    EXPECT_EQ(bullets->FreeRecord(), 2);
+    // Another kind's pool is its own.
+    EXPECT_TRUE(bullets->Fire(Shot(BulletPoolManager::MOB_BULLET_POOL, {}, {0, 0, 1}, 1, 1)));
+    ASSERT_TRUE(bullets->Retire(1));
+    EXPECT_EQ(pool.IdleVisuals(), 1);
+    ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
+    EXPECT_EQ(bullets->FreeRecord(), 3);
+    EXPECT_FALSE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
+    // Each flying row draws its own kind's look.
+    EXPECT_EQ(bullets->Drawn()->looks[LookOf(*bullets, 1)], weapons.BulletLook(PLAIN));
+    EXPECT_EQ(bullets->Drawn()->looks[LookOf(*bullets, 2)],
+              weapons.BulletLook(BulletPoolManager::MOB_BULLET_POOL));
 }
 
 // Freed records are found again, lowest index first, over many words of the free list.
@@ -205,10 +295,10 @@ TEST_F(Bullets, ARecordFliesInTheBlockOfItsLayerOnly) {
     ASSERT_TRUE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1)));
     // A layer out of range fires nothing and takes no visual.
     BulletPool& pool = Pool(PLAIN);
-    const int idle = pool.IdleCount();
+    const int idle = pool.IdleVisuals();
     for (int layer : {-1, 32})
         EXPECT_FALSE(bullets->Fire(Shot(PLAIN, {}, {0, 0, 1}, 1, 1, 0, 0, layer)));
-    EXPECT_EQ(pool.IdleCount(), idle);
+    EXPECT_EQ(pool.IdleVisuals(), idle);
     EXPECT_EQ(InFlight(), 1);
 }
 

@@ -37,11 +37,12 @@ TEST_F(Projectiles, RocketArcsFromAboutOneAndAHalfToItsPeakAndLandsWithTwoExplos
 }
 
 TEST_F(Projectiles, BlastPushesAwayFromTheCentreByAtMostOneUnitAndNotAtTheCentre) {
-    auto* blast = dynamic_cast<AOEBullet*>(Pool(BulletPoolManager::TANK_POOL).Pop());
+    // The tank's kind flies as rows: its blast is the pool's one idle copy.
+    auto* blast = dynamic_cast<AOEBullet*>(Pool(BulletPoolManager::TANK_POOL).Effect());
     ASSERT_NE(blast, nullptr);
     MobHandler& centre = MobAt({0, 0, 0});
     MobHandler& side = MobAt({2, 1, 0});
-    blast->TouchMob(5, 3, true, "Rocket");
+    blast->TouchMob({0, 0, 0}, 5, 3, true, "Rocket");
     EXPECT_EQ(centre.transform().Position(), Vector3::Zero());
     const Vector3 moved = side.transform().Position() - Vector3(2, 1, 0);
     EXPECT_NEAR(moved.x, 2.0f / Vector3(2, 1, 0).Magnitude(), 1e-5f);

@@ -35,8 +35,7 @@ struct WeaponScene : EnemyScene {
             for (int i = 0; i <= BulletPoolManager::MOB_BULLET_POOL; ++i) {
                 GameObject& go = scene().CreateObject("BulletPool", &m.transform());
                 BulletPool& pool = go.AddComponent<BulletPool>();
-                pool.templ = weapons.BulletVisual(i);
-                pool.count = visuals;
+                weapons.StockBulletPool(pool, i, visuals);
                 m.bulletPools.emplace_back(&pool);
             }
         });
