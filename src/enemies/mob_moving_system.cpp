@@ -29,14 +29,18 @@ void MoveJob::Execute(int index, TransformAccess& handler) {
     const Vector3 d = (*directions)[index];
     const Vector3 p = handler.Position() + d * deltaTime * (*speeds)[index];
     handler.SetPosition(p);
-    // A (near) zero direction keeps the rotation instead of snapping to identity.
-    if (d.SqrMagnitude() > 0.01f) handler.SetRotation(Quaternion::LookRotation(d, Vector3::Up()));
-    (*positions)[index] = p;
     const auto slot = static_cast<size_t>(index);
+    // A (near) zero direction keeps the rotation instead of snapping to identity. The drawn
+    // row takes the world rotation written (drawing needs no read back through the parent).
+    if (d.SqrMagnitude() > 0.01f) {
+        const Quaternion turn = Quaternion::LookRotation(d, Vector3::Up());
+        handler.SetRotation(turn);
+        bodyRotations[slot] = turn;
+    }
+    (*positions)[index] = p;
     const Vector3 at = handler.Position();
     rowCenters[slot] = at;
     bodyPositions[slot] = at;
-    bodyRotations[slot] = handler.Rotation();
 }
 
 void MobMovingSystem::Awake() {
