@@ -65,14 +65,14 @@ private:
 // The craft has so much health that it never breaks.
 constexpr float CRAFT_HEALTH_MULTIPLIER = 1e6f;  // 100 × this per module
 
-struct MobKind {
+struct BenchKind {
     const char* name;
     float speed;
     float health, experience;
 };
 // Kinds of the first chapter with its health and experience (one shot kills a crab or a ray,
 // a brute takes six of a rifleman's), all slower than the craft.
-constexpr MobKind KINDS[] = {
+constexpr BenchKind KINDS[] = {
     {"MobCrab", 3.0f, 5.0f, 1.0f}, {"MobRay", 5.0f, 5.0f, 1.0f}, {"MobBrute", 2.0f, 30.0f, 4.0f}};
 constexpr int KIND_COUNT = 3;
 
@@ -297,6 +297,7 @@ void FrameWorld::BuildEnemies() {
     waves_->mobMovingSystem = movement_;
     waves_->handlersGenerator = &generator;
     waves_->playerTransform = &craft_->transform();
+    waves_->ordinaryKinds = &prefabs_.OrdinaryKinds();
     manager.SetActive(true);
     s.FlushStarts();
 

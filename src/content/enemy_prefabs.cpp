@@ -31,14 +31,14 @@ namespace dg {
 
 namespace {
 
-enum class MobKind { Plain, Diagonal, MiniBoss };
+enum class BodyKind { Plain, Diagonal, MiniBoss };
 
 // Each kind's outline differs from every other's, so the kinds tell apart without colour.
 enum class Silhouette { SpikedCrab, TallRunner, FlatBrute, Dart };
 
 struct MobLook {
     const char* name;
-    MobKind kind;
+    BodyKind kind;
     Silhouette silhouette;
     Color color;
     float size;  // world units across
@@ -46,11 +46,11 @@ struct MobLook {
 
 // Warm colours for the enemy side.
 constexpr MobLook MOBS[] = {
-    {"MobCrab", MobKind::Plain, Silhouette::SpikedCrab, {0.90f, 0.30f, 0.20f, 1.0f}, 1.2f},
-    {"MobRay", MobKind::Plain, Silhouette::TallRunner, {1.00f, 0.55f, 0.15f, 1.0f}, 1.0f},
-    {"MobBrute", MobKind::Plain, Silhouette::FlatBrute, {0.60f, 0.15f, 0.45f, 1.0f}, 2.0f},
-    {"MobArrow", MobKind::Diagonal, Silhouette::Dart, {0.85f, 0.20f, 0.60f, 1.0f}, 1.1f},
-    {"MiniBossCrab", MobKind::MiniBoss, Silhouette::SpikedCrab, {1.00f, 0.35f, 0.10f, 1.0f}, 3.2f},
+    {"MobCrab", BodyKind::Plain, Silhouette::SpikedCrab, {0.90f, 0.30f, 0.20f, 1.0f}, 1.2f},
+    {"MobRay", BodyKind::Plain, Silhouette::TallRunner, {1.00f, 0.55f, 0.15f, 1.0f}, 1.0f},
+    {"MobBrute", BodyKind::Plain, Silhouette::FlatBrute, {0.60f, 0.15f, 0.45f, 1.0f}, 2.0f},
+    {"MobArrow", BodyKind::Diagonal, Silhouette::Dart, {0.85f, 0.20f, 0.60f, 1.0f}, 1.1f},
+    {"MiniBossCrab", BodyKind::MiniBoss, Silhouette::SpikedCrab, {1.00f, 0.35f, 0.10f, 1.0f}, 3.2f},
 };
 
 // The bosses are built from several shapes each, so that each reads at a glance by its
@@ -255,20 +255,20 @@ void EnemyPrefabs::AddBosses(const BossBalance& bosses) {
 EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
     for (const MobLook& look : MOBS) {
         const MeshSetShapes shapes = BuildMobLook(look.silhouette, look.color, look.size,
-                                                  look.kind == MobKind::MiniBoss ? 0.35f : 0.0f);
+                                                  look.kind == BodyKind::MiniBoss ? 0.35f : 0.0f);
         mobs_.push_back(
             std::make_unique<Prefab>(look.name, [this, look, shapes](Scene& scene) -> GameObject& {
                 GameObject& go = scene.CreateObject(look.name);
                 MobBehaviour* body = nullptr;
                 switch (look.kind) {
-                    case MobKind::Plain:
+                    case BodyKind::Plain:
                         body = &go.AddComponent<MobBehaviour>();
                         break;
-                    case MobKind::Diagonal:
+                    case BodyKind::Diagonal:
                         body = &go.AddComponent<DiagonalMobBehaviour>();
                         body->playerDirection = false;
                         break;
-                    case MobKind::MiniBoss: {
+                    case BodyKind::MiniBoss: {
                         auto& boss = go.AddComponent<MiniBossBehaviour>();
                         boss.chestTemplate = chest_;
                         body = &boss;
@@ -281,6 +281,12 @@ EnemyPrefabs::EnemyPrefabs(const Balance& balance) {
                 go.AddComponent<Animator>();
                 return go;
             }));
+        // Plain and diagonal bodies only hold their kind's values and look: the same as data.
+        if (look.kind != BodyKind::MiniBoss)
+            ordinary_.Add(mobs_.back().get(), {.colliderRadius = look.size * 0.5f,
+                                               .playerDirection = look.kind == BodyKind::Plain,
+                                               .diagonal = look.kind == BodyKind::Diagonal,
+                                               .look = shapes});
     }
 
     const float contactCooldown = balance.mobs.contactCooldown;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/balance.h"
+#include "enemies/mob_kind.h"
 #include "platform/scene/prefab.h"
 
 namespace dg {
@@ -23,6 +24,10 @@ public:
     // A mob template by its prefab name; null when there is none.
     const Prefab* FindMob(std::string_view name) const;
     std::vector<std::string> MobNames() const;
+
+    // The plain and diagonal kinds as plain data, by template: their pools make no objects
+    // (the wave manager's `ordinaryKinds`). Their templates still build whole bodies.
+    const MobKinds& OrdinaryKinds() const { return ordinary_; }
 
     const Prefab& MobHandlerTemplate() const { return *handler_; }
     const Prefab& ExperienceOrbTemplate() const { return *orb_; }
@@ -43,6 +48,7 @@ private:
     void AddBosses(const BossBalance& bosses);
 
     std::vector<std::unique_ptr<Prefab>> mobs_;
+    MobKinds ordinary_;
     std::unique_ptr<Prefab> handler_, orb_, deathPuff_, explosion_, popup_, bossBullet_;
     const Prefab* chest_ = nullptr;
     const Prefab* heal_ = nullptr;

@@ -214,6 +214,7 @@ EnemySide AddEnemySide(Scene& scene, std::shared_ptr<ChapterConfig> chapter, Tra
     waves.mobMovingSystem = &movement;
     waves.handlersGenerator = &generator;
     waves.playerTransform = &player;
+    waves.ordinaryKinds = &prefabs.OrdinaryKinds();
     waveObject.AddComponent<WaveCycleSystem>();
     auto& bosses = waveObject.AddComponent<BossManager>();
     bosses.playerTransform = &player;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "enemies/combat_ledger.h"
+#include "enemies/experience_drop.h"
 
 #include <string>
 
@@ -27,7 +28,11 @@ void MobHandler::LateUpdate() {
 }
 
 void MobHandler::OnEnable() {
-    if (MobMovingSystem* movement = movement_.get()) movement->RowActive(row_, true);
+    MobMovingSystem* movement = movement_.get();
+    if (!movement) return;
+    movement->RowActive(row_, true);
+    // A body object shows again with its handler; so does an ordinary body's row.
+    if (const MobKind* kind = idle ? nullptr : Ordinary()) movement->ShowBody(row_, kind->look);
 }
 
 void MobHandler::OnDisable() {
@@ -40,13 +45,13 @@ void MobHandler::ContactStay(const PhysicsHit& other) {
     // The cooldown first: it stops most calls, and the body is a trip to memory.
     if (cooldown_ > 0.0f || idle) return;
     MobBehaviour* body = behaviour_.get();
-    if (!body) return;
+    if (!body && !ordinary_) return;
     cooldown_ = contactCooldown;
     // A contact that is not a module spends the cooldown without damage.
     BaseModule* module =
         other.collider ? other.collider->gameObject().GetComponent<BaseModule>() : nullptr;
     if (module) {
-        module->DecreaseHealth(Mathf::TruncToInt(body->Damage()));
+        module->DecreaseHealth(Mathf::TruncToInt(body ? body->Damage() : damage_));
     }
 }
 
@@ -60,7 +65,11 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
     TextPool::ShowDamage(scene(), gameObject(), amount, transform().Position());
     OnDamageCollected.Invoke(amount, health_);
     MobBehaviour* body = behaviour_.get();
-    if (body) body->Blink();
+    if (body) {
+        body->Blink();
+    } else if (ordinary_ && gameObject().ActiveInHierarchy()) {
+        if (MobMovingSystem* movement = movement_.get()) movement->BlinkBody(row_);
+    }
     if (health_ > 0.0f) {
         SoundService::PlayAt(scene(), SoundClips::HIT, transform().Position(), 0.6f);
         return;
@@ -77,7 +86,11 @@ void MobHandler::DecreaseHealth(float amount, std::string_view source) {
             effect->transform().SetPosition(transform().Position());
         }
     }
-    if (body) body->Die();
+    if (body) {
+        body->Die();
+    } else if (ordinary_) {
+        DropOrb();
+    }
     ReturnBody();
     OnDestroyed.Invoke();
 }
@@ -93,7 +106,26 @@ void MobHandler::MoveTo(Vector3 at) {
 }
 
 void MobHandler::BordersExit() {
-    if (MobBehaviour* body = behaviour_.get()) body->OnBordersExit();
+    if (MobBehaviour* body = behaviour_.get()) {
+        body->OnBordersExit();
+    } else if (const MobKind* kind = Ordinary()) {
+        OrdinaryBordersExit(*kind);
+    }
+}
+
+void MobHandler::OrdinaryBordersExit(const MobKind& kind) {
+    if (kind.diagonal) {
+        SilentDestroy();
+    } else if (MobMovingSystem* movement = movement_.get()) {
+        movement->TriggerBody(row_);  // the "Reset" trigger's glow
+    }
+}
+
+void MobHandler::DropOrb() {
+    // The body sat at the handler's origin: its world position is that point put through the
+    // handler's pose, which rounds as the handler's own position need not.
+    if (ExperienceDrop* drop = scene().Service<ExperienceDrop>())
+        drop->Drop(transform().TransformPoint(Vector3::Zero()), experience_);
 }
 
 void MobHandler::SilentDestroy() {
@@ -108,7 +140,12 @@ void MobHandler::SilentDestroy() {
 void MobHandler::ReturnBody() {
     MobBehaviour* body = behaviour_.get();
     MobPool* pool = pool_.get();
-    if (!body) return;
+    if (!body) {
+        if (!ordinary_) return;
+        if (MobMovingSystem* movement = movement_.get()) movement->HideBody(row_);
+        if (pool) pool->ReturnBody();
+        return;
+    }
     // Deactivated before the move so that re-parenting under the (active) pool does not
     // briefly enable the body again.
     body->gameObject().SetActive(false);
@@ -119,8 +156,38 @@ void MobHandler::ReturnBody() {
 
 void MobHandler::SetBehaviour(MobBehaviour* behaviour) {
     behaviour_ = behaviour;
+    ordinary_ = false;
     updatesBehaviour_ = behaviour && behaviour->UpdatesEachFrame();
     if (behaviour) health_ = behaviour->Health();
+}
+
+void MobHandler::SetOrdinaryBody(MobPool& pool, float health, float damage, float experience) {
+    behaviour_.reset();
+    pool_ = &pool;
+    ordinary_ = pool.Ordinary() != nullptr;
+    updatesBehaviour_ = false;
+    health_ = health;
+    damage_ = damage;
+    experience_ = experience;
+    MobMovingSystem* movement = movement_.get();
+    if (!movement || !ordinary_) return;
+    movement->ResetBody(row_);
+    if (gameObject().ActiveInHierarchy()) movement->ShowBody(row_, pool.Ordinary()->look);
+}
+
+const MobKind* MobHandler::Ordinary() const {
+    const MobPool* pool = ordinary_ ? pool_.get() : nullptr;
+    return pool ? pool->Ordinary() : nullptr;
+}
+
+float MobHandler::Damage() const {
+    const MobBehaviour* body = behaviour_.get();
+    return body ? body->Damage() : damage_;
+}
+
+float MobHandler::Experience() const {
+    const MobBehaviour* body = behaviour_.get();
+    return body ? body->Experience() : experience_;
 }
 
 void MobHandler::SetPool(MobPool* pool) {

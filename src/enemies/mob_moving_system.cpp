@@ -29,10 +29,18 @@ void MoveJob::Execute(int index, TransformAccess& handler) {
     const Vector3 d = (*directions)[index];
     const Vector3 p = handler.Position() + d * deltaTime * (*speeds)[index];
     handler.SetPosition(p);
-    // A (near) zero direction keeps the rotation instead of snapping to identity.
-    if (d.SqrMagnitude() > 0.01f) handler.SetRotation(Quaternion::LookRotation(d, Vector3::Up()));
+    const auto slot = static_cast<size_t>(index);
+    // A (near) zero direction keeps the rotation instead of snapping to identity. The drawn
+    // row takes the world rotation written (drawing needs no read back through the parent).
+    if (d.SqrMagnitude() > 0.01f) {
+        const Quaternion turn = Quaternion::LookRotation(d, Vector3::Up());
+        handler.SetRotation(turn);
+        bodyRotations[slot] = turn;
+    }
     (*positions)[index] = p;
-    rowCenters[static_cast<size_t>(index)] = handler.Position();
+    const Vector3 at = handler.Position();
+    rowCenters[slot] = at;
+    bodyPositions[slot] = at;
 }
 
 void MobMovingSystem::Awake() {
@@ -51,6 +59,10 @@ void MobMovingSystem::OnDestroy() {
         generator->OnFinished.Remove(finishedToken_);
     }
     rows_.reset();
+    // The rows' component may outlive the system on its object: it must not draw stale bodies.
+    if (MeshRows* bodies = bodies_.get()) bodies->Resize(0);
+    blinks_.clear();
+    blinking_.clear();
     if (!generated_) return;
     positions_.Dispose();
     directions_.Dispose();
@@ -85,6 +97,11 @@ void MobMovingSystem::StartMoving() {
     const int layer = n > 0 ? mobData_.front().mobObject->Layer() : 0;
     rows_ = std::make_unique<TriggerRows>(scene().physics(), layer, static_cast<uint32_t>(n), this,
                                           RowStayPhase);
+    if (!bodies_) bodies_ = &gameObject().AddComponent<MeshRows>();
+    bodies_->Resize(static_cast<size_t>(n));
+    blinks_.assign(static_cast<size_t>(n), BodyBlink{});
+    blinking_.clear();
+    blinking_.reserve(static_cast<size_t>(n));
     const Vector3 craft = playerTransform ? playerTransform->Position() : Vector3::Zero();
     for (int i = 0; i < n; ++i) {
         Transform* t = mobData_[static_cast<size_t>(i)].mobTransform;
@@ -100,7 +117,9 @@ void MobMovingSystem::StartMoving() {
 }
 
 void MobMovingSystem::Update() {
-    if (!generated_ || GameConfig::Pause(engine())) return;
+    if (!generated_) return;
+    StepBlinks();  // a blink runs on through a pause, as a routine does
+    if (GameConfig::Pause(engine())) return;
     AimAndMoveJob job;
     job.aim.directions = &directions_;
     job.aim.positions = &positions_;
@@ -112,6 +131,8 @@ void MobMovingSystem::Update() {
     job.move.directions = &directions_;
     job.move.speeds = &speeds_;
     job.move.rowCenters = rows_->Centers();
+    job.move.bodyPositions = bodies_->Positions();
+    job.move.bodyRotations = bodies_->Rotations();
     job.move.deltaTime = time().deltaTime;
     job.targets = &targetAccessArray_;
     Complete(ScheduleParallelFor(transformAccessArray_, job));
@@ -219,6 +240,7 @@ void MobMovingSystem::RowActive(int index, bool active) {
     const auto row = static_cast<uint32_t>(index);
     if (!active) {
         rows_->Disable(row);
+        HideBody(index);
         return;
     }
     rows_->SetCenter(row, mobData_[row].mobTransform->Position());
@@ -227,8 +249,95 @@ void MobMovingSystem::RowActive(int index, bool active) {
 
 void MobMovingSystem::SyncRow(int index) {
     if (!rows_ || index < 0 || static_cast<size_t>(index) >= mobData_.size()) return;
-    rows_->SetCenter(static_cast<uint32_t>(index),
-                     mobData_[static_cast<size_t>(index)].mobTransform->Position());
+    const Transform& t = *mobData_[static_cast<size_t>(index)].mobTransform;
+    const Vector3 at = t.Position();
+    rows_->SetCenter(static_cast<uint32_t>(index), at);
+    if (ValidSlot(index)) {
+        bodies_->Positions()[static_cast<size_t>(index)] = at;
+        bodies_->Rotations()[static_cast<size_t>(index)] = t.Rotation();
+    }
+}
+
+void MobMovingSystem::ShowBody(int index, const MeshSetShapes& look) {
+    if (!ValidSlot(index) || static_cast<size_t>(index) >= mobData_.size()) return;
+    MeshRows& bodies = *bodies_;
+    auto it = std::find(bodies.looks.begin(), bodies.looks.end(), look);
+    if (it == bodies.looks.end()) {
+        if (bodies.looks.size() >= MeshRows::HIDDEN) return;  // no index left to name it
+        it = bodies.looks.insert(bodies.looks.end(), look);
+    }
+    const auto slot = static_cast<size_t>(index);
+    const Transform& t = *mobData_[slot].mobTransform;
+    bodies.Looks()[slot] = static_cast<uint16_t>(it - bodies.looks.begin());
+    bodies.Positions()[slot] = t.Position();
+    bodies.Rotations()[slot] = t.Rotation();
+    // A body's shapes scale with its handler, whose scale is uniform.
+    bodies.Scales()[slot] = t.LossyScale().x;
+}
+
+void MobMovingSystem::ResetBody(int index) {
+    if (!ValidSlot(index)) return;
+    const auto slot = static_cast<size_t>(index);
+    blinks_[slot].phase = NONE;
+    bodies_->Outlines()[slot] = 0.0f;
+    bodies_->Triggers()[slot] = -1.0;
+}
+
+void MobMovingSystem::HideBody(int index) {
+    if (!ValidSlot(index)) return;
+    const auto slot = static_cast<size_t>(index);
+    bodies_->Looks()[slot] = MeshRows::HIDDEN;
+    blinks_[slot].phase = NONE;  // ends as a routine ends with its object
+}
+
+void MobMovingSystem::BlinkBody(int index) {
+    if (!ValidSlot(index)) return;
+    const auto slot = static_cast<size_t>(index);
+    BodyBlink& blink = blinks_[slot];
+    // The first step at once, as a routine's first step runs when it starts; a blink under
+    // way starts over.
+    bodies_->Outlines()[slot] = time().deltaTime * BLINK_SPEED;
+    blink.phase = RISING;
+    blink.frame = static_cast<uint32_t>(time().frameCount);
+    if (!blink.listed) {
+        blink.listed = true;
+        blinking_.push_back(static_cast<uint32_t>(slot));
+    }
+}
+
+void MobMovingSystem::TriggerBody(int index) {
+    if (ValidSlot(index))
+        bodies_->Triggers()[static_cast<size_t>(index)] = time().timeSinceLevelLoad;
+}
+
+void MobMovingSystem::StepBlinks() {
+    const auto frame = static_cast<uint32_t>(time().frameCount);
+    const float step = time().deltaTime * BLINK_SPEED;
+    const std::span<float> outlines = bodies_->Outlines();
+    for (size_t i = 0; i < blinking_.size();) {
+        const uint32_t slot = blinking_[i];
+        BodyBlink& blink = blinks_[slot];
+        float& alpha = outlines[slot];
+        if (blink.phase != NONE && blink.frame != frame) {
+            blink.frame = frame;
+            // Unclamped on purpose: the last step may overshoot 1 or dip below 0.
+            if (blink.phase == RISING && alpha >= 1.0f) blink.phase = FALLING;
+            if (blink.phase == RISING) {
+                alpha += step;
+            } else if (alpha > 0.0f) {
+                alpha -= step;
+            } else {
+                blink.phase = NONE;  // over: the outline keeps its last strength
+            }
+        }
+        if (blink.phase == NONE) {
+            blink.listed = false;
+            blinking_[i] = blinking_.back();
+            blinking_.pop_back();
+            continue;
+        }
+        ++i;
+    }
 }
 
 void MobMovingSystem::SetRowRadius(int index, float radius) {

@@ -8,8 +8,10 @@
 
 #include "platform/jobs/native_array.h"
 #include "platform/jobs/transform_access_array.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/trigger_rows.h"
+#include "platform/render/mesh_rows.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 
@@ -39,12 +41,15 @@ struct DirectionJob {
 
 // Moves and turns each handler along its direction, and puts its row where the physics would
 // have read its collider: the position read back through the handler's transform (its parent
-// rounds the write), not the position written.
+// rounds the write), not the position written. Its drawn row (an ordinary body's) takes the
+// handler's new pose in the same pass.
 struct MoveJob {
     NativeArray<Vector3>* positions = nullptr;
     const NativeArray<Vector3>* directions = nullptr;
     const NativeArray<float>* speeds = nullptr;
     std::span<Vector3> rowCenters;
+    std::span<Vector3> bodyPositions;
+    std::span<Quaternion> bodyRotations;
     float deltaTime = 0.0f;
     void Execute(int index, TransformAccess& handler);
 };
@@ -70,7 +75,9 @@ struct AimAndMoveJob {
 //
 // The handlers' contact spheres are rows of one block (row = slot), on the handler objects'
 // layer: a row is enabled while its handler is active, sits at its handler's position and takes
-// its contacts for it (the listener's stay is the handler's contact).
+// its contacts for it (the listener's stay is the handler's contact). The ordinary bodies are
+// drawn from a MeshRows on the system's object, a row per slot at its handler's pose, hidden
+// while the slot carries none; the hit blink and the "Reset" glow light that row.
 class MobMovingSystem : public Component, public TriggerRowsListener {
     DG_COMPONENT(MobMovingSystem)
 public:
@@ -115,6 +122,17 @@ public:
     void SetRowRadius(int index, float radius);
     const TriggerRows* Rows() const { return rows_.get(); }
 
+    // The drawn rows of ordinary bodies, called by the handlers: shown with a kind's look at
+    // the handler's pose (with its handler, or at the spawn after ResetBody unlit it), hidden at
+    // the death, the silent removal and whenever the handler goes inactive (RowActive), blinked
+    // by a hit as a body's outline is, and given the "Reset" trigger's time.
+    void ShowBody(int index, const MeshSetShapes& look);
+    void ResetBody(int index);
+    void HideBody(int index);
+    void BlinkBody(int index);
+    void TriggerBody(int index);
+    const MeshRows* Bodies() const { return bodies_.get(); }
+
     // Lists to query mobs into, lent and given back: kept from one use to the next, so a blast
     // per shot allocates nothing. The scene's first movement system is its service for them.
     std::vector<PhysicsHit> BorrowHits();
@@ -130,11 +148,29 @@ public:
     Transform* Target(int index) const { return targetAccessArray_[index]; }
 
 private:
+    // A row's hit blink: the outline strength rises by deltaTime × 8 a frame to 1 or more,
+    // then falls to 0 or less, one step a frame from the frame after the hit (as a routine
+    // started by the hit would step).
+    struct BodyBlink {
+        uint32_t frame = 0;  // the frame of its last step (the hit's is the first)
+        uint8_t phase = 0;   // NONE, RISING or FALLING
+        bool listed = false;
+    };
+    static constexpr uint8_t NONE = 0, RISING = 1, FALLING = 2;
+    static constexpr float BLINK_SPEED = 8.0f;
+
     Routine CheckObjectsClose(float timer);
     void ReturnStrays();
+    void StepBlinks();
+    bool ValidSlot(int index) const {
+        return bodies_ && index >= 0 && static_cast<size_t>(index) < blinks_.size();
+    }
 
     std::vector<MobData> mobData_;
     std::unique_ptr<TriggerRows> rows_;
+    Ref<MeshRows> bodies_;
+    std::vector<BodyBlink> blinks_;   // one per slot
+    std::vector<uint32_t> blinking_;  // the slots listed in blinks_, kept at one per slot
     std::vector<std::vector<PhysicsHit>> spareHits_;
     NativeArray<Vector3> positions_;
     NativeArray<Vector3> directions_;

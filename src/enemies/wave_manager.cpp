@@ -110,13 +110,15 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
     filled.reserve(handlers.size());
     for (size_t i = 0; i < handlers.size(); ++i) {
         const MobData& data = handlers[i];
-        MobBehaviour* body = pool && row ? pool->Pop() : nullptr;
-        if (!body) {
+        // An ordinary kind's body is a count in its pool; any other an object.
+        const MobKind* kind = pool && row ? pool->Ordinary() : nullptr;
+        MobBehaviour* body = pool && row && !kind ? pool->Pop() : nullptr;
+        if (!body && !(kind && pool->TakeBody())) {
             // No body for this handler: it goes back to being free.
             data.mobObject->SetActive(false);
             continue;
         }
-        body->Initialize(row->Health(), row->Damage(), row->Experience());
+        if (body) body->Initialize(row->Health(), row->Damage(), row->Experience());
         Vector3 p = i < points.size() ? points[i] : craft;
         p.y = 0.0f;
         data.mobTransform->SetPosition(p);
@@ -124,18 +126,24 @@ void WaveManager::TrySpawn(int count, const Wave& wave) {
 
         MobHandler& handler = *data.mobHandler;
         handler.idle = false;
-        handler.SetPool(pool);
-        handler.SetBehaviour(body);
-        handler.UpdateCollider(body->ColliderRadius());
+        if (body) {
+            handler.SetPool(pool);
+            handler.SetBehaviour(body);
+        } else {
+            handler.SetOrdinaryBody(*pool, row->Health(), row->Damage(), row->Experience());
+        }
+        handler.UpdateCollider(body ? body->ColliderRadius() : kind->colliderRadius);
 
+        const bool toCraft = body ? body->IsPlayerDirection() : kind->playerDirection;
         movement->ChangeMobSpeed(data.mobIndex, row->Speed());
-        movement->ChangeMobTarget(data.mobIndex,
-                                  body->IsPlayerDirection() ? playerTransform.get() : nullptr);
+        movement->ChangeMobTarget(data.mobIndex, toCraft ? playerTransform.get() : nullptr);
         movement->ChangeMobDirection(data.mobIndex, (craft - p).Normalized());
 
-        body->transform().SetParent(data.mobTransform, false);
-        body->transform().SetLocalPosition(Vector3::Zero());
-        body->transform().SetLocalRotation(Quaternion::Identity());
+        if (body) {
+            body->transform().SetParent(data.mobTransform, false);
+            body->transform().SetLocalPosition(Vector3::Zero());
+            body->transform().SetLocalRotation(Quaternion::Identity());
+        }
         filled.push_back(data);
     }
     spawning_ = true;
@@ -174,7 +182,10 @@ std::vector<MobPool*> WaveManager::CreatePools(const ChapterConfig& chapter) {
     for (size_t j = 0; j < entries.size(); ++j) {
         GameObject& holder = scene().CreateObject("MOB_POOL_" + std::to_string(j));
         MobPool& pool = holder.AddComponent<MobPool>();
-        if (entries[j].templ) pool.Generate(entries[j].size, *entries[j].templ);
+        const Prefab* templ = entries[j].templ;
+        if (templ)
+            pool.Generate(entries[j].size, *templ,
+                          ordinaryKinds ? ordinaryKinds->Find(templ) : nullptr);
         pools.push_back(&pool);
     }
     return pools;

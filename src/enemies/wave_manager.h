@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "enemies/chapter_config.h"
+#include "enemies/mob_kind.h"
 #include "enemies/mob_moving_system.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -27,6 +28,9 @@ public:
     Ref<MobMovingSystem> mobMovingSystem;
     Ref<ObjectsGenerator> handlersGenerator;
     Ref<Transform> playerTransform;
+    // The ordinary kinds (bodies as plain data, drawn as rows), by template; a template not
+    // listed, or none set, makes its bodies as objects.
+    const MobKinds* ordinaryKinds = nullptr;
 
     Event<const std::vector<MobData>&> OnMobsCreated;
     Event<const Wave&> OnWaveChanged;

@@ -61,6 +61,7 @@ struct Bosses : test::EnemyScene {
         waves->mobMovingSystem = movement;
         waves->handlersGenerator = generator;
         waves->playerTransform = craft;
+        waves->ordinaryKinds = &prefabs.OrdinaryKinds();
         manager = &go.AddComponent<BossManager>();
         manager->playerTransform = craft;
         manager->bossArea = area;

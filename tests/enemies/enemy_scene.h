@@ -81,19 +81,29 @@ struct EnemyScene : ::testing::Test {
         });
     }
 
+    // A pool of `count` bodies of `mob`, made as the wave manager makes it (an ordinary kind's
+    // as a count).
+    MobPool& Pool(const char* mob, int count = 1) {
+        const Prefab& templ = *prefabs.FindMob(mob);
+        MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
+        pool.Generate(count, templ, prefabs.OrdinaryKinds().Find(&templ));
+        return pool;
+    }
+
+    // The drawn rows of the slots Spawn takes its handlers from, and a handler's row.
+    const MeshRows& Bodies() const { return *slots.System()->Bodies(); }
+    size_t RowOf(const MobHandler& handler) const {
+        const std::vector<MobData>& mobs = slots.System()->Mobs();
+        for (size_t i = 0; i < mobs.size(); ++i)
+            if (mobs[i].mobHandler == &handler) return i;
+        ADD_FAILURE() << "not a slot's handler";
+        return 0;
+    }
+
     // A busy handler carrying a fresh body of `mob` from its own pool.
     MobHandler& Spawn(const char* mob, float health, float damage = 1, float experience = 1) {
-        MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
-        pool.Generate(1, *prefabs.FindMob(mob));
         MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate());
-        GameObject& go = handler.gameObject();
-        MobBehaviour* body = pool.Pop();
-        body->Initialize(health, damage, experience);
-        handler.idle = false;
-        handler.SetPool(&pool);
-        handler.SetBehaviour(body);
-        handler.UpdateCollider(body->ColliderRadius());
-        body->transform().SetParent(&go.transform(), false);
+        Carry(handler, Pool(mob), health, damage, experience);
         return handler;
     }
 

@@ -23,15 +23,9 @@ struct Movement : test::EnemyScene {
     // A handler from the system carrying a body, as the wave manager fills it.
     MobData Fill(const char* mob, Vector3 at, float speed, Transform* target, Vector3 direction) {
         MobData data = movement->GetHandlers(1).at(0);
-        MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
-        pool.Generate(1, *prefabs.FindMob(mob));
-        MobBehaviour* body = pool.Pop();
-        body->Initialize(10, 1, 1);
         data.mobTransform->SetPosition(at);
-        data.mobHandler->idle = false;
-        data.mobHandler->SetPool(&pool);
-        data.mobHandler->SetBehaviour(body);
-        body->transform().SetParent(data.mobTransform, false);
+        movement->SyncRow(data.mobIndex);
+        test::Carry(*data.mobHandler, Pool(mob), 10, 1, 1);
         movement->ChangeMobSpeed(data.mobIndex, speed);
         movement->ChangeMobTarget(data.mobIndex, target);
         movement->ChangeMobDirection(data.mobIndex, direction);
@@ -48,6 +42,9 @@ TEST_F(Movement, SpeedThreeMovesOneTwentiethPerFrameAndFacesTheDirection) {
     EXPECT_NEAR(mob.mobTransform->Position().x, 3.0f, 1e-3f);
     EXPECT_NEAR(mob.mobTransform->Position().z, 0.0f, 1e-5f);
     EXPECT_NEAR(movement->Position(mob.mobIndex).x, 3.0f, 1e-3f);
+    // The body's row took each step's pose in the same pass.
+    EXPECT_EQ(movement->Bodies()->Positions()[mob.mobIndex], mob.mobTransform->Position());
+    EXPECT_EQ(movement->Bodies()->Rotations()[mob.mobIndex], mob.mobTransform->Rotation());
 }
 
 TEST_F(Movement, TargetedMobTurnsTowardTheCraftAndStopsOnIt) {
@@ -70,10 +67,12 @@ TEST_F(Movement, StraysReturnToTheRingAndTheBoxFollowsTheCameraDistance) {
     CameraConfig& camera = Make<CameraConfig>("Camera", [](CameraConfig& c) { c.distance = 80; });
     movement->activeRadius = {50, 0, 40};
     MobData plain = Fill("MobCrab", {51, 0, 0}, 0, nullptr, {});
-    Animator* animator = plain.mobHandler->Behaviour()->GetComponent<Animator>();
+    const double& reset = movement->Bodies()->Triggers()[plain.mobIndex];
+    EXPECT_LT(reset, 0.0);
     Frames(19);  // within 0.3 s
     EXPECT_NEAR(Vector3::Distance(plain.mobTransform->Position(), craft->Position()), 40.0f, 1e-3f);
-    EXPECT_EQ(animator->LastTrigger(), "Reset");
+    EXPECT_GE(reset, 0.0);  // the "Reset" trigger's glow
+    EXPECT_EQ(movement->Bodies()->Positions()[plain.mobIndex], plain.mobTransform->Position());
 
     camera.distance = 160;  // the box doubles to 100 by 80; the ring stays at 40
     plain.mobTransform->SetPosition({99, 0, 79});
@@ -92,6 +91,7 @@ TEST_F(Movement, DiagonalStrayVanishesWithoutAnOrb) {
     EXPECT_TRUE(arrow.mobHandler->idle);
     EXPECT_FALSE(arrow.mobObject->ActiveSelf());
     EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(movement->Bodies()->ShapesOf(arrow.mobIndex), nullptr);
     EXPECT_TRUE(scene().FindObjectsOfType<ExperienceObject>().empty());
 }
 

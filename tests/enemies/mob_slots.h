@@ -10,6 +10,7 @@
 
 #include "enemies/mob_handler.h"
 #include "enemies/mob_moving_system.h"
+#include "enemies/mob_pool.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/scene.h"
@@ -43,5 +44,28 @@ private:
     MobMovingSystem* system_ = nullptr;
     std::vector<MobData> free_;
 };
+
+// Fills `handler` with a body from `pool` as the wave manager does: an ordinary kind's as data
+// (drawn as the handler's row), any other's as an object under the handler.
+inline void Carry(MobHandler& handler, MobPool& pool, float health, float damage,
+                  float experience) {
+    handler.idle = false;
+    if (const MobKind* kind = pool.Ordinary()) {
+        EXPECT_TRUE(pool.TakeBody());
+        handler.SetOrdinaryBody(pool, health, damage, experience);
+        handler.UpdateCollider(kind->colliderRadius);
+        return;
+    }
+    MobBehaviour* body = pool.Pop();
+    if (!body) {
+        ADD_FAILURE() << "the pool has no idle body";
+        std::abort();
+    }
+    body->Initialize(health, damage, experience);
+    handler.SetPool(&pool);
+    handler.SetBehaviour(body);
+    handler.UpdateCollider(body->ColliderRadius());
+    body->transform().SetParent(&handler.transform(), false);
+}
 
 }  // namespace dg::test

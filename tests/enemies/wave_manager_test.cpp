@@ -38,6 +38,7 @@ struct Waves : test::EnemyScene {
         manager->mobMovingSystem = movement;
         manager->handlersGenerator = generator;
         manager->playerTransform = craft;
+        manager->ordinaryKinds = &prefabs.OrdinaryKinds();
         cycle = &go.AddComponent<WaveCycleSystem>();
         go.SetActive(true);
         scene().FlushStarts();
@@ -96,7 +97,8 @@ TEST_F(Waves, OneWaveOfTenSecondsAndFiveMobsAtSixtyFrames) {
         EXPECT_EQ(d.mobTransform->Position().y, 0.0f);
         EXPECT_FLOAT_EQ(movement->Speed(d.mobIndex), 3.0f);
         EXPECT_EQ(movement->Target(d.mobIndex), craft);
-        EXPECT_EQ(d.mobHandler->Behaviour()->transform().Parent(), d.mobTransform);
+        EXPECT_NE(movement->Bodies()->ShapesOf(d.mobIndex), nullptr);  // drawn where it is
+        EXPECT_EQ(movement->Bodies()->Positions()[d.mobIndex], d.mobTransform->Position());
         EXPECT_FLOAT_EQ(d.mobHandler->CurrentHealth(), 10.0f);
     }
 }
@@ -109,6 +111,39 @@ TEST_F(Waves, PoolsHoldTwiceTheLargestCountPerTemplate) {
     EXPECT_EQ(manager->MobPools()[0]->IdleCount(), 16);
     EXPECT_EQ(manager->MobPools()[1]->gameObject().Name(), "MOB_POOL_1");
     EXPECT_EQ(manager->MobPools()[1]->IdleCount(), 10);
+}
+
+// An ordinary kind's pool makes no bodies but counts them: once they are all out a spawn
+// leaves the other handlers free, as a pool of copies that ran dry did, and a death gives
+// one back.
+TEST_F(Waves, OrdinaryPoolThatRunsDryLeavesTheRestFree) {
+    StartChapter({{400.0f, 3, {"MobArrow"}}}, 20);  // a pool of 6, no timed spawn yet
+    MobPool& pool = *manager->MobPools()[0];
+    ASSERT_NE(pool.Ordinary(), nullptr);
+    EXPECT_FALSE(pool.HoldsBosses());
+    ASSERT_EQ(pool.IdleCount(), 6);
+    EXPECT_EQ(scene().FindObjectsOfType<MobBehaviour>().size(), 0u);
+
+    manager->TrySpawn(8, *manager->chapter->GetWave(0));
+    EXPECT_EQ(batches.back(), 6);
+    EXPECT_EQ(Living(), 6);
+    EXPECT_EQ(pool.IdleCount(), 0);
+    int drawn = 0;
+    for (const MobData& d : movement->Mobs()) {
+        EXPECT_EQ(d.mobObject->ActiveSelf(), !d.mobHandler->idle);
+        drawn += movement->Bodies()->ShapesOf(d.mobIndex) != nullptr;
+    }
+    EXPECT_EQ(drawn, 6);
+
+    for (const MobData& d : movement->Mobs()) {
+        if (d.mobHandler->idle) continue;
+        d.mobHandler->DecreaseHealth(1e6f);
+        break;
+    }
+    EXPECT_EQ(pool.IdleCount(), 1);
+    manager->TrySpawn(3, *manager->chapter->GetWave(0));
+    EXPECT_EQ(batches.back(), 1);
+    EXPECT_EQ(Living(), 6);
 }
 
 TEST_F(Waves, ScalingCompoundsFromMinuteFiveOnTheCopyOnly) {
@@ -134,7 +169,7 @@ TEST_F(Waves, ScalingCompoundsFromMinuteFiveOnTheCopyOnly) {
         if (!d.mobHandler->idle) last = &d;
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(last->mobHandler->CurrentHealth(), 12.1f, 1e-4f);
-    EXPECT_NEAR(last->mobHandler->Behaviour()->Damage(), 2.42f, 1e-4f);
+    EXPECT_NEAR(last->mobHandler->Damage(), 2.42f, 1e-4f);
 }
 
 TEST_F(Waves, TimersStandWhilePausedOrInactive) {

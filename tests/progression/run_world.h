@@ -60,17 +60,11 @@ struct RunWorld : PassiveCraft {
     // A living mob at `at` carrying `experience`, from a pool of its own.
     MobHandler& Mob(Vector3 at, float health = 10, float experience = 1,
                     const char* kind = nullptr) {
+        const Prefab& templ = *prefabs.FindMob(kind ? kind : prefabs.MobNames().front());
         MobPool& pool = scene().CreateObject("MobPool").AddComponent<MobPool>();
-        pool.Generate(1, *prefabs.FindMob(kind ? kind : prefabs.MobNames().front()));
+        pool.Generate(1, templ, prefabs.OrdinaryKinds().Find(&templ));
         MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate(), at);
-        GameObject& go = handler.gameObject();
-        MobBehaviour* body = pool.Pop();
-        body->Initialize(health, 0, experience);
-        handler.idle = false;
-        handler.SetPool(&pool);
-        handler.SetBehaviour(body);
-        handler.UpdateCollider(body->ColliderRadius());
-        body->transform().SetParent(&go.transform(), false);
+        test::Carry(handler, pool, health, 0, experience);
         return handler;
     }
 

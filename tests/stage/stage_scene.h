@@ -87,6 +87,7 @@ struct StageScene : ::testing::Test {
         waveManager->mobMovingSystem = movement;
         waveManager->handlersGenerator = &generator;
         waveManager->playerTransform = &main->transform();
+        waveManager->ordinaryKinds = &prefabs.OrdinaryKinds();
 
         const Interface made = BuildInterface(s);
         ui = &made.ui;

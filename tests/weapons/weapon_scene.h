@@ -83,14 +83,7 @@ struct WeaponScene : EnemyScene {
         MobPool& pool = scene().CreateObject("Pool").AddComponent<MobPool>();
         pool.Generate(1, templ);
         MobHandler& handler = slots.Take(scene(), prefabs.MobHandlerTemplate());
-        GameObject& go = handler.gameObject();
-        MobBehaviour* body = pool.Pop();
-        body->Initialize(health, damage, 1);
-        handler.idle = false;
-        handler.SetPool(&pool);
-        handler.SetBehaviour(body);
-        handler.UpdateCollider(body->ColliderRadius());
-        body->transform().SetParent(&go.transform(), false);
+        Carry(handler, pool, health, damage, 1);
         handler.MoveTo(at);
         return handler;
     }
