@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -96,16 +97,22 @@ void BM_Draw(benchmark::State& state) {
     // spread over them, and idle workers beyond them would only take the draw's cores.
     JobWorkers held(Workers(workers));
     held.Run([&] {
+        // One draw first: the first draw of a world sizes the renderer's and the batches'
+        // lists, which later draws reuse.
+        w.renderer.Collect(&w.world.scene(), w.batches, framebuffer, mapping, 0.0f);
         for (auto _ : state) {
             state.PauseTiming();
             w.world.Frame();
             w.Follow();
             const AllocStats before = CurrentAllocs();
             const double cpuBefore = ThreadCpuSeconds();
+            if (const char* trace = std::getenv("DG_ALLOC_TRACE"))
+                TraceAllocations(std::atoi(trace));
             state.ResumeTiming();
             w.renderer.Collect(&w.world.scene(), w.batches, framebuffer, mapping, 0.0f);
             benchmark::DoNotOptimize(w.batches.Count());
             state.PauseTiming();
+            TraceAllocations(0);
             cpuSeconds += ThreadCpuSeconds() - cpuBefore;
             allocations += CurrentAllocs().allocations - before.allocations;
             state.ResumeTiming();
