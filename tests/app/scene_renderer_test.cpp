@@ -118,6 +118,31 @@ void ExpectSameAsReference(Scene& scene, const char* when) {
     }
 }
 
+// The same scene collected on one thread and on four.
+void CollectOnOneAndFourThreads(SceneRenderer& renderer, Scene& scene, InstanceBatches& one,
+                                InstanceBatches& four) {
+    JobWorkers(1).Run([&] {
+        renderer.Collect(&scene, one, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+    JobWorkers(4).Run([&] {
+        renderer.Collect(&scene, four, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
+    });
+}
+
+// Spread over threads, a walk must add the same instances in the same order as on one.
+void ExpectSameInstancesInOrder(const InstanceBatches& one, const InstanceBatches& four) {
+    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
+        const MeshKind kind = static_cast<MeshKind>(k);
+        for (const bool seeThrough : {false, true}) {
+            const auto& a = seeThrough ? one.Transparent(kind) : one.Opaque(kind);
+            const auto& b = seeThrough ? four.Transparent(kind) : four.Opaque(kind);
+            ASSERT_EQ(a.size(), b.size()) << "mesh kind " << k;
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshInstance)), 0)
+                << "mesh kind " << k;
+        }
+    }
+}
+
 // Three shapes shared by every set made from it: turned, scaled, one see-through, one
 // flashing.
 MeshSetShapes SetShapes() {
@@ -311,22 +336,8 @@ TEST(SceneRendererLists, SetsDrawWhatOneRendererPerShapeDrew) {
 
     // Spread over threads, the walk adds the same instances in the same order as on one.
     InstanceBatches one, four;
-    JobWorkers(1).Run([&] {
-        renderer.Collect(&scene, one, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
-    });
-    JobWorkers(4).Run([&] {
-        renderer.Collect(&scene, four, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
-    });
-    for (int k = 0; k < MESH_KIND_COUNT; ++k) {
-        const MeshKind kind = static_cast<MeshKind>(k);
-        for (const bool seeThrough : {false, true}) {
-            const auto& a = seeThrough ? one.Transparent(kind) : one.Opaque(kind);
-            const auto& b = seeThrough ? four.Transparent(kind) : four.Opaque(kind);
-            ASSERT_EQ(a.size(), b.size()) << "mesh kind " << k;
-            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshInstance)), 0)
-                << "mesh kind " << k;
-        }
-    }
+    CollectOnOneAndFourThreads(renderer, scene, one, four);
+    ExpectSameInstancesInOrder(one, four);
 }
 
 // Rows draw what a body of their own with the row's pose, shapes, outline and trigger drew:
@@ -403,22 +414,14 @@ TEST(SceneRendererLists, RowsDrawWhatABodyOfTheirOwnDrew) {
 
     SceneRenderer renderer;
     InstanceBatches one, four;
-    JobWorkers(1).Run([&] {
-        renderer.Collect(&scene, one, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
-    });
-    JobWorkers(4).Run([&] {
-        renderer.Collect(&scene, four, {270, 480}, ScreenMapping::ForWindow(270.0f, 480.0f), 0.0f);
-    });
+    CollectOnOneAndFourThreads(renderer, scene, one, four);
+    ExpectSameInstancesInOrder(one, four);
     ASSERT_GT(drawnRows, ROWS / 2);
     EXPECT_EQ(one.Count(), 2 * drawnShapes);
     for (int k = 0; k < MESH_KIND_COUNT; ++k) {
         const MeshKind kind = static_cast<MeshKind>(k);
         for (const bool seeThrough : {false, true}) {
             const auto& a = seeThrough ? one.Transparent(kind) : one.Opaque(kind);
-            const auto& b = seeThrough ? four.Transparent(kind) : four.Opaque(kind);
-            ASSERT_EQ(a.size(), b.size()) << "mesh kind " << k;
-            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(MeshInstance)), 0)
-                << "mesh kind " << k;
             const auto sorted = Sorted(a);
             for (size_t i = 0; i < sorted.size(); i += 2) {
                 ASSERT_LT(i + 1, sorted.size()) << "mesh kind " << k << ": a row without a twin";
