@@ -261,14 +261,11 @@ void MobMovingSystem::SyncRow(int index) {
 void MobMovingSystem::ShowBody(int index, const MeshSetShapes& look) {
     if (!ValidSlot(index) || static_cast<size_t>(index) >= mobData_.size()) return;
     MeshRows& bodies = *bodies_;
-    auto it = std::find(bodies.looks.begin(), bodies.looks.end(), look);
-    if (it == bodies.looks.end()) {
-        if (bodies.looks.size() >= MeshRows::HIDDEN) return;  // no index left to name it
-        it = bodies.looks.insert(bodies.looks.end(), look);
-    }
+    const uint16_t lookIndex = bodies.LookIndex(look);
+    if (lookIndex == MeshRows::HIDDEN) return;  // no index left to name it
     const auto slot = static_cast<size_t>(index);
     const Transform& t = *mobData_[slot].mobTransform;
-    bodies.Looks()[slot] = static_cast<uint16_t>(it - bodies.looks.begin());
+    bodies.Looks()[slot] = lookIndex;
     bodies.Positions()[slot] = t.Position();
     bodies.Rotations()[slot] = t.Rotation();
     // A body's shapes scale with its handler, whose scale is uniform.

@@ -180,16 +180,6 @@ BulletBehaviour* BulletSystem::EffectOf(int index) const {
     return pool ? pool->Effect() : nullptr;
 }
 
-uint16_t BulletSystem::LookOf(const BulletPool& pool) {
-    std::vector<MeshSetShapes>& looks = drawn_->looks;
-    for (size_t k = 0; k < looks.size(); ++k) {
-        if (looks[k] == pool.look) return static_cast<uint16_t>(k);
-    }
-    if (looks.size() >= MeshRows::HIDDEN) return MeshRows::HIDDEN;
-    looks.push_back(pool.look);
-    return static_cast<uint16_t>(looks.size() - 1);
-}
-
 int BulletSystem::FreeRecord() const {
     for (size_t w = 0; w < freeRecords_.size(); ++w) {
         if (freeRecords_[w] != 0)
@@ -272,7 +262,7 @@ bool BulletSystem::Fire(const BulletShot& shot) {
         drawn->Positions()[i] = positions_[i];
         drawn->Rotations()[i] = facing;
         drawn->Scales()[i] = transform().LossyScale().x;
-        drawn->Looks()[i] = LookOf(*pool);
+        drawn->Looks()[i] = drawn->LookIndex(pool->look);
     }
     return true;
 }

@@ -122,7 +122,6 @@ private:
     TriggerRows* BlockOf(int layer);                             // made on the layer's first shot
     bool HoldsRow(const TriggerRows& rows, uint32_t row) const;  // its record flies there
     TriggerRows* FlyingBlock(int index);         // null for an idle record (or after OnDestroy)
-    uint16_t LookOf(const BulletPool& pool);     // the pool's look among the rows' looks
     BulletBehaviour* EffectOf(int index) const;  // a row's kind's effect, from its pool
     void Taken(int index);
     void Freed(int index);

@@ -11,6 +11,15 @@ void MeshRows::Resize(size_t rows) {
     triggers_.assign(rows, -1.0);
 }
 
+uint16_t MeshRows::LookIndex(const MeshSetShapes& look) {
+    for (size_t k = 0; k < looks.size(); ++k) {
+        if (looks[k] == look) return static_cast<uint16_t>(k);
+    }
+    if (looks.size() >= HIDDEN) return HIDDEN;
+    looks.push_back(look);
+    return static_cast<uint16_t>(looks.size() - 1);
+}
+
 const std::vector<MeshSetShape>* MeshRows::ShapesOf(size_t row) const {
     if (row >= looks_.size() || looks_[row] >= looks.size()) return nullptr;
     return looks[looks_[row]].get();

@@ -53,6 +53,9 @@ public:
     std::span<const float> Outlines() const { return outlines_; }
     std::span<const double> Triggers() const { return triggers_; }
 
+    // The index of `look` among `looks`, added at the end if it is not there yet; HIDDEN when
+    // the list is full.
+    uint16_t LookIndex(const MeshSetShapes& look);
     // The shapes row `row` draws, or null (hidden, out of range, or a null look).
     const std::vector<MeshSetShape>* ShapesOf(size_t row) const;
     // Object-to-world of row `row`: its pose and scale (the look's shapes' sub-poses come after).
